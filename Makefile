@@ -1,0 +1,26 @@
+# Thin wrapper around CMake.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all build test demo fuzz bench install clean
+
+all: build
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+build: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Sample files in a scratch folder, then the editor on them.
+demo: build
+	rm -rf demo && mkdir -p demo
+	$(BUILD)/make_sample_data demo
+	cd demo && ../$(BUILD)/rosteredit sub.q8
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,22 @@
+// Program start-up: the command line, loading, the roster, the end.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/backend.h"
+
+// The integer value of a text holding a number, kept in 16 bits; 0 when the
+// text is not entirely a number.
+std::int16_t textToInt(const std::string& text);
+
+// Reads the arguments (without the program name), sets the file settings
+// and loads side 1 and, where it applies, side 2.
+void parseCommandLine(const std::vector<std::string>& arguments);
+
+void hideFunctionKeyRow();
+
+// Runs the whole program on an installed backend; returns the exit code.
+// The caller restores the terminal and prints the report of a halt.
+int runEditor(const std::vector<std::string>& arguments, ScreenBackend& backend, std::string& report);

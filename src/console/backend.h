@@ -1,0 +1,31 @@
+// The one seam between the console layer and the outside world: show the
+// screen, hand over key bytes, sleep. The terminal and in-memory backends
+// implement it; the logic never knows which one runs.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+struct VirtualScreen;
+
+class ScreenBackend {
+ public:
+  virtual ~ScreenBackend() = default;
+  // Shows the finished screen; called only when the program is about to wait.
+  virtual void present(const VirtualScreen& screen) = 0;
+  // True when a key byte can be read without waiting; consumes nothing.
+  virtual bool keyWaiting() = 0;
+  // The next key byte, waiting as long as it takes. A key without a
+  // character arrives as two bytes, 0 and its code.
+  virtual std::uint8_t nextKeyByte() = 0;
+  // Sleeps; keys typed meanwhile stay queued.
+  virtual void sleepMs(int milliseconds) = 0;
+  // True once the STOP key (Ctrl-C) was seen in the input; never delivered as a key byte.
+  virtual bool stopKeyPressed() = 0;
+  // Drops every key byte queued so far.
+  virtual void discardKeys() = 0;
+  // Bytes for the old machine's fast console output, outside the screen grid.
+  virtual void fastConsoleOutput(std::string_view bytes) = 0;
+  // Milliseconds of some clock, for seeding the random generator.
+  virtual std::uint64_t clockMs() = 0;
+};

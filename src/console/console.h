@@ -1,0 +1,51 @@
+// The console operations the program uses: window, cursor and output on the
+// virtual screen, the keyboard, line input for numbers, the pause and the
+// random generator. Everything goes through the installed backend.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/backend.h"
+#include "console/virtual_screen.h"
+
+// Installs the backend and resets the screen, the keyboard and the line input.
+void startConsole(ScreenBackend& backend);
+ScreenBackend& currentBackend();
+// The screen as the logic wrote it (tests and backends read it).
+const VirtualScreen& consoleScreen();
+
+void setWindow(int left, int top, int right, int bottom);
+void clearWindow();
+void moveCursor(int column, int row);
+void writeText(std::string_view sjisBytes);
+void writeChar(char byte);
+void writeNumber(std::int64_t value);  // decimal, no fill
+void newLine();                        // CR LF
+int cursorColumnInWindow();
+int cursorRowInWindow();
+
+// True while a key byte waits; consumes nothing.
+bool keyAvailable();
+// One key byte, waiting for it; a key without a character gives 0 and then its code.
+std::uint8_t readKey();
+// Blocks until keyAvailable() would answer true: the main loop's idle wait.
+void waitForKey();
+
+// Reads the next number of the echoed input line (see console/line_input.h);
+// nullopt when the next word is not a number, in which case the rest of the
+// line is dropped.
+std::optional<std::int32_t> readNumber();
+
+void pauseMs(int milliseconds);
+
+// One byte through the old machine's fast console output, outside the screen
+// grid (the backend decides what, if anything, reaches the terminal).
+void writeFastConsole(char byte);
+
+void seedRandomFromClock();
+void seedRandom(std::uint32_t seed);
+// A whole number from 0 to n - 1 (0 when n is 0).
+std::uint32_t randomBelow(std::uint32_t n);

@@ -1,0 +1,51 @@
+// The in-memory backend for tests: a script of key bytes, a virtual clock
+// (a pause costs no real time but is recorded), and the screen readable as
+// rows of Shift-JIS bytes or UTF-8 text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/backend.h"
+#include "console/virtual_screen.h"
+
+// Thrown when the logic waits for a key after the script has run out, so
+// that a test never hangs.
+struct KeyScriptExhausted {};
+
+class MemoryBackend : public ScreenBackend {
+ public:
+  // Appends key bytes to the script. Byte 3 is the STOP key.
+  void type(std::string_view keyBytes);
+  std::size_t keysLeft() const { return script_.size() - next_; }
+
+  void present(const VirtualScreen& screen) override;
+  bool keyWaiting() override;
+  std::uint8_t nextKeyByte() override;
+  void sleepMs(int milliseconds) override;
+  bool stopKeyPressed() override;
+  void discardKeys() override;
+  void fastConsoleOutput(std::string_view bytes) override;
+  std::uint64_t clockMs() override { return clock_; }
+
+  std::uint64_t clock() const { return clock_; }
+  const std::vector<int>& pauses() const { return pauses_; }
+  int presentCount() const { return presents_; }
+  const std::string& fastOutput() const { return fastOutput_; }
+
+ private:
+  void noteStopKey();
+
+  std::string script_;
+  std::size_t next_ = 0;
+  std::uint64_t clock_ = 0;
+  std::vector<int> pauses_;
+  int presents_ = 0;
+  bool stop_ = false;
+  std::string fastOutput_;
+};
+
+// A screen row (1-based) as UTF-8, one character per cell pair; bytes that
+// do not decode show as '?'.
+std::string screenRowText(const VirtualScreen& screen, int row);

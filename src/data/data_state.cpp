@@ -1,0 +1,35 @@
+// The global record tables and file settings.
+#include "data/data_state.h"
+
+DataState dataState;
+
+void resetDataState() { dataState = DataState{}; }
+
+int entriesInUse(int side) {
+  const int firstEmpty = dataState.firstEmpty[side];
+  return firstEmpty == 0 ? 0 : firstEmpty - 1;
+}
+
+std::uint8_t computePageCount(int side) {
+  const std::uint16_t usedPlusOne = dataState.firstEmpty[side];
+  // 16-bit arithmetic as the old program did; an unloaded side gives a
+  // value that is never used.
+  const int pages = static_cast<std::uint16_t>(usedPlusOne - 1) / 10 + 1;
+  const int fullPages = dataState.recordCount / 10;
+  const int limited = (fullPages > 0 && pages > fullPages) ? fullPages : pages;
+  return static_cast<std::uint8_t>(limited);
+}
+
+std::vector<int> parentMatches(int side, const CharacterRecord& record) {
+  std::vector<int> matches;
+  if (record.parentFaceNo == kNoParent && record.parentFaceBank == kNoParent) return matches;
+  const int firstEmpty = dataState.firstEmpty[side];
+  const int last = (firstEmpty == 0 || firstEmpty > dataState.recordCount) ? dataState.recordCount
+                                                                           : firstEmpty;
+  for (int n = 1; n <= last; ++n) {
+    const CharacterRecord& candidate = dataState.records[n][side];
+    if (candidate.faceNo == record.parentFaceNo && candidate.faceBank == record.parentFaceBank)
+      matches.push_back(n);
+  }
+  return matches;
+}

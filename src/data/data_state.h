@@ -1,0 +1,44 @@
+// The record tables of both sides and the settings that start-up derives
+// from the command line. One global instance; tests reset it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/layout.h"
+#include "data/record.h"
+
+struct DataState {
+  // records[i][side], i from 1 to kMaxRecordCount, side 1 or 2; index 0 unused.
+  CharacterRecord records[kMaxRecordCount + 1][3];
+  // The number of the first empty record of a side, one more than the
+  // entries in use; 0 for a side that was not loaded. A side without an
+  // empty record counts as full: recordCount + 1.
+  std::uint16_t firstEmpty[3];
+  std::uint8_t pageCount[3];
+
+  bool saveMode;
+  std::uint16_t saveSlot;
+  std::uint16_t recordCount;
+  bool hasSecondFile;
+  std::string mainFileName;
+  std::string secondFileName;
+  bool modified;
+};
+
+extern DataState dataState;
+
+// Starting values of start-up: everything zero or empty.
+void resetDataState();
+
+// Entries in use on a side: firstEmpty - 1, 0 for a side never loaded.
+int entriesInUse(int side);
+// ((firstEmpty - 1) div 10) + 1, kept within recordCount / 10 so that a full
+// side has no page beyond its last record.
+std::uint8_t computePageCount(int side);
+
+// The records of side whose face is record's parent face, in ascending
+// order: records 1 up to firstEmpty (the first empty one is compared too)
+// and at most recordCount. Empty when record has no parent (255, 255).
+std::vector<int> parentMatches(int side, const CharacterRecord& record);

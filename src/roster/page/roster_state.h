@@ -1,0 +1,28 @@
+// The roster's state: the side and page shown, the cursor, the marks of the
+// page and the last key byte read. One global instance; tests reset it.
+#pragma once
+
+#include <cstdint>
+
+// Window rows of the list window (screen rows 3 to 23).
+constexpr int kMessageLine = 21;
+constexpr int kPageIndicatorColumn = 70;
+constexpr int kEntriesPerPage = 10;
+constexpr std::uint8_t kEscKey = 27;
+
+struct RosterState {
+  int currentSide = 1;
+  int currentPage = 0;  // from 0
+  int cursorRow = 1;    // window row of the cursor, odd, 1 to 19
+  bool marks[kEntriesPerPage + 1] = {};  // marks[k] for entry k of the page; index 0 unused
+  std::uint8_t lastKey = 0;
+};
+
+extern RosterState rosterState;
+
+void resetRosterState();
+
+// The cursor's entry, 1 to 10.
+int cursorEntry();
+// The record under the cursor: currentPage * 10 + cursorEntry().
+int cursorRecord();

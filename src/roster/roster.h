@@ -1,0 +1,14 @@
+// The roster's main loop and the two operations that change which records
+// a side holds.
+#pragma once
+
+// Lays out the screen and handles keys until the user leaves with ESC.
+void rosterLoop();
+
+// Copies record src of the side shown over record dst of the same side.
+void moveRecord(int dst, int src);
+// Appends the marked entries (or the cursor's entry) to the other side.
+// Returns how many records did not fit; the caller reports.
+int copyEntries();
+// Removes the record under the cursor and closes the gap.
+void deleteEntry();

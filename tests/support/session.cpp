@@ -1,0 +1,55 @@
+// Scripted sessions and record builders for scenario tests.
+#include "support/session.h"
+
+#include <cstring>
+
+#include "console/console.h"
+#include "console/sjis.h"
+#include "data/data_state.h"
+#include "data/skill_names.h"
+#include "roster/page/roster_state.h"
+
+ScriptedSession::ScriptedSession() {
+  startConsole(keys);
+  resetDataState();
+  resetRosterState();
+  buildSkillNameTable();
+  seedRandom(1);
+}
+
+std::string ScriptedSession::row(int screenRow) const {
+  return screenRowText(consoleScreen(), screenRow);
+}
+
+std::string ScriptedSession::rowBytes(int screenRow) const {
+  return consoleScreen().rowBytes(screenRow);
+}
+
+CharacterRecord makeRecord(std::string_view kanjiNameUtf8, std::string_view kanaNameUtf8) {
+  CharacterRecord record{};
+  const std::string kanji = toSjis(kanjiNameUtf8);
+  const std::string kana = toSjis(kanaNameUtf8);
+  std::memcpy(record.nameKanji, kanji.data(), std::min<std::size_t>(kanji.size(), kNameKanjiSize));
+  std::memcpy(record.nameKana, kana.data(), std::min<std::size_t>(kana.size(), kNameKanaSize));
+  record.faceBank = 2;
+  record.parentFaceNo = kNoParent;
+  record.parentFaceBank = kNoParent;
+  for (auto& skill : record.skills) skill = kNoSkill;
+  record.ageCode = 64;  // age 20
+  return record;
+}
+
+void fillSide(int side, int recordCount, int inUse) {
+  dataState.recordCount = static_cast<std::uint16_t>(recordCount);
+  for (int i = 1; i <= recordCount; ++i) {
+    if (i <= inUse) {
+      CharacterRecord record = makeRecord("武将");
+      record.faceNo = static_cast<std::uint8_t>(i);
+      dataState.records[i][side] = record;
+    } else {
+      dataState.records[i][side] = CharacterRecord{};
+    }
+  }
+  dataState.firstEmpty[side] = static_cast<std::uint16_t>(inUse + 1);
+  dataState.pageCount[side] = computePageCount(side);
+}
