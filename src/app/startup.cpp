@@ -1,0 +1,99 @@
+// Start-up: the starting values, the command line, loading both sides, the
+// roster, and the end with the screen cleared.
+#include "app/startup.h"
+
+#include "console/console.h"
+#include "console/runtime.h"
+#include "data/data_state.h"
+#include "data/loader.h"
+#include "data/skill_names.h"
+#include "roster/page/roster_state.h"
+#include "roster/roster.h"
+
+namespace {
+
+constexpr char kBaseFileName[] = "kvdata.q8";
+constexpr char kSaveFileName[] = "savedata.q8";
+
+bool isOptionPrefix(char c) { return c == '-' || c == '/'; }
+
+// "/" also starts every absolute path here; an argument that holds a second
+// "/" is taken as a path, since no option has one.
+bool isOption(const std::string& argument) {
+  if (argument.empty() || !isOptionPrefix(argument[0])) return false;
+  return argument[0] == '-' || argument.find('/', 1) == std::string::npos;
+}
+
+}  // namespace
+
+std::int16_t textToInt(const std::string& text) {
+  std::size_t at = 0;
+  while (at < text.size() && text[at] == ' ') ++at;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+  if (at == text.size()) return 0;
+  std::uint32_t value = 0;
+  for (; at < text.size(); ++at) {
+    if (text[at] < '0' || text[at] > '9') return 0;
+    value = value * 10 + static_cast<std::uint32_t>(text[at] - '0');
+  }
+  if (negative) value = 0u - value;
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFFu));
+}
+
+void parseCommandLine(const std::vector<std::string>& arguments) {
+  dataState.secondFileName.clear();
+  for (const std::string& argument : arguments) {
+    if (isOption(argument)) {
+      if (argument.size() >= 2 && (argument[1] == 's' || argument[1] == 'S')) {
+        dataState.saveMode = true;
+        dataState.saveSlot = argument.size() >= 3
+                                 ? static_cast<std::uint16_t>(textToInt(argument.substr(2, 1)))
+                                 : 0;
+      }
+    } else {
+      dataState.secondFileName = argument;
+    }
+  }
+  if (dataState.saveMode) {
+    dataState.recordCount = kSaveRecordCount;
+    dataState.mainFileName = kSaveFileName;
+    loadDataFile(dataState.mainFileName, rosterState.currentSide);
+  } else {
+    dataState.recordCount = kBaseRecordCount;
+    dataState.mainFileName = kBaseFileName;
+    loadDataFile(dataState.mainFileName, rosterState.currentSide);
+    if (!dataState.secondFileName.empty()) {
+      dataState.hasSecondFile = true;
+      loadDataFile(dataState.secondFileName, 2);
+    }
+  }
+  // The save prompt names the main file again when it writes.
+  dataState.mainFileName.clear();
+}
+
+void hideFunctionKeyRow() {
+  for (char byte : {'\x1b', '[', '>', '1', 'h'}) writeFastConsole(byte);
+}
+
+int runEditor(const std::vector<std::string>& arguments, ScreenBackend& backend,
+              std::string& report) {
+  try {
+    startConsole(backend);
+    hideFunctionKeyRow();
+    seedRandomFromClock();
+    resetDataState();
+    resetRosterState();
+    buildSkillNameTable();
+    parseCommandLine(arguments);
+    for (int side = 1; side <= 2; ++side) dataState.pageCount[side] = computePageCount(side);
+    rosterLoop();
+    setWindow(1, 1, kScreenColumns, kScreenRows);
+    clearWindow();
+    moveCursor(1, 1);
+    haltProgram(0);
+  } catch (const ProgramHalt& halt) {
+    report = halt.report;
+    return halt.exitCode;
+  }
+}
