@@ -7,8 +7,14 @@ void rosterLoop();
 
 // Copies record src of the side shown over record dst of the same side.
 void moveRecord(int dst, int src);
-// Appends the marked entries (or the cursor's entry) to the other side.
-// Returns how many records did not fit; the caller reports.
+// Appends the marked entries (or the cursor's entry) to the other side, as
+// far as it has room. Returns how many records did not fit; the caller reports.
 int copyEntries();
-// Removes the record under the cursor and closes the gap.
-void deleteEntry();
+// Removes the record under the cursor and closes the gap. False, with
+// nothing changed, when the cursor stands on a blank entry.
+bool deleteEntry();
+
+// The C and D keys: the question on the message line, the operation on
+// "y" or "Y", the result.
+void confirmCopy();
+void confirmDelete();

@@ -1,0 +1,105 @@
+// Copying entries to the other side and deleting the entry under the cursor,
+// with the questions and results of the C and D keys.
+#include <vector>
+
+#include "console/console.h"
+#include "data/data_state.h"
+#include "roster/page/paint.h"
+#include "roster/page/roster_state.h"
+#include "roster/page/roster_texts.h"
+#include "roster/roster.h"
+
+namespace {
+
+constexpr int kPauseMs = 1000;
+
+int otherSide() { return rosterState.currentSide == 1 ? 2 : 1; }
+
+bool isYes(std::uint8_t key) { return key == 'y' || key == 'Y'; }
+
+// The record numbers a copy takes: the marked entries in page order, or the
+// cursor's entry when nothing is marked.
+std::vector<int> recordsToCopy() {
+  std::vector<int> numbers;
+  for (int entry = 1; entry <= kEntriesPerPage; ++entry)
+    if (rosterState.marks[entry])
+      numbers.push_back(rosterState.currentPage * kEntriesPerPage + entry);
+  if (numbers.empty()) numbers.push_back(cursorRecord());
+  return numbers;
+}
+
+// Asks, reads the answer into lastKey and clears the question again.
+bool askOnMessageLine(const std::string& question) {
+  moveCursor(1, kMessageLine);
+  writeText(question);
+  rosterState.lastKey = readKey();
+  moveCursor(1, kMessageLine);
+  writeText(rosterTexts().questionBlank);
+  moveCursor(1, kMessageLine);
+  return isYes(rosterState.lastKey);
+}
+
+}  // namespace
+
+void moveRecord(int dst, int src) {
+  const int side = rosterState.currentSide;
+  dataState.records[dst][side] = dataState.records[src][side];
+}
+
+int copyEntries() {
+  const int target = otherSide();
+  std::uint16_t& next = dataState.firstEmpty[target];
+  int notCopied = 0;
+  for (int source : recordsToCopy()) {
+    // An unloaded side (0) and a full one (recordCount + 1) have no room.
+    if (next < 1 || next > dataState.recordCount) {
+      ++notCopied;
+      continue;
+    }
+    dataState.records[next][target] = dataState.records[source][rosterState.currentSide];
+    ++next;
+    dataState.modified = true;
+  }
+  return notCopied;
+}
+
+bool deleteEntry() {
+  const int side = rosterState.currentSide;
+  const int record = cursorRecord();
+  const int firstEmpty = dataState.firstEmpty[side];
+  const int recordCount = dataState.recordCount;
+  // A blank entry holds nothing to remove, and lowering firstEmpty there
+  // would hide a record in use. (A side never loaded has firstEmpty 0.)
+  if (record >= firstEmpty) return false;
+  for (int n = record; n < recordCount; ++n) moveRecord(n, n + 1);
+  // A full side would otherwise show its last record twice; emptying the
+  // name's first byte is all that marks a record empty.
+  if (firstEmpty == recordCount + 1) dataState.records[recordCount][side].nameKanji[0] = 0;
+  dataState.firstEmpty[side] = static_cast<std::uint16_t>(firstEmpty - 1);
+  dataState.modified = true;
+  return true;
+}
+
+void confirmCopy() {
+  const RosterTexts& texts = rosterTexts();
+  if (!askOnMessageLine(texts.copyQuestion)) {
+    writeText(texts.notCopied);
+  } else if (!dataState.hasSecondFile) {
+    writeText(texts.noCopyTarget);
+  } else if (const int notCopied = copyEntries(); notCopied > 0) {
+    writeText(texts.targetFullBefore + formatDecimal(static_cast<std::uint16_t>(notCopied), 0) +
+              texts.targetFullAfter);
+  } else {
+    writeText(texts.copied);
+  }
+  moveCursor(1, rosterState.cursorRow);
+}
+
+void confirmDelete() {
+  const RosterTexts& texts = rosterTexts();
+  const bool deleted = askOnMessageLine(texts.deleteQuestion) && deleteEntry();
+  writeText(deleted ? texts.deleted : texts.notDeleted);
+  pauseMs(kPauseMs);
+  paintPage(rosterState.currentSide, true);
+  moveCursor(1, rosterState.cursorRow);
+}

@@ -1,0 +1,157 @@
+// The roster's main loop: the screen layout, the cursor, paging, marks, the
+// side switch, and the keys that open the copy, delete, edit and save.
+#include <cstdint>
+
+#include "console/console.h"
+#include "data/data_state.h"
+#include "data/save.h"
+#include "editors/editors.h"
+#include "roster/page/paint.h"
+#include "roster/page/roster_state.h"
+#include "roster/page/roster_texts.h"
+#include "roster/roster.h"
+
+namespace {
+
+constexpr int kHelpScreenRow = 24;
+constexpr int kListTop = 3;
+constexpr int kListBottom = 23;
+
+void placeCursor() { moveCursor(1, rosterState.cursorRow); }
+
+void clearMarks() {
+  for (bool& mark : rosterState.marks) mark = false;
+}
+
+void setCursorEntry(int entry) { rosterState.cursorRow = 2 * entry - 1; }
+
+// A blank entry: the first empty record of the side shown, or one after it.
+bool isBlankEntry(int entry) {
+  const int firstEmpty = dataState.firstEmpty[rosterState.currentSide];
+  return firstEmpty != 0 && rosterState.currentPage * kEntriesPerPage + entry >= firstEmpty;
+}
+
+void cursorDown() {
+  const int entry = cursorEntry();
+  const int next = entry + 1;
+  const bool wraps = entry == kEntriesPerPage ||
+                     rosterState.currentPage * kEntriesPerPage + next ==
+                         dataState.firstEmpty[rosterState.currentSide];
+  setCursorEntry(wraps ? 1 : next);
+  placeCursor();
+}
+
+void cursorUp() {
+  int entry = cursorEntry() == 1 ? kEntriesPerPage : cursorEntry() - 1;
+  while (entry != 1 && isBlankEntry(entry)) --entry;
+  setCursorEntry(entry);
+  placeCursor();
+}
+
+void previousPage() {
+  if (rosterState.currentPage > 0) {
+    --rosterState.currentPage;
+    paintPage(rosterState.currentSide, true);
+  }
+  clearMarks();
+  placeCursor();
+}
+
+void nextPage() {
+  if (rosterState.currentPage + 1 < dataState.pageCount[rosterState.currentSide]) {
+    ++rosterState.currentPage;
+    paintPage(rosterState.currentSide, true);
+  }
+  clearMarks();
+  placeCursor();
+}
+
+// The asterisk covers the first column of the record number.
+void mark() {
+  bool& marked = rosterState.marks[cursorEntry()];
+  marked = !marked;
+  writeChar(marked ? '*' : ' ');
+  cursorDown();
+}
+
+void switchSide() {
+  if (!dataState.hasSecondFile) return;
+  rosterState.currentSide = rosterState.currentSide == 1 ? 2 : 1;
+  rosterState.currentPage = 0;
+  clearMarks();
+  paintPage(rosterState.currentSide, true);
+  placeCursor();
+}
+
+void edit() {
+  editMenu();
+  paintPage(rosterState.currentSide, false);
+  placeCursor();
+}
+
+void save() {
+  moveCursor(1, kMessageLine);
+  savePrompt();
+  placeCursor();
+}
+
+struct KeyAction {
+  std::uint8_t key;
+  void (*action)();
+};
+
+// Keys act by their byte alone: the arrows, ROLL UP/DOWN and f2 to f4 give
+// 0 and then ":", "=", "6", "7", "c", "d" and "e".
+constexpr KeyAction kKeyTable[] = {
+    {0x3D, cursorDown},    {0x3A, cursorUp},      {0x36, previousPage}, {0x37, nextPage},
+    {0x20, mark},          {0x09, switchSide},    {0x0D, switchSide},   {'C', confirmCopy},
+    {'c', confirmCopy},    {'D', confirmDelete},  {'d', confirmDelete}, {'E', edit},
+    {'e', edit},           {'S', save},           {'s', save},
+};
+
+void actOn(std::uint8_t key) {
+  for (const KeyAction& entry : kKeyTable)
+    if (entry.key == key) entry.action();
+}
+
+void setUpScreen() {
+  const RosterTexts& texts = rosterTexts();
+  moveCursor(1, 1);
+  writeText(texts.header);
+  newLine();
+  writeText(texts.rule);
+  newLine();
+  moveCursor(1, kHelpScreenRow);
+  writeText(texts.help);
+  setWindow(1, kListTop, kScreenColumns, kListBottom);
+  paintPage(rosterState.currentSide, true);
+}
+
+void offerToSave() {
+  moveCursor(1, kMessageLine);
+  writeText(rosterTexts().dataChanged);
+  savePrompt();
+}
+
+}  // namespace
+
+void rosterLoop() {
+  rosterState.currentPage = 0;
+  rosterState.cursorRow = 1;
+  rosterState.lastKey = 0;
+  clearMarks();
+  setUpScreen();
+  for (;;) {
+    if (keyAvailable()) {
+      rosterState.lastKey = readKey();
+      if (rosterState.lastKey == 0) rosterState.lastKey = readKey();
+      actOn(rosterState.lastKey);
+    } else if (rosterState.lastKey == kEscKey) {
+      break;
+    } else {
+      // Blocks instead of polling again: the same keys, no busy wait.
+      waitForKey();
+    }
+  }
+  if (dataState.modified) offerToSave();
+}

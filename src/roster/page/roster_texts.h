@@ -1,0 +1,35 @@
+// The roster's fixed screen texts in Shift-JIS, converted once on first use.
+#pragma once
+
+#include <string>
+
+struct RosterTexts {
+  std::string header;  // screen row 1, 75 bytes
+  std::string rule;    // screen row 2, 76 bytes
+  std::string help;    // screen row 24, 74 bytes
+
+  // Entry columns.
+  std::string male;
+  std::string female;
+  std::string noParent;   // " 無": a blank and 無, the width of a record number
+  std::string noFormation;
+  std::string formationAbbrevTable;  // 26 bytes: two per formation bit 0 to 12
+
+  // Copy and delete on the message line.
+  std::string copyQuestion;    // 43 bytes
+  std::string deleteQuestion;  // 41 bytes
+  std::string questionBlank;   // 43 spaces
+  std::string copied;
+  std::string notCopied;
+  std::string deleted;
+  std::string notDeleted;
+  std::string noCopyTarget;
+  // "コピー先が一杯です。" N "件コピーできません": at most 43 bytes, so that the
+  // next question and its blanking cover it.
+  std::string targetFullBefore;
+  std::string targetFullAfter;
+
+  std::string dataChanged;  // 26 bytes, before the offer to save
+};
+
+const RosterTexts& rosterTexts();
