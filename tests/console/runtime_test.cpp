@@ -1,0 +1,77 @@
+// The run-time error report, the check after a file step and the halts.
+#include "console/runtime.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ReportCase {
+  int code;
+  IoPlace place;
+  std::string report;
+};
+
+class RuntimeReport : public testing::TestWithParam<ReportCase> {};
+
+TEST_P(RuntimeReport, Format) {
+  EXPECT_EQ(runtimeErrorReport(GetParam().code, GetParam().place), GetParam().report);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RuntimeReport,
+    testing::Values(ReportCase{103, {0x0002, 0x0003}, "Runtime error 103 at 0002:0003.\r\n"},
+                    ReportCase{2, {0x00AB, 0x001F}, "Runtime error 002 at 00AB:001F.\r\n"},
+                    ReportCase{5, {0xFFFF, 0x0000}, "Runtime error 005 at FFFF:0000.\r\n"},
+                    ReportCase{162, {0x1234, 0xabcd}, "Runtime error 162 at 1234:ABCD.\r\n"}));
+
+class RunTime : public testing::Test {
+ protected:
+  void SetUp() override { ioError = 0; }
+  void TearDown() override { ioError = 0; }
+};
+
+TEST_F(RunTime, CheckIoPassesWithoutAnError) {
+  EXPECT_NO_THROW(checkIo({1, 2}));
+  EXPECT_NO_THROW(checkIo({1, 2}, "a note"));
+}
+
+TEST_F(RunTime, CheckIoHaltsWithTheCodeAndClearsIt) {
+  ioError = kIoShortRead;
+  try {
+    checkIo({0x0001, 0x00A0});
+    FAIL() << "no halt";
+  } catch (const ProgramHalt& halt) {
+    EXPECT_EQ(halt.exitCode, 100);
+    EXPECT_EQ(halt.report, "Runtime error 100 at 0001:00A0.\r\n");
+  }
+  EXPECT_EQ(ioError, 0);
+}
+
+TEST_F(RunTime, CheckIoPutsTheNoteBeforeTheReport) {
+  ioError = kIoFileNotOpen;
+  try {
+    checkIo({2, 3}, "kvdata.q8");
+    FAIL() << "no halt";
+  } catch (const ProgramHalt& halt) {
+    EXPECT_EQ(halt.exitCode, 103);
+    EXPECT_EQ(halt.report, "kvdata.q8\nRuntime error 103 at 0002:0003.\r\n");
+  }
+}
+
+TEST_F(RunTime, TakeIoErrorReturnsAndClears) {
+  ioError = kIoAccessDenied;
+  EXPECT_EQ(takeIoError(), 5);
+  EXPECT_EQ(takeIoError(), 0);
+}
+
+TEST_F(RunTime, HaltProgramCarriesTheCodeWithoutReport) {
+  try {
+    haltProgram(7);
+    FAIL() << "no halt";
+  } catch (const ProgramHalt& halt) {
+    EXPECT_EQ(halt.exitCode, 7);
+    EXPECT_EQ(halt.report, "");
+  }
+}
+
+}  // namespace
