@@ -1,0 +1,74 @@
+// The two-page item menu on the message line, one item per digit key.
+#include <cstdint>
+#include <string>
+
+#include "console/console.h"
+#include "editors/editor_support.h"
+#include "editors/editor_texts.h"
+#include "editors/editors.h"
+#include "roster/page/roster_state.h"
+
+namespace {
+
+// Runs editNumber on one field and stores the result in every case, so a
+// refused number leaves the field as it was.
+template <typename Field>
+void editField(Field CharacterRecord::*field, const std::string& label, std::uint16_t bound) {
+  CharacterRecord& record = recordUnderCursor();
+  record.*field = static_cast<Field>(editNumber(label, bound, record.*field));
+}
+
+struct MenuItem {
+  int page;  // 0 or 1
+  std::uint8_t key;
+  void (*run)();
+};
+
+constexpr MenuItem kMenuItems[] = {
+    {0, '1', editSex},
+    {0, '2', [] { editField(&CharacterRecord::compatibility, editorTexts().compatibilityLabel, 150); }},
+    {0, '3', editAge},
+    {0, '4', [] { editField(&CharacterRecord::soldiers, editorTexts().soldiersLabel, 20000); }},
+    {0, '5', [] { editField(&CharacterRecord::war, editorTexts().warLabel, 256); }},
+    {0, '6', [] { editField(&CharacterRecord::intellect, editorTexts().intellectLabel, 256); }},
+    {0, '7', [] { editField(&CharacterRecord::politics, editorTexts().politicsLabel, 256); }},
+    {0, '8', [] { editField(&CharacterRecord::charm, editorTexts().charmLabel, 256); }},
+    {1, '1', editParent},
+    {1, '2', editFace},
+    {1, '3', [] { editField(&CharacterRecord::fame, editorTexts().fameLabel, 10000); }},
+    {1, '4', [] { editField(&CharacterRecord::acquisitionType, editorTexts().acquisitionTypeLabel, 16); }},
+    {1, '5', editSkillSlots},
+    {1, '6', editFormations},
+};
+
+const MenuItem* findItem(int page, std::uint8_t key) {
+  for (const MenuItem& item : kMenuItems)
+    if (item.page == page && item.key == key) return &item;
+  return nullptr;
+}
+
+}  // namespace
+
+void editMenu() {
+  const EditorTexts& texts = editorTexts();
+  int page = 0;
+  do {
+    toMessageLine();
+    rosterState.lastKey = 0;
+    writeText(texts.menuPages[page]);
+    // A key without a character gives 0 here; its code byte comes round as the next key.
+    rosterState.lastKey = readKey();
+    toMessageLine();
+    writeText(texts.menuBlank);
+    toMessageLine();
+    if (const MenuItem* item = findItem(page, rosterState.lastKey)) {
+      // One item ends the menu; lastKey keeps its digit.
+      item->run();
+      return;
+    }
+    if (rosterState.lastKey == '0') page = 1 - page;
+    toMessageLine();
+  } while (rosterState.lastKey != kEscKey);
+  // The main loop ends on an ESC in lastKey; this one only closed the menu.
+  rosterState.lastKey = 0;
+}

@@ -1,0 +1,51 @@
+// The six skill slots and the four-page skill picker.
+#include <cstdint>
+
+#include "console/console.h"
+#include "data/data_state.h"
+#include "editors/editor_support.h"
+#include "editors/editor_texts.h"
+#include "editors/editors.h"
+#include "roster/page/roster_state.h"
+
+namespace {
+
+constexpr int kPickerPages = 4;
+constexpr int kSkillsPerPage = 8;
+
+}  // namespace
+
+void editSkillSlots() {
+  const EditorTexts& texts = editorTexts();
+  CharacterRecord& record = recordUnderCursor();
+  std::uint8_t key = 0;
+  do {
+    writeText(texts.slotMenu);
+    key = readKey();
+    toMessageLine();
+    if (key >= '1' && key < '1' + kSkillSlots) record.skills[key - '1'] = pickSkill();
+    repaintToMessageLine();
+  } while (key != kEscKey);
+  repaintToMessageLine();
+  writeText(texts.menuBlank);
+  toMessageLine();
+}
+
+std::uint8_t pickSkill() {
+  const EditorTexts& texts = editorTexts();
+  int page = 0;
+  std::uint8_t key = 0;
+  do {
+    writeText(texts.pickerPages[page]);
+    key = readKey();
+    toMessageLine();
+    if (key >= '1' && key < '1' + kSkillsPerPage) {
+      // No repaint here: the slot menu repaints and shows the new name.
+      dataState.modified = true;
+      return static_cast<std::uint8_t>(page * kSkillsPerPage + (key - '1'));
+    }
+    if (key == '0') page = (page + 1) % kPickerPages;
+    repaintToMessageLine();
+  } while (key != kEscKey);
+  return kNoSkill;
+}

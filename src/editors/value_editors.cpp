@@ -1,0 +1,102 @@
+// The sex, age, parent and face editors.
+#include <cstdint>
+
+#include "console/console.h"
+#include "data/data_state.h"
+#include "editors/editor_support.h"
+#include "editors/editor_texts.h"
+#include "editors/editors.h"
+#include "roster/page/roster_state.h"
+
+namespace {
+
+constexpr int kOldestAgeCode = 84;  // ageCode = 84 - age
+constexpr int kLowestAge = -170;
+constexpr int kHighestAge = 84;
+constexpr std::uint8_t kMaleCodeBase = 1;
+constexpr std::uint8_t kFemaleCodeBase = 65;  // bit 6: female
+constexpr std::uint32_t kSexCodeRange = 63;    // low six bits 1 to 63
+constexpr int kLastFaceBank2 = 220;
+constexpr int kFirstFaceBank1 = 250;
+constexpr int kLastFaceBank1 = 255;
+
+bool isFaceNumber(std::int32_t n) {
+  return (n >= 0 && n <= kLastFaceBank2) || (n >= kFirstFaceBank1 && n <= kLastFaceBank1);
+}
+
+}  // namespace
+
+void editSex() {
+  const EditorTexts& texts = editorTexts();
+  writeText(texts.sexPrompt);
+  const std::uint8_t key = readKey();
+  toMessageLine();
+  if (key != '1' && key != '2') return;
+  const bool female = key == '2';
+  writeText(female ? texts.female : texts.male);
+  writeText(texts.setSuffix);
+  // The low bits are drawn anew each time, also when the sex stays the same.
+  const auto low = static_cast<std::uint8_t>(randomBelow(kSexCodeRange));
+  recordUnderCursor().sexCode = static_cast<std::uint8_t>((female ? kFemaleCodeBase : kMaleCodeBase) + low);
+  confirmChange();
+}
+
+void editAge() {
+  const EditorTexts& texts = editorTexts();
+  writeText(texts.agePrompt);
+  const auto age = readNumber();
+  toMessageLine();
+  if (!age || *age < kLowestAge || *age > kHighestAge) return;
+  recordUnderCursor().ageCode = static_cast<std::uint8_t>(kOldestAgeCode - *age);
+  writeText(texts.ageLabel);
+  writeNumber(*age);
+  writeText(texts.ageSuffix);
+  confirmChange();
+}
+
+void editParent() {
+  const EditorTexts& texts = editorTexts();
+  writeText(texts.parentPrompt);
+  const auto n = readNumber();
+  toMessageLine();
+  // The message follows the blanking, from column 44.
+  writeText(texts.promptBlank);
+  if (!n) return;
+  CharacterRecord& record = recordUnderCursor();
+  // A full side's firstEmpty is recordCount + 1, so every record of it can be named.
+  const int lastInUse = dataState.firstEmpty[rosterState.currentSide] - 1;
+  if (*n >= 1 && *n <= lastInUse) {
+    const CharacterRecord& parent = dataState.records[*n][rosterState.currentSide];
+    record.parentFaceNo = parent.faceNo;
+    record.parentFaceBank = parent.faceBank;
+    writeText(texts.parentSet);
+    writeNumber(*n);
+    writeText(texts.setSuffix);
+  } else if (*n == 0) {
+    record.parentFaceNo = kNoParent;
+    record.parentFaceBank = kNoParent;
+    writeText(texts.parentNone);
+  } else {
+    return;
+  }
+  confirmChange();
+}
+
+void editFace() {
+  const EditorTexts& texts = editorTexts();
+  writeText(texts.facePrompt);
+  const auto n = readNumber();
+  toMessageLine();
+  writeText(texts.promptBlank);
+  if (!n || !isFaceNumber(*n)) return;
+  CharacterRecord& record = recordUnderCursor();
+  record.faceBank = *n >= kFirstFaceBank1 ? 1 : 2;
+  record.faceNo = static_cast<std::uint8_t>(*n);
+  toMessageLine();
+  writeText(texts.faceSet);
+  writeNumber(record.faceNo);
+  writeText(texts.comma);
+  writeNumber(record.faceBank);
+  writeText(texts.setSuffix);
+  confirmChange();
+}
