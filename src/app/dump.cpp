@@ -1,0 +1,104 @@
+// The --dump run: the dump options, loading through the editor's own
+// command line, and the chosen format on stdout.
+#include "app/dump.h"
+
+#include <iostream>
+#include <optional>
+#include <string_view>
+
+#include "app/startup.h"
+#include "console/runtime.h"
+#include "data/data_state.h"
+#include "data/skill_names.h"
+#include "roster/page/roster_state.h"
+
+namespace {
+
+enum class DumpFormat { Text, Csv, Json };
+
+struct DumpOptions {
+  DumpFormat format = DumpFormat::Text;
+  bool allRecords = false;
+};
+
+constexpr std::string_view kDumpOption = "--dump";
+constexpr std::string_view kDumpAllOption = "--dump-all";
+
+std::optional<DumpFormat> formatNamed(std::string_view name) {
+  if (name == "text") return DumpFormat::Text;
+  if (name == "csv") return DumpFormat::Csv;
+  if (name == "json") return DumpFormat::Json;
+  return std::nullopt;
+}
+
+// --dump, --dump-all, each with an optional =FORMAT; false for anything else.
+bool readDumpOption(std::string_view argument, DumpOptions& options) {
+  const std::size_t equals = argument.find('=');
+  const std::string_view name = argument.substr(0, equals);
+  if (name != kDumpOption && name != kDumpAllOption) return false;
+  if (equals != std::string_view::npos) {
+    const std::optional<DumpFormat> format = formatNamed(argument.substr(equals + 1));
+    if (!format) return false;
+    options.format = *format;
+  }
+  if (name == kDumpAllOption) options.allRecords = true;
+  return true;
+}
+
+std::string sourceOf(int side) {
+  if (side == 2) return dataState.secondFileName;
+  if (dataState.saveMode) return "savedata.q8 slot " + std::to_string(dataState.saveSlot);
+  return "kvdata.q8";
+}
+
+std::vector<DumpSide> collectSides(bool allRecords) {
+  std::vector<DumpSide> sides;
+  const int sideCount = dataState.hasSecondFile ? 2 : 1;
+  for (int side = 1; side <= sideCount; ++side) {
+    DumpSide dumped{side, sourceOf(side), {}};
+    const int last = allRecords ? dataState.recordCount : entriesInUse(side);
+    for (int number = 1; number <= last; ++number)
+      dumped.entries.push_back(makeDumpEntry(side, number));
+    sides.push_back(std::move(dumped));
+  }
+  return sides;
+}
+
+}  // namespace
+
+int runDump(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  DumpOptions options;
+  for (const std::string& argument : arguments) {
+    if (!argument.starts_with(kDumpOption)) continue;
+    if (!readDumpOption(argument, options)) {
+      err << "rosteredit: unknown option " << argument
+          << " (use --dump[=text|csv|json] or --dump-all[=text|csv|json])\n";
+      return kDumpUsageExitCode;
+    }
+  }
+  // The same starting values and loading as the editor; parseCommandLine
+  // passes over the --dump options like any other "--" option.
+  try {
+    resetDataState();
+    resetRosterState();
+    buildSkillNameTable();
+    parseCommandLine(arguments);
+  } catch (const ProgramHalt& halt) {
+    err << halt.report;
+    return halt.exitCode;
+  }
+  const std::vector<DumpSide> sides = collectSides(options.allRecords);
+  switch (options.format) {
+    case DumpFormat::Text: writeDumpText(sides, out); break;
+    case DumpFormat::Csv: writeDumpCsv(sides, out); break;
+    case DumpFormat::Json: writeDumpJson(sides, out); break;
+  }
+  // A full disk must not pass for a complete dump.
+  if (!out.flush()) {
+    err << "rosteredit: the dump could not be written\n";
+    return kIoShortWrite;
+  }
+  return 0;
+}
+
+int runDump(const std::vector<std::string>& arguments) { return runDump(arguments, std::cout, std::cerr); }
