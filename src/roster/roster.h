@@ -8,10 +8,13 @@ void rosterLoop();
 // Copies record src of the side shown over record dst of the same side.
 void moveRecord(int dst, int src);
 // Appends the marked entries (or the cursor's entry) to the other side, as
-// far as it has room. Returns how many records did not fit; the caller reports.
+// far as it has room (none when it was never loaded). Returns how many
+// records did not fit; the caller reports. Sets modified only when a record
+// was copied.
 int copyEntries();
-// Removes the record under the cursor and closes the gap. False, with
-// nothing changed, when the cursor stands on a blank entry.
+// Removes the record under the cursor and closes the gap; on a full side
+// the last record becomes empty. False, with nothing changed (modified
+// neither), when the cursor stands on a blank entry.
 bool deleteEntry();
 
 // The C and D keys: the question on the message line, the operation on
