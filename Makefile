@@ -2,6 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
 .PHONY: all build test demo fuzz bench install clean
 
@@ -21,6 +22,11 @@ demo: build
 	rm -rf demo && mkdir -p demo
 	$(BUILD)/make_sample_data demo
 	cd demo && ../$(BUILD)/rosteredit sub.q8
+
+# The binary to $(PREFIX)/bin, the manual page to $(PREFIX)/share/man/man1;
+# DESTDIR, when set, is put in front of both.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD)
