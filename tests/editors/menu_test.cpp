@@ -1,0 +1,97 @@
+// The item menu: its two pages, keys without an item, ESC, and the menu
+// ending after one item whatever the item did.
+#include <gtest/gtest.h>
+
+#include "console/memory_backend.h"
+#include "data/data_state.h"
+#include "editor_session.h"
+#include "editors/editor_texts.h"
+#include "roster/page/roster_state.h"
+#include "roster/roster.h"
+
+namespace {
+
+using namespace std::literals;
+
+// What the message line shows while the menu waits for its next key.
+TEST(EditMenu, PageShownAfterKeys) {
+  const struct {
+    const char* keys;
+    int page;  // 0: page one
+  } cases[] = {
+      {"", 0},     {"0", 1},   {"00", 0}, {"000", 1},
+      {"9", 0},    {"07", 1},  {"08", 1}, {"09", 1},
+      {"x", 0},    {"\r", 0},
+  };
+  for (const auto& c : cases) {
+    EditorSession editor;
+    const std::string before = editor.sideBytes();
+    editor.runMenuUntilItWaits(c.keys);
+    EXPECT_EQ(editor.rowBytes(kMessageScreenRow), rowOf(editorTexts().menuPages[c.page]))
+        << "after \"" << c.keys << "\"";
+    EXPECT_EQ(editor.sideBytes(), before) << c.keys;
+    EXPECT_FALSE(dataState.modified) << c.keys;
+  }
+}
+
+TEST(EditMenu, OpensOnPageOneAfterLeavingOnPageTwo) {
+  EditorSession editor;
+  editor.runMenu("0\x1b");
+  editor.runMenuUntilItWaits("");
+  EXPECT_EQ(editor.rowBytes(kMessageScreenRow), rowOf(editorTexts().menuPages[0]));
+}
+
+TEST(EditMenu, LeavingWithEscChangesNothingAndClearsLastKey) {
+  for (const char* keys : {"\x1b", "0\x1b", "9x\x1b"}) {
+    EditorSession editor;
+    const std::string before = editor.sideBytes();
+    editor.runMenu(keys);
+    EXPECT_EQ(rosterState.lastKey, 0) << keys;
+    EXPECT_EQ(editor.sideBytes(), before) << keys;
+    EXPECT_FALSE(dataState.modified) << keys;
+    EXPECT_EQ(editor.keys.keysLeft(), 0u) << keys;
+  }
+}
+
+// An ESC that closed the menu must not end the main loop: it goes on
+// waiting for a key, which the exhausted script shows.
+TEST(EditMenu, EscInTheMenuDoesNotEndTheMainLoop) {
+  ScriptedSession session;
+  fillSide(1, 100, 5);
+  session.keys.type("E\x1b");
+  EXPECT_THROW(rosterLoop(), KeyScriptExhausted);
+}
+
+// Each item ends the menu after it ran, also when it changed nothing: the
+// key after it is left for the main loop, and lastKey keeps the digit.
+TEST(EditMenu, EndsAfterOneItem) {
+  const struct {
+    const char* keys;  // open the item and leave it without a change
+    std::uint8_t digit;
+  } cases[] = {
+      {"1x", '1'},        {"2-1\r", '2'},     {"385\r", '3'},     {"420000\r", '4'},
+      {"5256\r", '5'},    {"6256\r", '6'},    {"7256\r", '7'},    {"8256\r", '8'},
+      {"01-1\r", '1'},    {"02221\r", '2'},   {"0310000\r", '3'}, {"0416\r", '4'},
+      {"05\x1b", '5'},    {"06\x1b", '6'},
+  };
+  for (const auto& c : cases) {
+    EditorSession editor;
+    const std::string before = editor.sideBytes();
+    editor.runMenu(std::string(c.keys) + "Z");
+    EXPECT_EQ(editor.keys.keysLeft(), 1u) << c.keys;
+    EXPECT_EQ(rosterState.lastKey, c.digit) << c.keys;
+    EXPECT_EQ(editor.sideBytes(), before) << c.keys;
+    EXPECT_FALSE(dataState.modified) << c.keys;
+  }
+}
+
+// A key without a character arrives as 0 and a code byte; the menu reads
+// one byte per key, so the code byte counts as the next key (ROLL UP is 0
+// and "6", which on page one is 知力).
+TEST(EditMenu, CodeByteOfAKeyWithoutCharacterCountsAsTheNextKey) {
+  EditorSession editor;
+  editor.runMenu("\0" "677\r"sv);
+  EXPECT_EQ(editor.underCursor().intellect, 77);
+}
+
+}  // namespace
