@@ -3,14 +3,22 @@
 
 #include <string>
 
-// Asks on the message line and saves both files on "y" or "Y". The answer
-// key stays in rosterState.lastKey.
+// Asks on the message line and saves both files on "y" or "Y": the main
+// file from side 1, the second file from side 2. The answer key stays in
+// rosterState.lastKey; modified is cleared only when every file was written.
+// A failed save says why on the message line and keeps the edits.
 void savePrompt();
 
 // Why a save did not happen; None on success.
 enum class SaveFailure { None, DiskFull, NotWritable, Missing, OtherFileSystem, TooShort, Other };
 
 // Rewrites fileName from records 1 to recordCount of side, keeping every
-// byte the editor does not interpret and the old content as the backup.
-// On failure every file keeps its previous content.
+// byte the editor does not interpret (as the file holds them now) and the
+// old content under backupName. On failure every file keeps its previous
+// content and no temporary file is left.
 SaveFailure saveDataFile(const std::string& fileName, int side, const std::string& backupName);
+
+// The temporary names in the current directory: the new content, and the
+// new backup until it replaces the older one.
+constexpr char kTempFileName[] = "tmp.$$$";
+constexpr char kTempBackupName[] = "bak.$$$";

@@ -1,0 +1,204 @@
+// File services over the system-call table, with the old run-time's codes.
+#include "console/files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/runtime.h"
+
+namespace {
+
+int realOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+int realStat(const char* path, struct stat* info) { return ::stat(path, info); }
+
+constexpr SystemCalls kRealCalls = {realOpen, ::close,  ::read,   ::write,  ::lseek,  ::fstat,
+                                    realStat, ::fsync, ::fchmod, ::unlink, ::rename, ::link};
+
+bool fail(int code) {
+  ioError = code;
+  return false;
+}
+
+bool failFromErrno() { return fail(ioCodeFromErrno(errno)); }
+
+bool notOpen(const DataFile& file) { return file.fd < 0; }
+
+}  // namespace
+
+SystemCalls systemCalls = kRealCalls;
+
+const SystemCalls& realSystemCalls() { return kRealCalls; }
+
+int ioCodeFromErrno(int error) {
+  switch (error) {
+    case ENOENT:
+      return kIoNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return kIoPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return 4;  // too many open files
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+    case EISDIR:
+    case ELOOP:
+    case EEXIST:
+    case EBUSY:
+      return kIoAccessDenied;
+    case EXDEV:
+      return kIoNotSameDevice;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return kIoShortWrite;
+    case EBADF:
+      return kIoFileNotOpen;
+    default:
+      return 162;  // hardware failure: the old run-time's catch-all disk fault
+  }
+}
+
+bool openExisting(DataFile& file, const std::string& name) {
+  file.name = name;
+  file.fd = systemCalls.open(name.c_str(), O_RDWR | O_CLOEXEC, 0);
+  return file.fd >= 0 || failFromErrno();
+}
+
+bool createFile(DataFile& file, const std::string& name) {
+  file.name = name;
+  file.fd = systemCalls.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                             0600);
+  return file.fd >= 0 || failFromErrno();
+}
+
+bool readBlock(DataFile& file, void* buffer, std::size_t count, std::size_t* transferred) {
+  std::size_t done = 0;
+  if (transferred != nullptr) *transferred = 0;
+  if (notOpen(file)) return fail(kIoFileNotOpen);
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  while (done < count) {
+    const ssize_t got = systemCalls.read(file.fd, bytes + done, count - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return failFromErrno();
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+    if (transferred != nullptr) *transferred = done;
+  }
+  return done == count || fail(kIoShortRead);
+}
+
+bool writeBlock(DataFile& file, const void* buffer, std::size_t count) {
+  if (notOpen(file)) return fail(kIoFileNotOpen);
+  const auto* bytes = static_cast<const unsigned char*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t put = systemCalls.write(file.fd, bytes + done, count - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) return failFromErrno();
+    if (put == 0) return fail(kIoShortWrite);
+    done += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+bool seekTo(DataFile& file, std::uint32_t position) {
+  if (notOpen(file)) return fail(kIoFileNotOpen);
+  return systemCalls.lseek(file.fd, static_cast<off_t>(position), SEEK_SET) >= 0 ||
+         failFromErrno();
+}
+
+std::uint32_t filePosition(DataFile& file) {
+  if (notOpen(file)) {
+    fail(kIoFileNotOpen);
+    return 0;
+  }
+  const off_t at = systemCalls.lseek(file.fd, 0, SEEK_CUR);
+  if (at < 0) {
+    failFromErrno();
+    return 0;
+  }
+  return static_cast<std::uint32_t>(at);
+}
+
+bool atEnd(DataFile& file) {
+  const std::uint32_t at = filePosition(file);
+  FileInfo info;
+  if (ioError != 0 || !fileInfo(file, info)) return true;
+  return at >= info.size;
+}
+
+bool fileInfo(DataFile& file, FileInfo& info) {
+  if (notOpen(file)) return fail(kIoFileNotOpen);
+  struct stat status {};
+  if (systemCalls.fstat(file.fd, &status) != 0) return failFromErrno();
+  info.size = static_cast<std::uint64_t>(status.st_size);
+  info.permissions = status.st_mode & 07777;
+  info.device = status.st_dev;
+  return true;
+}
+
+bool syncFile(DataFile& file) {
+  if (notOpen(file)) return fail(kIoFileNotOpen);
+  return systemCalls.fsync(file.fd) == 0 || failFromErrno();
+}
+
+bool setPermissions(DataFile& file, mode_t permissions) {
+  if (notOpen(file)) return fail(kIoFileNotOpen);
+  return systemCalls.fchmod(file.fd, permissions) == 0 || failFromErrno();
+}
+
+bool closeFile(DataFile& file) {
+  if (notOpen(file)) return fail(kIoFileNotOpen);
+  const int fd = file.fd;
+  file.fd = -1;
+  // The descriptor is gone even when close reports an error.
+  return systemCalls.close(fd) == 0 || failFromErrno();
+}
+
+bool deleteFile(const std::string& name) {
+  return systemCalls.unlink(name.c_str()) == 0 || errno == ENOENT || failFromErrno();
+}
+
+bool renameFile(const std::string& from, const std::string& to) {
+  return systemCalls.rename(from.c_str(), to.c_str()) == 0 || failFromErrno();
+}
+
+LinkResult linkFile(const std::string& from, const std::string& to) {
+  if (systemCalls.link(from.c_str(), to.c_str()) == 0) return LinkResult::Linked;
+  // FAT-like file systems answer EPERM, others ENOTSUP or EMLINK.
+  if (errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP || errno == EMLINK)
+    return LinkResult::Refused;
+  failFromErrno();
+  return LinkResult::Failed;
+}
+
+bool syncDirectory(const std::string& path) {
+  DataFile directory;
+  directory.name = path;
+  directory.fd = systemCalls.open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (directory.fd < 0) return failFromErrno();
+  const bool synced = syncFile(directory);
+  return closeFile(directory) && synced;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  if (systemCalls.stat(a.c_str(), &first) != 0 || systemCalls.stat(b.c_str(), &second) != 0)
+    return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+PathParts splitPath(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t dot = path.find('.', nameStart);
+  const std::size_t nameEnd = dot == std::string::npos ? path.size() : dot;
+  return PathParts{path.substr(0, nameStart), path.substr(nameStart, nameEnd - nameStart),
+                   path.substr(nameEnd)};
+}

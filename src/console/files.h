@@ -1,0 +1,94 @@
+// File services of the old run-time on POSIX calls: every call goes through
+// one table of function pointers, so that a test can make any of them fail.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The system calls of the load and save paths. systemCalls starts as the
+// real calls; a test swaps entries and puts realSystemCalls() back.
+struct SystemCalls {
+  int (*open)(const char* path, int flags, mode_t mode);
+  int (*close)(int fd);
+  ssize_t (*read)(int fd, void* buffer, std::size_t count);
+  ssize_t (*write)(int fd, const void* buffer, std::size_t count);
+  off_t (*lseek)(int fd, off_t offset, int whence);
+  int (*fstat)(int fd, struct stat* info);
+  int (*stat)(const char* path, struct stat* info);
+  int (*fsync)(int fd);
+  int (*fchmod)(int fd, mode_t mode);
+  int (*unlink)(const char* path);
+  int (*rename)(const char* from, const char* to);
+  int (*link)(const char* from, const char* to);
+};
+
+extern SystemCalls systemCalls;
+const SystemCalls& realSystemCalls();
+
+// The old run-time's code for an errno value (ENOENT 2, ENOTDIR 3, EACCES 5,
+// EXDEV 17, ENOSPC 101, EBADF 103, ...).
+int ioCodeFromErrno(int error);
+
+// An open file; fd -1 when the opening failed or after closing.
+struct DataFile {
+  int fd = -1;
+  std::string name;
+};
+
+// Every service below returns true on success and otherwise sets ioError
+// (console/runtime.h). A step on a file that is not open sets 103.
+
+// Opens an existing file for reading and writing.
+bool openExisting(DataFile& file, const std::string& name);
+// Creates a new file, write only, with mode 0600. Never follows a symbolic
+// link and never opens a file that already exists.
+bool createFile(DataFile& file, const std::string& name);
+// Moves exactly count bytes; fewer (end of file, full disk) sets 100 or 101.
+// transferred, when given, receives how many bytes did move.
+bool readBlock(DataFile& file, void* buffer, std::size_t count, std::size_t* transferred = nullptr);
+bool writeBlock(DataFile& file, const void* buffer, std::size_t count);
+// Positions from the start of the file; beyond the end is no error.
+bool seekTo(DataFile& file, std::uint32_t position);
+// The position, or 0 with ioError set.
+std::uint32_t filePosition(DataFile& file);
+// Position at or past the size; true too when the file is not open.
+bool atEnd(DataFile& file);
+// Size, permission bits and device of an open file.
+struct FileInfo {
+  std::uint64_t size = 0;
+  mode_t permissions = 0;
+  dev_t device = 0;
+};
+bool fileInfo(DataFile& file, FileInfo& info);
+// Flushes the file's content to the disk.
+bool syncFile(DataFile& file);
+bool setPermissions(DataFile& file, mode_t permissions);
+// Closing a file that is not open sets 103.
+bool closeFile(DataFile& file);
+
+// Removes a name; true as well when there was nothing of that name. A
+// symbolic link is removed itself, never its target.
+bool deleteFile(const std::string& name);
+// Gives from the name to, replacing whatever to named, in one step.
+bool renameFile(const std::string& from, const std::string& to);
+// A second name for the file from. Refused: the file system keeps one name
+// per file (the caller copies instead); Failed sets ioError.
+enum class LinkResult { Linked, Refused, Failed };
+LinkResult linkFile(const std::string& from, const std::string& to);
+// Flushes a directory, so that renames in it survive a crash.
+bool syncDirectory(const std::string& path);
+// True when both names exist and name the same file.
+bool sameFile(const std::string& a, const std::string& b);
+
+// A path split at the last "/" (directory, through it) and the next "."
+// after that (name, and the extension from the dot). Nothing is cut.
+struct PathParts {
+  std::string directory;
+  std::string name;
+  std::string extension;
+};
+PathParts splitPath(const std::string& path);
