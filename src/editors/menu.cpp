@@ -18,6 +18,18 @@ void editField(Field CharacterRecord::*field, const std::string& label, std::uin
   record.*field = static_cast<Field>(editNumber(label, bound, record.*field));
 }
 
+// The numeric items with their exclusive bounds.
+void editCompatibility() { editField(&CharacterRecord::compatibility, editorTexts().compatibilityLabel, 150); }
+void editSoldiers() { editField(&CharacterRecord::soldiers, editorTexts().soldiersLabel, 20000); }
+void editWar() { editField(&CharacterRecord::war, editorTexts().warLabel, 256); }
+void editIntellect() { editField(&CharacterRecord::intellect, editorTexts().intellectLabel, 256); }
+void editPolitics() { editField(&CharacterRecord::politics, editorTexts().politicsLabel, 256); }
+void editCharm() { editField(&CharacterRecord::charm, editorTexts().charmLabel, 256); }
+void editFame() { editField(&CharacterRecord::fame, editorTexts().fameLabel, 10000); }
+void editAcquisitionType() {
+  editField(&CharacterRecord::acquisitionType, editorTexts().acquisitionTypeLabel, 16);
+}
+
 struct MenuItem {
   int page;  // 0 or 1
   std::uint8_t key;
@@ -25,20 +37,11 @@ struct MenuItem {
 };
 
 constexpr MenuItem kMenuItems[] = {
-    {0, '1', editSex},
-    {0, '2', [] { editField(&CharacterRecord::compatibility, editorTexts().compatibilityLabel, 150); }},
-    {0, '3', editAge},
-    {0, '4', [] { editField(&CharacterRecord::soldiers, editorTexts().soldiersLabel, 20000); }},
-    {0, '5', [] { editField(&CharacterRecord::war, editorTexts().warLabel, 256); }},
-    {0, '6', [] { editField(&CharacterRecord::intellect, editorTexts().intellectLabel, 256); }},
-    {0, '7', [] { editField(&CharacterRecord::politics, editorTexts().politicsLabel, 256); }},
-    {0, '8', [] { editField(&CharacterRecord::charm, editorTexts().charmLabel, 256); }},
-    {1, '1', editParent},
-    {1, '2', editFace},
-    {1, '3', [] { editField(&CharacterRecord::fame, editorTexts().fameLabel, 10000); }},
-    {1, '4', [] { editField(&CharacterRecord::acquisitionType, editorTexts().acquisitionTypeLabel, 16); }},
-    {1, '5', editSkillSlots},
-    {1, '6', editFormations},
+    {0, '1', editSex},        {0, '2', editCompatibility}, {0, '3', editAge},
+    {0, '4', editSoldiers},   {0, '5', editWar},           {0, '6', editIntellect},
+    {0, '7', editPolitics},   {0, '8', editCharm},         {1, '1', editParent},
+    {1, '2', editFace},       {1, '3', editFame},          {1, '4', editAcquisitionType},
+    {1, '5', editSkillSlots}, {1, '6', editFormations},
 };
 
 const MenuItem* findItem(int page, std::uint8_t key) {

@@ -37,7 +37,8 @@ void editSex() {
   writeText(texts.setSuffix);
   // The low bits are drawn anew each time, also when the sex stays the same.
   const auto low = static_cast<std::uint8_t>(randomBelow(kSexCodeRange));
-  recordUnderCursor().sexCode = static_cast<std::uint8_t>((female ? kFemaleCodeBase : kMaleCodeBase) + low);
+  const std::uint8_t base = female ? kFemaleCodeBase : kMaleCodeBase;
+  recordUnderCursor().sexCode = static_cast<std::uint8_t>(base + low);
   confirmChange();
 }
 
