@@ -1,6 +1,8 @@
 // Section offsets of the two file kinds.
 #include "data/layout.h"
 
+#include "data/record.h"
+
 FileLayout baseLayout() {
   return FileLayout{0, kBaseSectionB, kBaseFileEnd, kBaseRecordCount};
 }
