@@ -1,0 +1,91 @@
+// Restoring the terminal from signal handlers, atexit and std::terminate.
+#include "console/terminal/terminal_restore.h"
+
+#include <curses.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <initializer_list>
+
+namespace {
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL,
+                                 SIGHUP,  SIGTERM, SIGQUIT, SIGINT};
+
+// Read by the signal handler: written before it is installed, never after.
+struct RestoreState {
+  volatile std::sig_atomic_t armed = 0;
+  int inputFd = -1;
+  int outputFd = -1;
+  termios savedTty{};
+  bool haveTty = false;
+  char resetBytes[512]{};
+  std::size_t resetLength = 0;
+};
+
+RestoreState restore;
+bool exitHooksInstalled = false;
+
+void appendCapability(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
+  const std::size_t length = std::strlen(value);
+  if (restore.resetLength + length > sizeof restore.resetBytes) return;
+  std::memcpy(restore.resetBytes + restore.resetLength, value, length);
+  restore.resetLength += length;
+}
+
+// Only async-signal-safe calls: the reset strings, the tty settings, then
+// the signal again with its default action.
+void onFatalSignal(int signalNumber) {
+  if (restore.armed) {
+    restore.armed = 0;
+    [[maybe_unused]] const ssize_t written =
+        write(restore.outputFd, restore.resetBytes, restore.resetLength);
+    if (restore.haveTty) tcsetattr(restore.inputFd, TCSANOW, &restore.savedTty);
+  }
+  std::signal(signalNumber, SIG_DFL);
+  std::raise(signalNumber);
+}
+
+void endCursesIfArmed() {
+  if (!restore.armed) return;
+  endwin();
+  disarmTerminalRestore();
+}
+
+void onTerminate() {
+  endCursesIfArmed();
+  std::abort();
+}
+
+}  // namespace
+
+void armTerminalRestore(int inputFd, int outputFd) {
+  restore.inputFd = inputFd;
+  restore.outputFd = outputFd;
+  restore.haveTty = tcgetattr(inputFd, &restore.savedTty) == 0;
+  restore.resetLength = 0;
+  for (const char* name : {"sgr0", "cnorm", "rmcup", "rmkx"}) appendCapability(name);
+  if (!exitHooksInstalled) {
+    std::atexit(endCursesIfArmed);
+    std::set_terminate(onTerminate);
+    exitHooksInstalled = true;
+  }
+  struct sigaction action {};
+  action.sa_handler = onFatalSignal;
+  sigemptyset(&action.sa_mask);
+  for (const int signalNumber : kFatalSignals) sigaction(signalNumber, &action, nullptr);
+  restore.armed = 1;
+}
+
+void disarmTerminalRestore() {
+  restore.armed = 0;
+  for (const int signalNumber : kFatalSignals) std::signal(signalNumber, SIG_DFL);
+}
+
+bool terminalRestoreArmed() { return restore.armed != 0; }
