@@ -141,15 +141,18 @@ std::optional<std::int32_t> parseNumberWord(std::string_view word) {
   if (word.empty()) return std::nullopt;
   if (word.front() == '$') {
     word.remove_prefix(1);
-    if (word.empty() || word.size() > 8) return std::nullopt;
-    std::uint32_t pattern = 0;
+    if (word.empty()) return std::nullopt;
+    // The value must fit in 32 bits, not the digits: leading zeros count for
+    // nothing, as in a decimal number.
+    std::uint64_t pattern = 0;
     for (const char byte : word) {
       const int digit = hexDigitValue(byte);
       if (digit < 0) return std::nullopt;
-      pattern = pattern * 16 + static_cast<std::uint32_t>(digit);
+      pattern = pattern * 16 + static_cast<std::uint64_t>(digit);
+      if (pattern > 0xFFFFFFFFu) return std::nullopt;
     }
-    if (negative) pattern = 0u - pattern;
-    return static_cast<std::int32_t>(pattern);
+    const auto bits = static_cast<std::uint32_t>(pattern);
+    return static_cast<std::int32_t>(negative ? 0u - bits : bits);
   }
   const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
   std::int64_t magnitude = 0;
