@@ -38,8 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(WordCase{"$ff", 255}, WordCase{"$FF", 255}, WordCase{"$7FFFFFFF", INT32_MAX},
                     WordCase{"$80000000", INT32_MIN}, WordCase{"$FFFFFFFF", -1},
                     WordCase{"-$10", -16}, WordCase{"+$a", 10}, WordCase{"$00000001", 1},
-                    WordCase{"$000000001", 1}, WordCase{"$123456789", std::nullopt}, WordCase{"$", std::nullopt},
-                    WordCase{"$fg", std::nullopt}, WordCase{"$-1", std::nullopt}));
+                    WordCase{"$000000001", 1}, WordCase{"$123456789", std::nullopt},
+                    WordCase{"$", std::nullopt}, WordCase{"$fg", std::nullopt},
+                    WordCase{"$-1", std::nullopt}));
 
 INSTANTIATE_TEST_SUITE_P(
     NotANumber, NumberWords,
