@@ -1,12 +1,6 @@
 // The old machine's text-screen rules on a grid of byte cells.
 #include "console/virtual_screen.h"
 
-namespace {
-
-constexpr std::uint8_t kBlank = ' ';
-
-}  // namespace
-
 bool isSjisLeadByte(std::uint8_t byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
@@ -16,6 +10,8 @@ bool isSjisTrailByte(std::uint8_t byte) {
 }
 
 namespace {
+
+constexpr std::uint8_t kBlank = ' ';
 
 Cell& cellAt(VirtualScreen& screen, int column, int line) {
   return screen.cells[static_cast<std::size_t>(line - 1)][static_cast<std::size_t>(column - 1)];

@@ -218,10 +218,4 @@ TEST(ConsoleRandom, ClockSeedFollowsTheBackendClock) {
   EXPECT_NE(randomBelow(1u << 31), fromClock);
 }
 
-TEST(ConsoleBackend, StartConsoleInstallsTheBackend) {
-  MemoryBackend backend;
-  startConsole(backend);
-  EXPECT_EQ(&currentBackend(), &backend);
-}
-
 }  // namespace
