@@ -13,8 +13,6 @@ namespace {
 
 constexpr int kPauseMs = 1000;
 
-int otherSide() { return rosterState.currentSide == 1 ? 2 : 1; }
-
 bool isYes(std::uint8_t key) { return key == 'y' || key == 'Y'; }
 
 // The record numbers a copy takes: the marked entries in page order, or the
@@ -40,6 +38,8 @@ bool askOnMessageLine(const std::string& question) {
 }
 
 }  // namespace
+
+int otherSide() { return rosterState.currentSide == 1 ? 2 : 1; }
 
 void moveRecord(int dst, int src) {
   const int side = rosterState.currentSide;

@@ -76,7 +76,7 @@ void mark() {
 
 void switchSide() {
   if (!dataState.hasSecondFile) return;
-  rosterState.currentSide = rosterState.currentSide == 1 ? 2 : 1;
+  rosterState.currentSide = otherSide();
   rosterState.currentPage = 0;
   clearMarks();
   paintPage(rosterState.currentSide, true);

@@ -5,6 +5,9 @@
 // Lays out the screen and handles keys until the user leaves with ESC.
 void rosterLoop();
 
+// The side not shown: 2 while side 1 is shown, 1 otherwise.
+int otherSide();
+
 // Copies record src of the side shown over record dst of the same side.
 void moveRecord(int dst, int src);
 // Appends the marked entries (or the cursor's entry) to the other side, as
