@@ -10,8 +10,9 @@
 
 #include "data/record.h"
 
-// Exit code of a --dump option the program does not know.
-constexpr int kDumpUsageExitCode = 1;
+// Exit code of a --dump option the program does not know, the same as for
+// a bad --ambiguous value.
+constexpr int kDumpUsageExitCode = 2;
 
 // Loads as the editor does (the same options and second file) and writes
 // every record in use, or every record with --dump-all; returns the exit
