@@ -14,6 +14,7 @@
 #include "app/dump.h"
 #include "app/startup.h"
 #include "console/memory_backend.h"
+#include "console/runtime.h"
 #include "data/layout.h"
 #include "data/record.h"
 #include "support/session.h"
@@ -337,6 +338,13 @@ TEST_F(DumpTest, UnknownDumpOptionsAreRefused) {
     EXPECT_EQ(run.out, "") << option;
     EXPECT_NE(run.err.find(option), std::string::npos) << run.err;
   }
+}
+
+TEST_F(DumpTest, AnOutputThatFailsIsNoCompleteDump) {
+  std::ostream broken(nullptr);  // every write fails, as on a full disk
+  std::ostringstream err;
+  EXPECT_EQ(runDump({"--dump"}, broken, err), kIoShortWrite);
+  EXPECT_NE(err.str().find("could not be written"), std::string::npos) << err.str();
 }
 
 struct FailureCase {
