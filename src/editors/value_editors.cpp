@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kOldestAgeCode = 84;  // ageCode = 84 - age
+constexpr int kAgeBase = 84;  // ageCode = 84 - age
 constexpr int kLowestAge = -170;
 constexpr int kHighestAge = 84;
 constexpr std::uint8_t kMaleCodeBase = 1;
@@ -48,7 +48,7 @@ void editAge() {
   const auto age = readNumber();
   toMessageLine();
   if (!age || *age < kLowestAge || *age > kHighestAge) return;
-  recordUnderCursor().ageCode = static_cast<std::uint8_t>(kOldestAgeCode - *age);
+  recordUnderCursor().ageCode = static_cast<std::uint8_t>(kAgeBase - *age);
   writeText(texts.ageLabel);
   writeNumber(*age);
   writeText(texts.ageSuffix);
