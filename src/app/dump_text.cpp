@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kAgeBase = 84;
 constexpr int kSkillTextColumn = 24;
 constexpr char kRawIndent[] = "    ";
 
@@ -30,14 +29,16 @@ std::string paddedName(const std::string& name, const std::uint8_t* bytes, int s
   return name + std::string(static_cast<std::size_t>(blanks), ' ');
 }
 
-// The sign stands in the first column, apart from the digits.
-std::string ageText(std::uint8_t ageCode) {
-  if (ageCode <= kAgeBase) return " " + column(kAgeBase - ageCode, 3);
-  return "-" + column(ageCode - kAgeBase, 3);
+// A roster text, Shift-JIS, as UTF-8.
+std::string utf8(const std::string& sjis) {
+  return decodeName(reinterpret_cast<const std::uint8_t*>(sjis.data()), static_cast<int>(sjis.size()));
 }
 
+// The sign stands in the first column, apart from the digits.
+std::string ageText(int age) { return (age < 0 ? "-" : " ") + column(age < 0 ? -age : age, 3); }
+
 std::string parentText(const std::vector<int>& parents) {
-  if (parents.empty()) return " 無";
+  if (parents.empty()) return utf8(rosterTexts().noParent);
   std::string numbers;
   for (int parent : parents) numbers += (numbers.empty() ? "" : ",") + std::to_string(parent);
   return padLeft(numbers, 3);
@@ -54,8 +55,8 @@ std::string firstLine(const DumpEntry& entry) {
   std::string line = column(entry.number, 3) + " ";
   line += paddedName(entry.nameKanji, record.nameKanji, kNameKanjiSize) + " ";
   line += paddedName(entry.nameKana, record.nameKana, kNameKanaSize) + " ";
-  line += entry.female ? "女" : "男";
-  line += " " + column(record.compatibility, 3) + ageText(record.ageCode);
+  line += utf8(entry.female ? rosterTexts().female : rosterTexts().male);
+  line += " " + column(record.compatibility, 3) + ageText(entry.age);
   line += " " + column(record.soldiers, 5) + " " + column(record.fame, 5);
   for (int ability : {record.war, record.intellect, record.politics, record.charm})
     line += " " + column(ability, 3);
@@ -90,14 +91,11 @@ std::string rawLine(const DumpEntry& entry) {
 
 void writeDumpText(const std::vector<DumpSide>& sides, std::ostream& out) {
   const RosterTexts& texts = rosterTexts();
-  const auto bytesOf = [](const std::string& text) {
-    return decodeName(reinterpret_cast<const std::uint8_t*>(text.data()), static_cast<int>(text.size()));
-  };
   for (const DumpSide& side : sides) {
     if (side.side > 1) out << '\n';
     out << "side " << side.side << ": " << side.source << ", " << side.entries.size()
         << (side.entries.size() == 1 ? " record\n" : " records\n");
-    out << bytesOf(texts.header) << '\n' << bytesOf(texts.rule) << '\n';
+    out << utf8(texts.header) << '\n' << utf8(texts.rule) << '\n';
     for (const DumpEntry& entry : side.entries)
       out << firstLine(entry) << '\n' << secondLine(entry) << '\n' << rawLine(entry) << '\n';
   }

@@ -331,6 +331,13 @@ TEST_F(DumpTest, DumpAllListsTheEmptyRecordsToo) {
   }
 }
 
+TEST_F(DumpTest, AFullSideIsDumpedWhole) {
+  writeFileBytes("kvdata.q8", baseFile(std::vector<CharacterRecord>(kBaseRecordCount, makeRecord("武将"))));
+  const DumpRun run = dump({"--dump=json"});
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_EQ(nlohmann::json::parse(run.out).size(), std::size_t{kBaseRecordCount});
+}
+
 TEST_F(DumpTest, UnknownDumpOptionsAreRefused) {
   for (const char* option : {"--dump=xml", "--dump=", "--dumpx", "--dump-al", "--dump=JSON"}) {
     const DumpRun run = dump({option});
