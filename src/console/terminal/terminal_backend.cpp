@@ -102,21 +102,26 @@ void showSizeNotice() {
 std::unique_ptr<TerminalBackend> TerminalBackend::open(AmbiguousWidthChoice choice,
                                                        std::string& problem) {
   if (!isatty(kInputFd) || !isatty(kOutputFd)) {
-    problem = "standard input and output must be a terminal";
+    problem = "not started on a terminal: standard input and output must both be one "
+              "(--dump writes the records without one)";
     return nullptr;
   }
   // newterm, unlike initscr, returns instead of exiting on an unknown TERM.
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') {
+    problem = "TERM is not set";
+    return nullptr;
+  }
   screen* terminal = newterm(nullptr, stdout, stdin);
   if (terminal == nullptr) {
-    const char* type = std::getenv("TERM");
-    problem = std::string("unknown terminal type TERM=") + (type != nullptr ? type : "");
+    problem = std::string("unknown terminal type TERM=") + type;
     return nullptr;
   }
   const char* address = tigetstr("cup");
   if (address == nullptr || address == reinterpret_cast<char*>(-1)) {
     endwin();
     delscreen(terminal);
-    problem = "this terminal cannot move the cursor (TERM=dumb?)";
+    problem = std::string("the terminal type TERM=") + type + " cannot move the cursor";
     return nullptr;
   }
   armTerminalRestore(kInputFd, kOutputFd);

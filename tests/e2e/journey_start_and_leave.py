@@ -1,0 +1,92 @@
+"""The editor comes up on sample files, keeps its columns, leaves with ESC or
+STOP, and gives the terminal back as it found it."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tmux_harness as th  # noqa: E402
+
+HELP_ROW_MARK = "[ESC]"
+
+
+def help_row_shown(rows):
+    return len(rows) >= 24 and HELP_ROW_MARK in rows[23]
+
+
+def left_cleanly(editor, expected_code, main_screen_kept=True):
+    """The exit code, the pane back on the shell's own screen with nothing of
+    the editor on it, and the tty settings as before."""
+    code = editor.exit_code()
+    rows = editor.wait_for(th.AFTER_MARKER)
+    assert code == expected_code, "exit code %d, wanted %d" % (code, expected_code)
+    assert editor.tty_restored(), "tty settings differ after the editor"
+    if main_screen_kept:
+        assert rows[0] == th.BEFORE_MARKER, "main screen lost its first row: %r" % rows[0]
+        leftovers = [row for row in rows if HELP_ROW_MARK in row or row.startswith("No.")]
+        assert not leftovers, "editor screen left behind: %r" % leftovers
+    return rows
+
+
+def screen_comes_up_in_columns_and_esc_leaves():
+    with th.sample_files() as folder, th.start(["sub.q8"], cwd=folder) as editor:
+        rows = editor.wait_for(help_row_shown)
+        assert rows[0].startswith("No."), "header row: %r" % rows[0]
+        assert rows[1].startswith("---+"), "rule row: %r" % rows[1]
+        # The help row holds ↑ and ↓, one cell each in this terminal: each
+        # must be followed by a blank so that everything after them stays in
+        # its Shift-JIS byte column.
+        for needle in ("[UP/DW]", "[SPC]", HELP_ROW_MARK):
+            wanted = th.shift_jis_column("[↑↓]移動 [UP/DW]ページ [SPC]マーク [C]コピー "
+                                         "[D]削除 [RET]切替 [ESC]終了", needle)
+            got = th.column_of(rows[23], needle)
+            assert got == wanted, "%s at column %d, wanted %d: %r" % (needle, got, wanted, rows[23])
+        assert editor.cursor() == (1, 3), "cursor at %r" % (editor.cursor(),)
+        editor.send("Escape")
+        left_cleanly(editor, 0)
+
+
+def keys_reach_the_editor_and_alt_keys_are_not_esc():
+    with th.sample_files() as folder, th.start([], cwd=folder) as editor:
+        editor.wait_for(help_row_shown)
+        # Alt+x and an escape sequence no terminfo knows both begin with ESC;
+        # neither may end the editor. Down after them proves it still runs.
+        editor.send("M-x")
+        editor.send("C-F12")
+        editor.send("Down")
+        editor.wait_for(lambda rows: editor.cursor() == (1, 5))
+        editor.send("Up")
+        editor.wait_for(lambda rows: editor.cursor() == (1, 3))
+        editor.send("Escape")
+        left_cleanly(editor, 0)
+
+
+def stop_key_ends_with_255_and_its_mark():
+    with th.sample_files() as folder, th.start([], cwd=folder) as editor:
+        editor.wait_for(help_row_shown)
+        editor.send("C-c")
+        rows = left_cleanly(editor, 255)
+        assert "^C" in rows, "no ^C line on the restored screen: %r" % rows[:6]
+
+
+def small_terminal_shows_a_notice_until_enlarged():
+    with th.sample_files() as folder, th.start([], cwd=folder, width=70, height=20) as editor:
+        editor.wait_for("needs 80 x 24")
+        editor.resize(80, 24)
+        rows = editor.wait_for(help_row_shown)
+        assert rows[0].startswith("No."), "header row after enlarging: %r" % rows[0]
+        editor.send("Escape")
+        # tmux 3.3a reflows the alternate screen's long rows into the main
+        # screen when an alternate screen that grew is left (a plain shell
+        # script shows the same), so only the code and the tty count here.
+        left_cleanly(editor, 0, main_screen_kept=False)
+
+
+if __name__ == "__main__":
+    th.require_tmux()
+    th.run_checks([
+        screen_comes_up_in_columns_and_esc_leaves,
+        keys_reach_the_editor_and_alt_keys_are_not_esc,
+        stop_key_ends_with_255_and_its_mark,
+        small_terminal_shows_a_notice_until_enlarged,
+    ])
