@@ -61,8 +61,10 @@ std::vector<std::string> chooseBackupNames(const std::vector<std::string>& files
   for (const std::string& file : files) {
     const PathParts parts = splitPath(file);
     std::string candidate = parts.name + ".bak";
-    if (isTaken(candidate, files, chosen)) candidate = parts.name + parts.extension + ".bak";
-    while (isTaken(candidate, files, chosen)) candidate += ".bak";
+    if (isTaken(candidate, files, chosen)) {
+      candidate = parts.name + parts.extension + ".bak";
+      while (isTaken(candidate, files, chosen)) candidate += ".bak";
+    }
     chosen.push_back(candidate);
   }
   return chosen;
