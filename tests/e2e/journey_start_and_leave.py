@@ -28,19 +28,26 @@ def left_cleanly(editor, expected_code, main_screen_kept=True):
     return rows
 
 
+HELP_ROW = "[↑↓]移動 [UP/DW]ページ [SPC]マーク [C]コピー [D]削除 [RET]切替 [ESC]終了"
+
+
+def help_row_in_byte_columns(row, ambiguous_wide):
+    """The help row holds ↑ and ↓: whatever width the terminal gives them,
+    everything after them must stay in its Shift-JIS byte column."""
+    for needle in ("[UP/DW]", "[SPC]", HELP_ROW_MARK):
+        wanted = th.shift_jis_column(HELP_ROW, needle)
+        got = th.column_of(row, needle, ambiguous_wide)
+        assert got == wanted, "%s at column %d, wanted %d: %r" % (needle, got, wanted, row)
+
+
 def screen_comes_up_in_columns_and_esc_leaves():
     with th.sample_files() as folder, th.start(["sub.q8"], cwd=folder) as editor:
         rows = editor.wait_for(help_row_shown)
         assert rows[0].startswith("No."), "header row: %r" % rows[0]
         assert rows[1].startswith("---+"), "rule row: %r" % rows[1]
-        # The help row holds ↑ and ↓, one cell each in this terminal: each
-        # must be followed by a blank so that everything after them stays in
-        # its Shift-JIS byte column.
-        for needle in ("[UP/DW]", "[SPC]", HELP_ROW_MARK):
-            wanted = th.shift_jis_column("[↑↓]移動 [UP/DW]ページ [SPC]マーク [C]コピー "
-                                         "[D]削除 [RET]切替 [ESC]終了", needle)
-            got = th.column_of(rows[23], needle)
-            assert got == wanted, "%s at column %d, wanted %d: %r" % (needle, got, wanted, rows[23])
+        # One cell each here, so each arrow needs an explicit blank after it.
+        assert rows[23].startswith("[↑ ↓ ]"), rows[23]
+        help_row_in_byte_columns(rows[23], ambiguous_wide=False)
         assert editor.cursor() == (1, 3), "cursor at %r" % (editor.cursor(),)
         editor.send("Escape")
         left_cleanly(editor, 0)
@@ -59,6 +66,21 @@ def keys_reach_the_editor_and_alt_keys_are_not_esc():
         editor.wait_for(lambda rows: editor.cursor() == (1, 3))
         editor.send("Escape")
         left_cleanly(editor, 0)
+
+
+def ambiguous_characters_on_a_wide_terminal():
+    """A tmux server that draws ambiguous characters two cells wide: the
+    editor finds out by itself, and with --ambiguous=wide without asking."""
+    preload = th.wide_wcwidth_preload()
+    assert preload and os.path.exists(preload), "no wide wcwidth library: %r" % preload
+    for arguments in ([], ["--ambiguous=wide"]):
+        with th.sample_files() as folder, th.start(arguments, cwd=folder,
+                                                   server_preload=preload) as editor:
+            rows = editor.wait_for(help_row_shown)
+            assert rows[23].startswith("[↑↓]"), "%r: %r" % (arguments, rows[23])
+            help_row_in_byte_columns(rows[23], ambiguous_wide=True)
+            editor.send("Escape")
+            left_cleanly(editor, 0)
 
 
 def stop_key_ends_with_255_and_its_mark():
@@ -87,6 +109,7 @@ if __name__ == "__main__":
     th.run_checks([
         screen_comes_up_in_columns_and_esc_leaves,
         keys_reach_the_editor_and_alt_keys_are_not_esc,
+        ambiguous_characters_on_a_wide_terminal,
         stop_key_ends_with_255_and_its_mark,
         small_terminal_shows_a_notice_until_enlarged,
     ])

@@ -46,6 +46,12 @@ def editor_binary():
     return os.path.abspath(os.environ.get("ROSTEREDIT_BINARY") or _from_build("rosteredit"))
 
 
+def wide_wcwidth_preload():
+    """The library that makes a tmux server draw ambiguous characters two
+    cells wide; None when the build did not say where it is."""
+    return os.environ.get("WIDE_WCWIDTH_PRELOAD")
+
+
 def sample_data_binary():
     return os.path.abspath(os.environ.get("MAKE_SAMPLE_DATA") or _from_build("make_sample_data"))
 
@@ -127,7 +133,7 @@ class Editor:
         command = " ".join(shlex.quote(part) for part in [editor_binary()] + list(args))
         script = (
             "cd {cwd} && printf '%s\\n' {before} && stty -g > {stty_before}; "
-            "env -u ESCDELAY {assignments} {command}; code=$?; "
+            "env -u ESCDELAY -u LD_PRELOAD {assignments} {command}; code=$?; "
             "stty -g > {stty_after}; echo \"EXIT=$code\" > {exit_file}.tmp; "
             "mv {exit_file}.tmp {exit_file}; printf '%s\\n' {after}; exec sleep 3600"
         ).format(
