@@ -1,0 +1,24 @@
+// What the fuzz entries share: how a broken invariant is reported, and the
+// checks of the console and the record table that more than one entry makes.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "console/virtual_screen.h"
+
+// Nothing in the program catches it: libFuzzer reports it as a crash with
+// its input, the corpus replay test as a failure.
+struct InvariantBroken : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void invariantBroken(const std::string& what);
+
+// The cursor lies inside the window, and every double-byte character is a
+// lead cell followed at once by its trail cell on the same row.
+void checkScreen(const VirtualScreen& screen);
+
+// No record of either side was written outside the records that were
+// loaded, so every such record is still as the reset left it (all zero).
+void checkRecordsOutsideTable();
