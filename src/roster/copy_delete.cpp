@@ -46,21 +46,25 @@ void moveRecord(int dst, int src) {
   dataState.records[dst][side] = dataState.records[src][side];
 }
 
-int copyEntries() {
+CopyResult copyEntries() {
   const int target = otherSide();
   std::uint16_t& next = dataState.firstEmpty[target];
-  int notCopied = 0;
+  CopyResult result{0, 0};
   for (int source : recordsToCopy()) {
+    const CharacterRecord& record = dataState.records[source][rosterState.currentSide];
+    // A blank entry would leave an empty record inside the target's entries.
+    if (isEmptyRecord(record)) continue;
     // An unloaded side (0) and a full one (recordCount + 1) have no room.
     if (next < 1 || next > dataState.recordCount) {
-      ++notCopied;
+      ++result.notCopied;
       continue;
     }
-    dataState.records[next][target] = dataState.records[source][rosterState.currentSide];
+    dataState.records[next][target] = record;
     ++next;
+    ++result.copied;
     dataState.modified = true;
   }
-  return notCopied;
+  return result;
 }
 
 bool deleteEntry() {
@@ -86,11 +90,12 @@ void confirmCopy() {
     writeText(texts.notCopied);
   } else if (!dataState.hasSecondFile) {
     writeText(texts.noCopyTarget);
-  } else if (const int notCopied = copyEntries(); notCopied > 0) {
-    writeText(texts.targetFullBefore + formatDecimal(static_cast<std::uint16_t>(notCopied), 0) +
+  } else if (const CopyResult result = copyEntries(); result.notCopied > 0) {
+    writeText(texts.targetFullBefore +
+              formatDecimal(static_cast<std::uint16_t>(result.notCopied), 0) +
               texts.targetFullAfter);
   } else {
-    writeText(texts.copied);
+    writeText(result.copied > 0 ? texts.copied : texts.nothingToCopy);
   }
   moveCursor(1, rosterState.cursorRow);
 }

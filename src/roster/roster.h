@@ -10,11 +10,15 @@ int otherSide();
 
 // Copies record src of the side shown over record dst of the same side.
 void moveRecord(int dst, int src);
+struct CopyResult {
+  int copied;
+  int notCopied;  // records in use that found no room
+};
 // Appends the marked entries (or the cursor's entry) to the other side, as
-// far as it has room (none when it was never loaded). Returns how many
-// records did not fit; the caller reports. Sets modified only when a record
-// was copied.
-int copyEntries();
+// far as it has room (none when it was never loaded). Empty records are
+// not copied: the other side's entries in use stay records 1 to
+// firstEmpty - 1. Sets modified only when a record was copied.
+CopyResult copyEntries();
 // Removes the record under the cursor and closes the gap; on a full side
 // the last record becomes empty. False, with nothing changed (modified
 // neither), when the cursor stands on a blank entry.

@@ -134,6 +134,35 @@ TEST(CopyKey, WithoutASecondFileChangesNothingAndSaysSo) {
   }
 }
 
+// Blank entries are copied as nothing, so that the other side's entries in
+// use stay records 1 to firstEmpty - 1; a record in use kept after the
+// first empty one still counts.
+TEST(CopyKey, EmptyRecordsAreNotCopied) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::string result;
+    int copied;
+  };
+  const Case cases[] = {
+      {"cursor on a blank entry", "7cy\x1b", sjis("コピーするデータがありません"), 0},
+      {"marked blank and kept entries", "7 = cy\x1b", rosterTexts().copied, 1},
+  };
+  for (const Case& c : cases) {
+    WatchedRun run;
+    loadBothSides(10, 3);
+    dataState.records[13][1] = seededRecord(13);
+    run.run(c.keys, c.copied > 0 ? kDeclineSave : "");
+    EXPECT_EQ(dataState.firstEmpty[2], 4 + c.copied) << c.what;
+    if (c.copied > 0) {
+      EXPECT_EQ(recordBytes(dataState.records[4][2]), recordBytes(seededRecord(13))) << c.what;
+    }
+    EXPECT_EQ(recordBytes(dataState.records[4 + c.copied][2]), recordBytes(CharacterRecord{})) << c.what;
+    EXPECT_EQ(dataState.modified, c.copied > 0) << c.what;
+    EXPECT_EQ(run.timesShown(c.result), 1) << c.what;
+  }
+}
+
 TEST(CopyKey, AnyAnswerButYesCopiesNothing) {
   const std::string answers[] = {"n", "N", " ", "\r", std::string(1, '\0')};
   for (const std::string& answer : answers) {

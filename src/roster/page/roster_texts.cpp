@@ -32,6 +32,7 @@ RosterTexts buildRosterTexts() {
   texts.deleted = toSjis("削除しました");
   texts.notDeleted = toSjis("削除しませんでした");
   texts.noCopyTarget = toSjis("コピー先のデータがありません");
+  texts.nothingToCopy = toSjis("コピーするデータがありません");
   texts.targetFullBefore = toSjis("コピー先が一杯です。");
   texts.targetFullAfter = toSjis("件コピーできません");
   texts.dataChanged = toSjis("データが変更されています。");

@@ -24,6 +24,7 @@ struct RosterTexts {
   std::string deleted;
   std::string notDeleted;
   std::string noCopyTarget;
+  std::string nothingToCopy;  // every record chosen was empty
   // "コピー先が一杯です。" N "件コピーできません": at most 43 bytes, so that the
   // next question and its blanking cover it.
   std::string targetFullBefore;
