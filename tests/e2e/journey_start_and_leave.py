@@ -2,6 +2,7 @@
 STOP, and gives the terminal back as it found it."""
 
 import os
+import signal
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -91,6 +92,19 @@ def stop_key_ends_with_255_and_its_mark():
         assert "^C" in rows, "no ^C line on the restored screen: %r" % rows[:6]
 
 
+def fatal_signals_give_the_terminal_back():
+    """A signal that kills the editor still leaves the alternate screen and
+    the raw tty behind it; the shell sees the signal as the cause."""
+    for signal_number in (signal.SIGTERM, signal.SIGHUP, signal.SIGSEGV, signal.SIGABRT):
+        with th.sample_files() as folder, th.start([], cwd=folder) as editor:
+            editor.wait_for(help_row_shown)
+            os.kill(editor.editor_pid(), signal_number)
+            try:
+                left_cleanly(editor, 128 + signal_number)
+            except AssertionError as failure:
+                raise AssertionError("%s: %s" % (signal.Signals(signal_number).name, failure))
+
+
 def small_terminal_shows_a_notice_until_enlarged():
     with th.sample_files() as folder, th.start([], cwd=folder, width=70, height=20) as editor:
         editor.wait_for("needs 80 x 24")
@@ -111,5 +125,6 @@ if __name__ == "__main__":
         keys_reach_the_editor_and_alt_keys_are_not_esc,
         ambiguous_characters_on_a_wide_terminal,
         stop_key_ends_with_255_and_its_mark,
+        fatal_signals_give_the_terminal_back,
         small_terminal_shows_a_notice_until_enlarged,
     ])

@@ -180,6 +180,15 @@ class Editor:
         x, y = self._tmux("display-message", "-p", "-t", "e2e", "#{cursor_x} #{cursor_y}").split()
         return int(x) + 1, int(y) + 1
 
+    def editor_pid(self):
+        """The process id of the running editor (a child of the pane's shell)."""
+        shell = self._tmux("display-message", "-p", "-t", "e2e", "#{pane_pid}").strip()
+        with open("/proc/%s/task/%s/children" % (shell, shell)) as children:
+            for pid in children.read().split():
+                if os.path.realpath("/proc/%s/exe" % pid) == os.path.realpath(editor_binary()):
+                    return int(pid)
+        raise AssertionError("no editor process under the pane's shell %s" % shell)
+
     def wait_for(self, condition, timeout=DEFAULT_TIMEOUT):
         """Polls the pane until condition holds and returns the rows: a text
         that some row contains, or a function of the rows. Raises

@@ -112,6 +112,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(AmbiguousWidthChoice choi
     problem = "TERM is not set";
     return nullptr;
   }
+  keepTtySettings(kInputFd);
   screen* terminal = newterm(nullptr, stdout, stdin);
   if (terminal == nullptr) {
     problem = std::string("unknown terminal type TERM=") + type;
@@ -124,7 +125,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(AmbiguousWidthChoice choi
     problem = std::string("the terminal type TERM=") + type + " cannot move the cursor";
     return nullptr;
   }
-  armTerminalRestore(kInputFd, kOutputFd);
+  armTerminalRestore(kOutputFd);
   std::unique_ptr<TerminalBackend> backend(new TerminalBackend(terminal));
   raw();
   noecho();

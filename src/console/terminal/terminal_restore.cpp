@@ -65,10 +65,13 @@ void onTerminate() {
 
 }  // namespace
 
-void armTerminalRestore(int inputFd, int outputFd) {
+void keepTtySettings(int inputFd) {
   restore.inputFd = inputFd;
-  restore.outputFd = outputFd;
   restore.haveTty = tcgetattr(inputFd, &restore.savedTty) == 0;
+}
+
+void armTerminalRestore(int outputFd) {
+  restore.outputFd = outputFd;
   restore.resetLength = 0;
   for (const char* name : {"sgr0", "cnorm", "rmcup", "rmkx"}) appendCapability(name);
   if (!exitHooksInstalled) {

@@ -2,10 +2,13 @@
 // without endwin, an uncaught exception and the fatal signals.
 #pragma once
 
-// Call right after newterm, before the tty is changed: keeps the tty's
-// settings and the terminal's reset strings (sgr0, cnorm, rmcup, rmkx),
-// and installs the handlers, atexit and std::set_terminate.
-void armTerminalRestore(int inputFd, int outputFd);
+// Call before newterm, which already changes the tty: keeps its settings.
+void keepTtySettings(int inputFd);
+
+// Call right after newterm: keeps the terminal's reset strings (sgr0,
+// cnorm, rmcup, rmkx) and installs the handlers, atexit and
+// std::set_terminate.
+void armTerminalRestore(int outputFd);
 
 // Call once endwin has run: from then on there is nothing to restore.
 void disarmTerminalRestore();
