@@ -61,8 +61,11 @@ TEST(FixedTexts, MessageLengths) {
   } cases[] = {{texts.copyQuestion, 43}, {texts.deleteQuestion, 41}, {texts.questionBlank, 43},
                {texts.dataChanged, 26},  {texts.noParent, 3},        {texts.formationAbbrevTable, 26}};
   for (const auto& c : cases) EXPECT_EQ(c.text.size(), c.bytes) << c.text;
-  // The longest full-side result still fits under the copy question.
+  // The results of our own still fit under the copy question and its
+  // blanking, so that no tail of them survives the next question.
   EXPECT_LE(texts.targetFullBefore.size() + 2 + texts.targetFullAfter.size(), 43u);
+  EXPECT_LE(texts.noCopyTarget.size(), 43u);
+  EXPECT_LE(texts.nothingToCopy.size(), 43u);
 }
 
 // Every "+" of the rule stands over a blank of the entry line, except the
