@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -194,19 +195,21 @@ TEST_F(Saving, SavingTwiceKeepsTheFirstSaveAsTheBackup) {
 // planted link is removed, never followed.
 TEST_F(Saving, LeftoversAndAnOlderBackupAreReplaced) {
   const std::string bytes = dataFileBytes(baseLayout(), 6900, 20, 3);
-  for (bool links : {false, true}) {
+  enum Leftover { kFiles, kReadOnlyFiles, kLinks };
+  for (Leftover leftover : {kFiles, kReadOnlyFiles, kLinks}) {
     loadBase(bytes);
     writeFileBytes("outside", "must stay");
     writeFileBytes("kvdata.bak", "older backup");
-    if (links) {
-      std::filesystem::create_symlink("outside", kTempFileName);
-      std::filesystem::create_symlink("outside", kTempBackupName);
-    } else {
-      writeFileBytes(kTempFileName, "stale");
-      writeFileBytes(kTempBackupName, "stale");
+    for (const char* name : {kTempFileName, kTempBackupName}) {
+      if (leftover == kLinks) {
+        std::filesystem::create_symlink("outside", name);
+      } else {
+        writeFileBytes(name, "stale");
+        if (leftover == kReadOnlyFiles) std::filesystem::permissions(name, std::filesystem::perms(0444));
+      }
     }
     editWar(1, 3, 7);
-    EXPECT_EQ(answer("y"), padded(saveTexts().saved)) << links;
+    EXPECT_EQ(answer("y"), padded(saveTexts().saved)) << leftover;
     EXPECT_EQ(readFileBytes("outside"), "must stay");
     EXPECT_EQ(readFileBytes("kvdata.bak"), bytes);
     EXPECT_EQ(readFileBytes(kBaseDataFileName), withByte(bytes, warOffset(baseLayout(), 3), 7));
@@ -239,6 +242,28 @@ TEST_F(Saving, ASecondFileInADirectoryStaysThereWithItsBackupHere) {
   answer("y");
   EXPECT_EQ(readFileBytes("games/sub.q8"), withByte(secondBytes, warOffset(baseLayout(), 4), 44));
   EXPECT_EQ(readFileBytes("sub.bak"), secondBytes);
+}
+
+// tmp.$$$ lies here; a file on another file system could not take its
+// place by a rename, so nothing is written and the message says why.
+TEST_F(Saving, ASecondFileOnAnotherFileSystemIsAFailureWithAMessage) {
+  const std::string elsewhere = "/dev/shm/rosteredit-test-" + std::to_string(getpid()) + ".q8";
+  const std::string secondBytes = dataFileBytes(baseLayout(), 6900, 12, 5);
+  writeFileBytes(elsewhere, secondBytes);
+  struct stat here {}, there {};
+  if (stat(".", &here) != 0 || stat(elsewhere.c_str(), &there) != 0 || here.st_dev == there.st_dev) {
+    std::filesystem::remove(elsewhere);
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  }
+  const std::string mainBytes = dataFileBytes(baseLayout(), 6900, 20, 4);
+  loadBase(mainBytes, elsewhere);
+  editWar(2, 1, 9);
+  EXPECT_EQ(answer("y"), padded(saveFailureText(SaveFailure::OtherFileSystem)));
+  EXPECT_EQ(readFileBytes(elsewhere), secondBytes);
+  EXPECT_FALSE(fileExists("rosteredit-test-" + std::to_string(getpid()) + ".bak"));
+  EXPECT_FALSE(fileExists(kTempFileName));
+  EXPECT_TRUE(dataState.modified);
+  std::filesystem::remove(elsewhere);
 }
 
 TEST_F(Saving, TheFileKeepsItsPermissionBits) {
