@@ -111,6 +111,36 @@ def column_of(line, needle, ambiguous_wide=False):
     return len(cells(line[:at], ambiguous_wide)) + 1
 
 
+def reverse_columns(styled_line, ambiguous_wide=False):
+    """The 1-based screen columns shown in reverse video, from a row captured
+    with escapes (Editor.screen(escapes=True))."""
+    reverse = False
+    columns = set()
+    column = 1
+    at = 0
+    while at < len(styled_line):
+        if styled_line.startswith("\x1b[", at):
+            end = at + 2
+            while end < len(styled_line) and not styled_line[end].isalpha():
+                end += 1
+            if styled_line[end:end + 1] == "m":
+                for parameter in (styled_line[at + 2:end] or "0").split(";"):
+                    if parameter in ("0", ""):
+                        reverse = False
+                    elif parameter == "7":
+                        reverse = True
+                    elif parameter == "27":
+                        reverse = False
+            at = end + 1
+            continue
+        width = cell_width(styled_line[at], ambiguous_wide)
+        if reverse:
+            columns.update(range(column, column + width))
+        column += width
+        at += 1
+    return columns
+
+
 def shift_jis_column(text, needle):
     """The 1-based column at which the editor writes needle when it writes
     text from column 1: every Shift-JIS byte takes one column."""
