@@ -52,6 +52,21 @@ def screen_comes_up_in_columns_and_esc_leaves():
         assert editor.cursor() == (1, 3), "cursor at %r" % (editor.cursor(),)
         editor.send("Escape")
         left_cleanly(editor, 0)
+        output = editor.output()
+        # The old machine's "hide the function-key row" has no meaning here.
+        assert b"\x1b[>1h" not in output, "function-key row sequence reached the terminal"
+        entered, left = output.find(b"\x1b[?1049h"), output.rfind(b"\x1b[?1049l")
+        assert 0 <= entered < left, "alternate screen not entered and left"
+
+
+def load_failure_report_follows_the_restored_screen():
+    with th.sample_files() as folder:
+        os.remove(os.path.join(folder, "kvdata.q8"))
+        with th.start([], cwd=folder) as editor:
+            rows = left_cleanly(editor, 103)
+            reports = [row for row in rows if row.startswith("Runtime error 103 at ")]
+            assert reports, "no report on the restored screen: %r" % rows[:6]
+            assert rows.index(reports[0]) < rows.index(th.AFTER_MARKER)
 
 
 def keys_reach_the_editor_and_alt_keys_are_not_esc():
@@ -125,6 +140,7 @@ if __name__ == "__main__":
         keys_reach_the_editor_and_alt_keys_are_not_esc,
         ambiguous_characters_on_a_wide_terminal,
         stop_key_ends_with_255_and_its_mark,
+        load_failure_report_follows_the_restored_screen,
         fatal_signals_give_the_terminal_back,
         small_terminal_shows_a_notice_until_enlarged,
     ])

@@ -157,6 +157,7 @@ class Editor:
         self.exit_file = os.path.join(self.workdir, "exit")
         self.stty_before = os.path.join(self.workdir, "stty.before")
         self.stty_after = os.path.join(self.workdir, "stty.after")
+        self.output_file = os.path.join(self.workdir, "output")
         settings = {"TERM": "tmux-256color"}
         settings.update(environment or {})
         assignments = " ".join("%s=%s" % (key, shlex.quote(value)) for key, value in settings.items())
@@ -179,7 +180,8 @@ class Editor:
             ["tmux", "-L", self.server, "-f", "/dev/null",
              "set-option", "-sg", "escape-time", "10", ";",
              "new-session", "-d", "-x", str(width), "-y", str(height), "-s", "e2e",
-             "sh", "-c", script],
+             "sh", "-c", script, ";",
+             "pipe-pane", "-t", "e2e", "-o", "cat > " + shlex.quote(self.output_file)],
             check=True, env=server_environment)
 
     def _tmux(self, *arguments):
@@ -244,6 +246,11 @@ class Editor:
             time.sleep(POLL_INTERVAL)
         with open(self.exit_file) as recorded:
             return int(recorded.read().strip().split("=", 1)[1])
+
+    def output(self):
+        """Every byte the pane received so far, escape codes included."""
+        with open(self.output_file, "rb") as recorded:
+            return recorded.read()
 
     def tty_restored(self):
         """True when the tty settings after the editor equal those before."""
