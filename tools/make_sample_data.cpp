@@ -38,7 +38,9 @@ class Generator {
  public:
   explicit Generator(std::uint32_t seed) : engine_(seed) {}
   std::uint32_t below(std::uint32_t n) { return static_cast<std::uint32_t>(engine_() % n); }
-  int between(int low, int high) { return low + static_cast<int>(below(static_cast<std::uint32_t>(high - low + 1))); }
+  int between(int low, int high) {
+    return low + static_cast<int>(below(static_cast<std::uint32_t>(high - low + 1)));
+  }
   std::uint8_t byte() { return static_cast<std::uint8_t>(engine_()); }
   bool chance(int percent) { return below(100) < static_cast<std::uint32_t>(percent); }
   void fill(std::uint8_t* bytes, std::size_t count) {
@@ -99,7 +101,8 @@ CharacterRecord randomRecord(Generator& random, bool inUse) {
   for (auto& skill : record.skills)
     skill = random.chance(35) ? kNoSkill : static_cast<std::uint8_t>(random.below(32));
   record.faceBank = static_cast<std::uint8_t>(random.between(1, 2));
-  record.sexCode = static_cast<std::uint8_t>((random.byte() & ~0x40) | (random.chance(30) ? 0x40 : 0));
+  record.sexCode =
+      static_cast<std::uint8_t>((random.byte() & ~0x40) | (random.chance(30) ? 0x40 : 0));
   record.formations = static_cast<std::uint16_t>(random.below(1u << 13) | 1u);
   record.parentFaceNo = kNoParent;
   record.parentFaceBank = kNoParent;
@@ -151,7 +154,8 @@ Bytes saveFile(Generator& random) {
 
 bool writeFile(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
 }
 
@@ -163,7 +167,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string directory = argv[1];
-  const std::uint32_t seed = argc == 3 ? static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10)) : 1;
+  const std::uint32_t seed =
+      argc == 3 ? static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10)) : 1;
   Generator random(seed);
   const Bytes kvdata = baseFile(random, random.between(38, 42), 3 + random.below(13));
   const Bytes sub = baseFile(random, random.between(13, 17), 1 + random.below(8));

@@ -13,7 +13,7 @@ namespace {
 int realOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 int realStat(const char* path, struct stat* info) { return ::stat(path, info); }
 
-constexpr SystemCalls kRealCalls = {realOpen, ::close,  ::read,   ::write,  ::lseek,  ::fstat,
+constexpr SystemCalls kRealCalls = {realOpen, ::close, ::read,   ::write,  ::lseek,  ::fstat,
                                     realStat, ::fsync, ::fchmod, ::unlink, ::rename, ::link};
 
 bool fail(int code) {
@@ -71,8 +71,8 @@ bool openExisting(DataFile& file, const std::string& name) {
 
 bool createFile(DataFile& file, const std::string& name) {
   file.name = name;
-  file.fd = systemCalls.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                             0600);
+  file.fd =
+      systemCalls.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   return file.fd >= 0 || failFromErrno();
 }
 
@@ -108,8 +108,7 @@ bool writeBlock(DataFile& file, const void* buffer, std::size_t count) {
 
 bool seekTo(DataFile& file, std::uint32_t position) {
   if (notOpen(file)) return fail(kIoFileNotOpen);
-  return systemCalls.lseek(file.fd, static_cast<off_t>(position), SEEK_SET) >= 0 ||
-         failFromErrno();
+  return systemCalls.lseek(file.fd, static_cast<off_t>(position), SEEK_SET) >= 0 || failFromErrno();
 }
 
 std::uint32_t filePosition(DataFile& file) {

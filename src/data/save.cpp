@@ -54,8 +54,7 @@ SaveFailure readCurrent(const std::string& fileName, Bytes& bytes, FileInfo& inf
 
 // The records of side laid over the bytes of the file in the current layout.
 void layRecords(Bytes& bytes, int side) {
-  const FileLayout layout =
-      dataState.saveMode ? saveSlotLayout(dataState.saveSlot) : baseLayout();
+  const FileLayout layout = dataState.saveMode ? saveSlotLayout(dataState.saveSlot) : baseLayout();
   for (int i = 1; i <= dataState.recordCount; ++i) {
     const CharacterRecord& record = dataState.records[i][side];
     const std::size_t n = static_cast<std::size_t>(i - 1);
@@ -87,8 +86,7 @@ SaveFailure writeNewFile(const std::string& name, const Bytes& bytes, mode_t per
 
 // A second name for the old content: a hard link, or a copy where the file
 // system refuses links.
-SaveFailure keepOldContent(const std::string& fileName, const Bytes& oldBytes,
-                           mode_t permissions) {
+SaveFailure keepOldContent(const std::string& fileName, const Bytes& oldBytes, mode_t permissions) {
   DataFile none;
   if (!deleteFile(kTempBackupName)) return failed(none);
   switch (linkFile(fileName, kTempBackupName)) {
@@ -123,8 +121,7 @@ void syncDirectories(const std::string& fileName) {
 }  // namespace
 
 SaveFailure saveDataFile(const std::string& fileName, int side, const std::string& backupName) {
-  const FileLayout layout =
-      dataState.saveMode ? saveSlotLayout(dataState.saveSlot) : baseLayout();
+  const FileLayout layout = dataState.saveMode ? saveSlotLayout(dataState.saveSlot) : baseLayout();
   Bytes oldBytes;
   FileInfo oldInfo;
   if (const SaveFailure failure = readCurrent(fileName, oldBytes, oldInfo);
@@ -136,7 +133,8 @@ SaveFailure saveDataFile(const std::string& fileName, int side, const std::strin
   layRecords(newBytes, side);
 
   SaveFailure failure = writeNewFile(kTempFileName, newBytes, oldInfo.permissions, &oldInfo.device);
-  if (failure == SaveFailure::None) failure = keepOldContent(fileName, oldBytes, oldInfo.permissions);
+  if (failure == SaveFailure::None)
+    failure = keepOldContent(fileName, oldBytes, oldInfo.permissions);
   if (failure == SaveFailure::None && !renameFile(kTempFileName, fileName))
     failure = failureOf(takeIoError());
   else if (failure == SaveFailure::None && !renameFile(kTempBackupName, backupName))

@@ -63,7 +63,8 @@ bool failNow(const char* name) {
   ++injection.calls;
   injection.trace.emplace_back(name);
   const int at = injection.plan.failAt;
-  const bool fail = at > 0 && (injection.calls == at || (injection.plan.fromThereOn && injection.calls > at));
+  const bool fail =
+      at > 0 && (injection.calls == at || (injection.plan.fromThereOn && injection.calls > at));
   if (fail) {
     ++injection.failures;
     errno = injection.plan.error;
@@ -83,7 +84,9 @@ const SystemCalls kCounting = {
       }
       return real().close(fd);
     },
-    [](int fd, void* b, std::size_t n) -> ssize_t { return failNow("read") ? -1 : real().read(fd, b, n); },
+    [](int fd, void* b, std::size_t n) -> ssize_t {
+      return failNow("read") ? -1 : real().read(fd, b, n);
+    },
     [](int fd, const void* b, std::size_t n) -> ssize_t {
       return failNow("write") ? -1 : real().write(fd, b, n);
     },

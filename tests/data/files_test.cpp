@@ -27,17 +27,17 @@ TEST_P(SplitPath, DirectoryNameExtension) {
   EXPECT_EQ(parts.extension, GetParam().parts.extension);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SplitPath,
-    testing::Values(SplitCase{"kvdata.q8", {"", "kvdata", ".q8"}},
-                    SplitCase{"savedata.q8", {"", "savedata", ".q8"}},
-                    SplitCase{"dir/sub.q8", {"dir/", "sub", ".q8"}},
-                    SplitCase{"/a.b/c", {"/a.b/", "c", ""}},
-                    SplitCase{"a.b.c", {"", "a", ".b.c"}},
-                    SplitCase{".hidden", {"", "", ".hidden"}},
-                    // No cut at the old limits of 8 and 3 characters.
-                    SplitCase{"a-rather-long-name.extension", {"", "a-rather-long-name", ".extension"}},
-                    SplitCase{"dir/", {"dir/", "", ""}}));
+INSTANTIATE_TEST_SUITE_P(Cases, SplitPath,
+                         testing::Values(SplitCase{"kvdata.q8", {"", "kvdata", ".q8"}},
+                                         SplitCase{"savedata.q8", {"", "savedata", ".q8"}},
+                                         SplitCase{"dir/sub.q8", {"dir/", "sub", ".q8"}},
+                                         SplitCase{"/a.b/c", {"/a.b/", "c", ""}},
+                                         SplitCase{"a.b.c", {"", "a", ".b.c"}},
+                                         SplitCase{".hidden", {"", "", ".hidden"}},
+                                         // No cut at the old limits of 8 and 3 characters.
+                                         SplitCase{"a-rather-long-name.extension",
+                                                   {"", "a-rather-long-name", ".extension"}},
+                                         SplitCase{"dir/", {"dir/", "", ""}}));
 
 struct ErrnoCase {
   int error;
@@ -90,11 +90,19 @@ TEST_F(FileServices, EveryStepOnAFileThatIsNotOpenIs103) {
   EXPECT_FALSE(openExisting(file, "missing"));
   EXPECT_EQ(takeIoError(), kIoNotFound);
   const std::vector<std::pair<const char*, bool (*)(DataFile&)>> steps = {
-      {"read", [](DataFile& f) { char b; return readBlock(f, &b, 1); }},
+      {"read",
+       [](DataFile& f) {
+         char b;
+         return readBlock(f, &b, 1);
+       }},
       {"write", [](DataFile& f) { return writeBlock(f, "x", 1); }},
       {"seek", [](DataFile& f) { return seekTo(f, 0); }},
       {"position", [](DataFile& f) { return filePosition(f) == 0 && ioError == 0; }},
-      {"info", [](DataFile& f) { FileInfo i; return fileInfo(f, i); }},
+      {"info",
+       [](DataFile& f) {
+         FileInfo i;
+         return fileInfo(f, i);
+       }},
       {"sync", [](DataFile& f) { return syncFile(f); }},
       {"permissions", [](DataFile& f) { return setPermissions(f, 0600); }},
       {"close", [](DataFile& f) { return closeFile(f); }},

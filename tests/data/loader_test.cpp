@@ -61,7 +61,8 @@ TEST_F(Loading, SaveSlotsReadTheirOwnSectionsAndMayEndAtSectionB) {
   for (int slot : {0, 9}) {
     useSlot(slot);
     const FileLayout layout = saveSlotLayout(slot);
-    const std::string bytes = dataFileBytes(layout, layout.end, 380, 11 + static_cast<std::uint32_t>(slot));
+    const std::string bytes =
+        dataFileBytes(layout, layout.end, 380, 11 + static_cast<std::uint32_t>(slot));
     writeFileBytes("savedata.q8", bytes);
     dataState.firstEmpty[1] = 0;
     ASSERT_EQ(tryLoad("savedata.q8", 1).exitCode, 0) << slot;
@@ -122,7 +123,10 @@ TEST_F(Loading, TheLowestEmptyRecordWins) {
 
 TEST_F(Loading, MissingFileIs103WithANote) {
   for (bool save : {false, true}) {
-    if (save) useSlot(3); else useBase();
+    if (save)
+      useSlot(3);
+    else
+      useBase();
     const LoadOutcome outcome = tryLoad("kvdata.q8", 1);
     EXPECT_EQ(outcome.exitCode, 103);
     EXPECT_EQ(outcome.report,
@@ -137,14 +141,21 @@ TEST_F(Loading, ShortFileIs100WithItsSizeAndTheSizeNeeded) {
     std::string report;
   };
   const ShortCase cases[] = {
-      {-1, 3099, "f: the file is too short (3099 bytes, 6900 needed).\nRuntime error 100 at 0002:0003.\r\n"},
-      {-1, 6899, "f: the file is too short (6899 bytes, 6900 needed).\nRuntime error 100 at 0002:0005.\r\n"},
-      {-1, 0, "f: the file is too short (0 bytes, 6900 needed).\nRuntime error 100 at 0002:0003.\r\n"},
+      {-1, 3099,
+       "f: the file is too short (3099 bytes, 6900 needed).\nRuntime error 100 at 0002:0003.\r\n"},
+      {-1, 6899,
+       "f: the file is too short (6899 bytes, 6900 needed).\nRuntime error 100 at 0002:0005.\r\n"},
+      {-1, 0,
+       "f: the file is too short (0 bytes, 6900 needed).\nRuntime error 100 at 0002:0003.\r\n"},
       {2, 2 * 35996 + 32383,
-       "f: the file is too short (104375 bytes, 104376 needed).\nRuntime error 100 at 0002:0005.\r\n"},
+       "f: the file is too short (104375 bytes, 104376 needed).\nRuntime error 100 at "
+       "0002:0005.\r\n"},
   };
   for (const ShortCase& c : cases) {
-    if (c.slot < 0) useBase(); else useSlot(c.slot);
+    if (c.slot < 0)
+      useBase();
+    else
+      useSlot(c.slot);
     writeFileBytes("f", patternBytes(c.size, 1));
     const LoadOutcome outcome = tryLoad("f", 1);
     EXPECT_EQ(outcome.exitCode, 100) << c.size;
@@ -217,8 +228,10 @@ TEST_F(Loading, AFlippedByteAnywhereStillLoadsAndLandsInItsRecord) {
     const bool inA = at < 3100;
     const int record = static_cast<int>(inA ? at / 31 : (at - 3100) / 38) + 1;
     std::uint8_t part[kSectionBPartSize];
-    if (inA) encodeSectionA(dataState.records[record][1], part);
-    else encodeSectionB(dataState.records[record][1], part);
+    if (inA)
+      encodeSectionA(dataState.records[record][1], part);
+    else
+      encodeSectionB(dataState.records[record][1], part);
     const std::size_t within = inA ? at % 31 : (at - 3100) % 38;
     ASSERT_EQ(static_cast<char>(part[within]), flipped[at]) << at;
   }
@@ -243,9 +256,24 @@ TEST(Record, EncodeDecodeRoundTripKeepsEveryByte) {
 TEST(Record, FieldsSitAtTheirOffsets) {
   std::uint8_t a[kSectionAPartSize] = {};
   std::uint8_t b[kSectionBPartSize] = {};
-  a[4] = 0x34; a[5] = 0x12; a[8] = 0x78; a[9] = 0x56; a[12] = 90; a[15] = 77;
-  b[0] = 0x8C; b[20] = 42; b[21] = 64; b[23] = 3; b[24] = 11; b[29] = 255; b[30] = 17;
-  b[31] = 2; b[32] = 255; b[35] = 0x40; b[36] = 0x01; b[37] = 0x10;
+  a[4] = 0x34;
+  a[5] = 0x12;
+  a[8] = 0x78;
+  a[9] = 0x56;
+  a[12] = 90;
+  a[15] = 77;
+  b[0] = 0x8C;
+  b[20] = 42;
+  b[21] = 64;
+  b[23] = 3;
+  b[24] = 11;
+  b[29] = 255;
+  b[30] = 17;
+  b[31] = 2;
+  b[32] = 255;
+  b[35] = 0x40;
+  b[36] = 0x01;
+  b[37] = 0x10;
   CharacterRecord r{};
   decodeSectionA(a, r);
   decodeSectionB(b, r);

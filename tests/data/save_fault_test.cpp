@@ -88,11 +88,16 @@ std::string messageOf(const std::string& sjis) { return sjis + std::string(69 - 
 
 SaveFailure failureFor(int error) {
   switch (error) {
-    case ENOSPC: return SaveFailure::DiskFull;
-    case EACCES: return SaveFailure::NotWritable;
-    case ENOENT: return SaveFailure::Missing;
-    case EXDEV: return SaveFailure::OtherFileSystem;
-    default: return SaveFailure::Other;
+    case ENOSPC:
+      return SaveFailure::DiskFull;
+    case EACCES:
+      return SaveFailure::NotWritable;
+    case ENOENT:
+      return SaveFailure::Missing;
+    case EXDEV:
+      return SaveFailure::OtherFileSystem;
+    default:
+      return SaveFailure::Other;
   }
 }
 
@@ -147,7 +152,8 @@ TEST_P(SaveFaults, NothingIsLostAtAnyFailingCall) {
       } else if (!c.fromThereOn) {
         // The backup changes with its file, never alone; the second file
         // is not written after the first failed.
-        EXPECT_EQ(readFileBytes(file.backup), written ? file.oldBytes : "an older backup of " + file.name)
+        EXPECT_EQ(readFileBytes(file.backup),
+                  written ? file.oldBytes : "an older backup of " + file.name)
             << file.name;
         EXPECT_TRUE(earlierWritten || !written) << file.name;
       }
@@ -211,13 +217,13 @@ TEST(SaveCalls, FollowTheCarefulOrder) {
   FaultInjection count({0, false, 0});
   run.save();
   const std::vector<std::string> expected = {
-      "stat",                                       // the main file's name, resolved
-      "stat",  "stat",                              // is kvdata.bak kvdata.q8 itself?
-      "open",  "fstat", "read", "close",            // the file as it is now
-      "unlink", "open", "fstat", "write", "fsync", "fchmod", "close",  // tmp.$$$
-      "unlink", "link",                             // the old content's second name
-      "rename", "rename",                           // new content in, backup in place
-      "open",  "fsync", "close"};                   // the directory
+      "stat",                                // the main file's name, resolved
+      "stat",   "stat",                      // is kvdata.bak kvdata.q8 itself?
+      "open",   "fstat",  "read",  "close",  // the file as it is now
+      "unlink", "open",   "fstat", "write", "fsync", "fchmod", "close",  // tmp.$$$
+      "unlink", "link",              // the old content's second name
+      "rename", "rename",            // new content in, backup in place
+      "open",   "fsync",  "close"};  // the directory
   EXPECT_EQ(count.trace(), expected);
 }
 

@@ -110,7 +110,8 @@ TEST_F(Saving, ThePromptLeavesABlankMessageLineAndTheCursorAtColumn21) {
   writeText("1/1");
   for (const char* key : {"y", "n"}) {
     answer(key);
-    EXPECT_EQ(session.rowBytes(kMessageScreenRow), std::string(69, ' ') + "1/1" + std::string(8, ' '));
+    EXPECT_EQ(session.rowBytes(kMessageScreenRow),
+              std::string(69, ' ') + "1/1" + std::string(8, ' '));
     EXPECT_EQ(cursorColumnInWindow(), 21);
     EXPECT_EQ(cursorRowInWindow(), kMessageLine);
   }
@@ -154,7 +155,10 @@ TEST_P(RoundTrip, AnEditChangesOnlyItsByte) {
   const RoundTripCase& c = GetParam();
   const FileLayout layout = c.slot < 0 ? baseLayout() : saveSlotLayout(c.slot);
   const std::string bytes = dataFileBytes(layout, c.size, 30, 21);
-  if (c.slot < 0) loadBase(bytes); else loadSlot(c.slot, bytes);
+  if (c.slot < 0)
+    loadBase(bytes);
+  else
+    loadSlot(c.slot, bytes);
   const std::string name = c.slot < 0 ? kBaseDataFileName : kSaveDataFileName;
   const std::string backup = c.slot < 0 ? "kvdata.bak" : "savedata.bak";
   const int record = c.slot < 0 ? 95 : 380;
@@ -205,7 +209,8 @@ TEST_F(Saving, LeftoversAndAnOlderBackupAreReplaced) {
         std::filesystem::create_symlink("outside", name);
       } else {
         writeFileBytes(name, "stale");
-        if (leftover == kReadOnlyFiles) std::filesystem::permissions(name, std::filesystem::perms(0444));
+        if (leftover == kReadOnlyFiles)
+          std::filesystem::permissions(name, std::filesystem::perms(0444));
       }
     }
     editWar(1, 3, 7);
@@ -250,8 +255,10 @@ TEST_F(Saving, ASecondFileOnAnotherFileSystemIsAFailureWithAMessage) {
   const std::string elsewhere = "/dev/shm/rosteredit-test-" + std::to_string(getpid()) + ".q8";
   const std::string secondBytes = dataFileBytes(baseLayout(), 6900, 12, 5);
   writeFileBytes(elsewhere, secondBytes);
-  struct stat here {}, there {};
-  if (stat(".", &here) != 0 || stat(elsewhere.c_str(), &there) != 0 || here.st_dev == there.st_dev) {
+  struct stat here {
+  }, there{};
+  if (stat(".", &here) != 0 || stat(elsewhere.c_str(), &there) != 0 ||
+      here.st_dev == there.st_dev) {
     std::filesystem::remove(elsewhere);
     GTEST_SKIP() << "no second file system at /dev/shm";
   }
@@ -281,9 +288,9 @@ TEST_F(Saving, UninterpretedBytesAreTakenFromTheFileAtSaveTime) {
   const std::string bytes = dataFileBytes(saveSlotLayout(1), 360448, 30, 8);
   loadSlot(1, bytes);
   std::string meanwhile = bytes;
-  meanwhile[100] = static_cast<char>(meanwhile[100] ^ 1);           // slot 0
+  meanwhile[100] = static_cast<char>(meanwhile[100] ^ 1);                              // slot 0
   meanwhile[35996 + 17324 + 5] = static_cast<char>(meanwhile[35996 + 17324 + 5] ^ 1);  // gap
-  meanwhile[360000] = static_cast<char>(meanwhile[360000] ^ 1);     // behind
+  meanwhile[360000] = static_cast<char>(meanwhile[360000] ^ 1);                        // behind
   writeFileBytes(kSaveDataFileName, meanwhile);
   answer("y");
   EXPECT_EQ(readFileBytes(kSaveDataFileName), meanwhile);
@@ -335,12 +342,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BackupNames,
     testing::Values(
         CollisionCase{"plain", {"kvdata.q8", "sub.q8"}, {"kvdata.bak", "sub.bak"}},
-        CollisionCase{"same name part", {"kvdata.q8", "old/kvdata.q8"}, {"kvdata.bak", "kvdata.q8.bak"}},
-        CollisionCase{"same file twice", {"kvdata.q8", "kvdata.q8"}, {"kvdata.bak", "kvdata.q8.bak"}},
-        CollisionCase{"same file written otherwise", {"kvdata.q8", "./kvdata.q8"}, {"kvdata.bak", "kvdata.q8.bak"}},
-        CollisionCase{"backup is the file itself", {"kvdata.q8", "sub.bak"}, {"kvdata.bak", "sub.bak.bak"}},
-        CollisionCase{"backup is the other file", {"kvdata.q8", "kvdata.bak"}, {"kvdata.q8.bak", "kvdata.bak.bak"}},
-        CollisionCase{"full base name taken too", {"kvdata.q8", "kvdata.q8.bak"}, {"kvdata.bak", "kvdata.q8.bak.bak"}},
+        CollisionCase{
+            "same name part", {"kvdata.q8", "old/kvdata.q8"}, {"kvdata.bak", "kvdata.q8.bak"}},
+        CollisionCase{
+            "same file twice", {"kvdata.q8", "kvdata.q8"}, {"kvdata.bak", "kvdata.q8.bak"}},
+        CollisionCase{"same file written otherwise",
+                      {"kvdata.q8", "./kvdata.q8"},
+                      {"kvdata.bak", "kvdata.q8.bak"}},
+        CollisionCase{
+            "backup is the file itself", {"kvdata.q8", "sub.bak"}, {"kvdata.bak", "sub.bak.bak"}},
+        CollisionCase{"backup is the other file",
+                      {"kvdata.q8", "kvdata.bak"},
+                      {"kvdata.q8.bak", "kvdata.bak.bak"}},
+        CollisionCase{"full base name taken too",
+                      {"kvdata.q8", "kvdata.q8.bak"},
+                      {"kvdata.bak", "kvdata.q8.bak.bak"}},
         CollisionCase{"no extension", {"kvdata.q8", "kvdata"}, {"kvdata.bak", "kvdata.bak.bak"}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
@@ -359,7 +375,8 @@ TEST_P(Collisions, LoseNoPreviousContent) {
   const EndToEndCase& c = GetParam();
   std::filesystem::create_directory("old");
   const std::string mainBytes = dataFileBytes(baseLayout(), 6900, 20, 31);
-  const std::string secondBytes = c.secondIsMain ? mainBytes : dataFileBytes(baseLayout(), 6900, 10, 32);
+  const std::string secondBytes =
+      c.secondIsMain ? mainBytes : dataFileBytes(baseLayout(), 6900, 10, 32);
   writeFileBytes("kvdata.bak", "an older backup");
   loadBase(mainBytes, c.secondName, c.secondIsMain ? "" : secondBytes);
   editWar(1, 1, 1);
@@ -404,7 +421,8 @@ TEST_F(Saving, AFileThatShrankOrVanishedIsAFailureWithAMessage) {
     writeFileBytes("kvdata.bak", "older");
     editWar(1, 6, 66);
     c.meanwhile();
-    const std::string before = fileExists(kBaseDataFileName) ? readFileBytes(kBaseDataFileName) : "";
+    const std::string before =
+        fileExists(kBaseDataFileName) ? readFileBytes(kBaseDataFileName) : "";
     EXPECT_EQ(answer("y"), padded(saveFailureText(c.failure)));
     EXPECT_TRUE(dataState.modified);
     EXPECT_EQ(dataState.records[6][1].war, 66);
@@ -421,8 +439,9 @@ TEST_F(Saving, AFileThatShrankOrVanishedIsAFailureWithAMessage) {
 }
 
 TEST(SaveFailureTexts, FitInFrontOfThePageIndicator) {
-  for (SaveFailure failure : {SaveFailure::DiskFull, SaveFailure::NotWritable, SaveFailure::Missing,
-                              SaveFailure::OtherFileSystem, SaveFailure::TooShort, SaveFailure::Other}) {
+  for (SaveFailure failure :
+       {SaveFailure::DiskFull, SaveFailure::NotWritable, SaveFailure::Missing,
+        SaveFailure::OtherFileSystem, SaveFailure::TooShort, SaveFailure::Other}) {
     const std::string& text = saveFailureText(failure);
     EXPECT_LE(text.size(), 69u);
     EXPECT_EQ(text.substr(0, 22), toSjis("セーブできませんでした"));
