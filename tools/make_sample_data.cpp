@@ -119,8 +119,12 @@ std::vector<CharacterRecord> randomSide(Generator& random, int recordCount, int 
     records.push_back(record);
   }
   for (int i = 0; i < inUse; ++i) {
-    if (!random.chance(30)) continue;
-    const CharacterRecord& parent = records[random.below(static_cast<std::uint32_t>(inUse))];
+    if (inUse < 2 || !random.chance(30)) continue;
+    // Another record: an offset of 1 to inUse - 1 from this one.
+    const std::uint32_t other =
+        (static_cast<std::uint32_t>(i) + 1 + random.below(static_cast<std::uint32_t>(inUse - 1))) %
+        static_cast<std::uint32_t>(inUse);
+    const CharacterRecord& parent = records[other];
     records[static_cast<std::size_t>(i)].parentFaceNo = parent.faceNo;
     records[static_cast<std::size_t>(i)].parentFaceBank = parent.faceBank;
   }
