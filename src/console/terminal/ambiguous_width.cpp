@@ -59,8 +59,6 @@ bool isAmbiguousWidth(char32_t codePoint) {
 
 void setAmbiguousWide(bool wide) { wideAmbiguous = wide; }
 
-bool ambiguousWide() { return wideAmbiguous; }
-
 int glyphWidth(char32_t codePoint) { return wcwidth(static_cast<wchar_t>(codePoint)); }
 
 // Replaces glibc's wcwidth for the whole process, so that ncurses lays out

@@ -10,7 +10,6 @@ bool isAmbiguousWidth(char32_t codePoint);
 // Wide: those characters take two cells, for ncurses too (through the
 // program's own wcwidth). Narrow, the default: one cell, as glibc counts them.
 void setAmbiguousWide(bool wide);
-bool ambiguousWide();
 
 // The cells a character takes on this terminal: glibc's count, with the
 // ambiguous set made two cells when the terminal draws them so.

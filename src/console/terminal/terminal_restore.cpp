@@ -90,5 +90,3 @@ void disarmTerminalRestore() {
   restore.armed = 0;
   for (const int signalNumber : kFatalSignals) std::signal(signalNumber, SIG_DFL);
 }
-
-bool terminalRestoreArmed() { return restore.armed != 0; }

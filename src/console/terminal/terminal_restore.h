@@ -12,5 +12,3 @@ void armTerminalRestore(int outputFd);
 
 // Call once endwin has run: from then on there is nothing to restore.
 void disarmTerminalRestore();
-
-bool terminalRestoreArmed();
