@@ -8,7 +8,7 @@
 #include "data/file_names.h"
 #include "data/save.h"
 #include "data/save_texts.h"
-#include "roster/page/roster_state.h"
+#include "console/screen_regions.h"
 
 namespace {
 
@@ -34,15 +34,15 @@ SaveFailure saveAll() {
 
 }  // namespace
 
-void savePrompt() {
+std::uint8_t savePrompt() {
   const SaveTexts& texts = saveTexts();
   writeText(texts.question);
-  rosterState.lastKey = readKey();
+  const std::uint8_t answer = readKey();
   moveCursor(1, kMessageLine);
   writeText(std::string(kPromptBlanks, ' '));
   moveCursor(1, kMessageLine);
   std::string result = texts.notSaved;
-  if (rosterState.lastKey == 'y' || rosterState.lastKey == 'Y') {
+  if (answer == 'y' || answer == 'Y') {
     const SaveFailure failure = saveAll();
     if (failure == SaveFailure::None) {
       result = texts.saved;
@@ -56,4 +56,5 @@ void savePrompt() {
   moveCursor(1, kMessageLine);
   writeText(std::string(std::max<std::size_t>(kResultBlanks, result.size()), ' '));
   moveCursor(kResultColumn, kMessageLine);
+  return answer;
 }

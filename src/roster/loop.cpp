@@ -14,8 +14,6 @@
 namespace {
 
 constexpr int kHelpScreenRow = 24;
-constexpr int kListTop = 3;
-constexpr int kListBottom = 23;
 
 void placeCursor() { moveCursor(1, rosterState.cursorRow); }
 
@@ -91,7 +89,7 @@ void edit() {
 
 void save() {
   moveCursor(1, kMessageLine);
-  savePrompt();
+  rosterState.lastKey = savePrompt();
   placeCursor();
 }
 
@@ -123,14 +121,14 @@ void setUpScreen() {
   newLine();
   moveCursor(1, kHelpScreenRow);
   writeText(texts.help);
-  setWindow(1, kListTop, kScreenColumns, kListBottom);
+  setWindow(1, kListWindowTop, kScreenColumns, kListWindowBottom);
   paintPage(rosterState.currentSide, true);
 }
 
 void offerToSave() {
   moveCursor(1, kMessageLine);
   writeText(rosterTexts().dataChanged);
-  savePrompt();
+  rosterState.lastKey = savePrompt();
 }
 
 }  // namespace

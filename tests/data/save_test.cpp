@@ -56,10 +56,11 @@ class Saving : public testing::Test {
 
   // Types the answer and runs the prompt from column 1 of the message
   // line; returns the message line shown during the pause.
+  std::uint8_t answered = 0;
   std::string answer(std::string_view key) {
     screen.type(key);
     moveCursor(1, kMessageLine);
-    savePrompt();
+    answered = savePrompt();
     EXPECT_FALSE(screen.shownAtPause.empty());
     return screen.shownAtPause.empty() ? "" : screen.shownAtPause.back();
   }
@@ -94,7 +95,7 @@ TEST_F(Saving, AnyAnswerButYWritesNothingAndKeepsModified) {
     editWar(1, 1, 99);
     const std::string shown = answer(key);
     EXPECT_EQ(shown, padded(saveTexts().notSaved));
-    EXPECT_EQ(rosterState.lastKey, static_cast<std::uint8_t>(key[0]));
+    EXPECT_EQ(answered, static_cast<std::uint8_t>(key[0]));
     EXPECT_TRUE(dataState.modified);
     EXPECT_EQ(readFileBytes(kBaseDataFileName), bytes);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),

@@ -4,9 +4,8 @@
 
 #include <cstdint>
 
-// Window rows of the list window (screen rows 3 to 23).
-constexpr int kMessageLine = 21;
-constexpr int kPageIndicatorColumn = 70;
+#include "console/screen_regions.h"
+
 constexpr int kEntriesPerPage = 10;
 constexpr std::uint8_t kEscKey = 27;
 
