@@ -5,15 +5,13 @@
 #include "console/console.h"
 #include "console/runtime.h"
 #include "data/data_state.h"
+#include "data/file_names.h"
 #include "data/loader.h"
 #include "data/skill_names.h"
 #include "roster/page/roster_state.h"
 #include "roster/roster.h"
 
 namespace {
-
-constexpr char kBaseFileName[] = "kvdata.q8";
-constexpr char kSaveFileName[] = "savedata.q8";
 
 bool isOptionPrefix(char c) { return c == '-' || c == '/'; }
 
@@ -57,12 +55,12 @@ void parseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (dataState.saveMode) {
     dataState.recordCount = kSaveRecordCount;
-    dataState.mainFileName = kSaveFileName;
-    loadDataFile(dataState.mainFileName, rosterState.currentSide);
+    dataState.mainFileName = kSaveDataFileName;
+    loadDataFile(resolveDataFileName(dataState.mainFileName), rosterState.currentSide);
   } else {
     dataState.recordCount = kBaseRecordCount;
-    dataState.mainFileName = kBaseFileName;
-    loadDataFile(dataState.mainFileName, rosterState.currentSide);
+    dataState.mainFileName = kBaseDataFileName;
+    loadDataFile(resolveDataFileName(dataState.mainFileName), rosterState.currentSide);
     if (!dataState.secondFileName.empty()) {
       dataState.hasSecondFile = true;
       loadDataFile(dataState.secondFileName, 2);
