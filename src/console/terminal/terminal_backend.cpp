@@ -15,6 +15,7 @@
 #include "console/terminal/ambiguous_width.h"
 #include "console/terminal/key_map.h"
 #include "console/terminal/terminal_restore.h"
+#include "console/terminal/terminal_type.h"
 
 namespace {
 
@@ -106,23 +107,13 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(AmbiguousWidthChoice choi
               "(--dump writes the records without one)";
     return nullptr;
   }
-  // newterm, unlike initscr, returns instead of exiting on an unknown TERM.
-  const char* type = std::getenv("TERM");
-  if (type == nullptr || *type == '\0') {
-    problem = "TERM is not set";
-    return nullptr;
-  }
+  problem = terminalTypeProblem(kOutputFd);
+  if (!problem.empty()) return nullptr;
   keepTtySettings(kInputFd);
+  // newterm, unlike initscr, returns instead of exiting when it fails.
   screen* terminal = newterm(nullptr, stdout, stdin);
   if (terminal == nullptr) {
-    problem = std::string("unknown terminal type TERM=") + type;
-    return nullptr;
-  }
-  const char* address = tigetstr("cup");
-  if (address == nullptr || address == reinterpret_cast<char*>(-1)) {
-    endwin();
-    delscreen(terminal);
-    problem = std::string("the terminal type TERM=") + type + " cannot move the cursor";
+    problem = "the terminal could not be set up";
     return nullptr;
   }
   armTerminalRestore(kOutputFd);
