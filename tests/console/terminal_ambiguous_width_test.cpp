@@ -56,16 +56,28 @@ TEST_F(AmbiguousWidthTest, WideModeWidensOnlyTheSet) {
     int wide;
   };
   const WidthCase cases[] = {
-      {U'↑', 1, 2}, {U'※', 1, 2}, {U'○', 1, 2}, {U'α', 1, 2}, {U'Я', 1, 2}, {U'─', 1, 2},
-      {U'①', 1, 2}, {U'§', 1, 2}, {U'A', 1, 1}, {U'亜', 2, 2}, {U'ｱ', 1, 1}, {U'〓', 2, 2},
+      {U'↑', 1, 2},
+      {U'※', 1, 2},
+      {U'○', 1, 2},
+      {U'α', 1, 2},
+      {U'Я', 1, 2},
+      {U'─', 1, 2},
+      {U'①', 1, 2},
+      {U'§', 1, 2},
+      {U'A', 1, 1},
+      {U'亜', 2, 2},
+      {U'ｱ', 1, 1},
+      {U'〓', 2, 2},
       // Ambiguous in Unicode, but no CP932 code decodes to it.
       {U'¡', 1, 1},
   };
   for (const WidthCase& c : cases) {
     setAmbiguousWide(false);
-    EXPECT_EQ(wcwidth(static_cast<wchar_t>(c.character)), c.narrow) << std::hex << static_cast<unsigned>(c.character);
+    EXPECT_EQ(wcwidth(static_cast<wchar_t>(c.character)), c.narrow)
+        << std::hex << static_cast<unsigned>(c.character);
     setAmbiguousWide(true);
-    EXPECT_EQ(wcwidth(static_cast<wchar_t>(c.character)), c.wide) << std::hex << static_cast<unsigned>(c.character);
+    EXPECT_EQ(wcwidth(static_cast<wchar_t>(c.character)), c.wide)
+        << std::hex << static_cast<unsigned>(c.character);
   }
 }
 

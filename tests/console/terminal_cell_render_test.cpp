@@ -49,13 +49,20 @@ TEST_F(CellRenderTest, EachCellShowsItsGlyphOrAPlaceholder) {
       {"unassigned row 1 code", "\x81\xAD", true, {{kUndecodablePair}, kCovered}},
       {"user-defined code", "\xF0\x40", false, {{kUndecodablePair}, kCovered}},
       {"user-defined code, wide terminal", "\xF9\xFC", true, {{kUndecodablePair}, kCovered}},
-      {"control bytes", std::string("\x01\x1B\x7F", 3), false,
+      {"control bytes",
+       std::string("\x01\x1B\x7F", 3),
+       false,
        {kPlaceholder, kPlaceholder, kPlaceholder, kBlankCell}},
       {"NUL", std::string(1, '\0'), false, {kPlaceholder, kBlankCell}},
-      {"undefined single bytes", "\x80\xA0\xFD\xFE\xFF", false,
+      {"undefined single bytes",
+       "\x80\xA0\xFD\xFE\xFF",
+       false,
        {kPlaceholder, kPlaceholder, kPlaceholder, kPlaceholder, kPlaceholder, kBlankCell}},
       {"lead byte without a trail byte", "\x88 x", false, {kPlaceholder, kBlankCell, {U'x'}}},
-      {"a bad byte does not shift what follows", "\x01\x88\x9F" "B", false,
+      {"a bad byte does not shift what follows",
+       "\x01\x88\x9F"
+       "B",
+       false,
        {kPlaceholder, {U'亜'}, kCovered, {U'B'}}},
   };
   for (const RenderCase& c : cases) {

@@ -17,15 +17,30 @@ TEST(TerminalKeyMap, KeyCodesGiveZeroAndTheOldCode) {
     std::string bytes;
   };
   const KeyCase cases[] = {
-      {KEY_UP, codeKey(0x3A)},       {KEY_LEFT, codeKey(0x3B)},     {KEY_RIGHT, codeKey(0x3C)},
-      {KEY_DOWN, codeKey(0x3D)},     {KEY_PPAGE, codeKey(0x36)},    {KEY_NPAGE, codeKey(0x37)},
-      {KEY_IC, codeKey(0x38)},       {KEY_DC, codeKey(0x39)},       {KEY_HOME, codeKey(0x3E)},
-      {KEY_END, codeKey(0x3F)},      {KEY_F(1), codeKey(0x62)},     {KEY_F(10), codeKey(0x6B)},
-      {KEY_F(5), codeKey(0x66)},     {KEY_F(13), codeKey('\x82')},  {KEY_F(22), codeKey('\x8B')},
-      {KEY_F(17), codeKey('\x86')},  {KEY_ENTER, "\r"},             {KEY_BACKSPACE, "\b"},
+      {KEY_UP, codeKey(0x3A)},
+      {KEY_LEFT, codeKey(0x3B)},
+      {KEY_RIGHT, codeKey(0x3C)},
+      {KEY_DOWN, codeKey(0x3D)},
+      {KEY_PPAGE, codeKey(0x36)},
+      {KEY_NPAGE, codeKey(0x37)},
+      {KEY_IC, codeKey(0x38)},
+      {KEY_DC, codeKey(0x39)},
+      {KEY_HOME, codeKey(0x3E)},
+      {KEY_END, codeKey(0x3F)},
+      {KEY_F(1), codeKey(0x62)},
+      {KEY_F(10), codeKey(0x6B)},
+      {KEY_F(5), codeKey(0x66)},
+      {KEY_F(13), codeKey('\x82')},
+      {KEY_F(22), codeKey('\x8B')},
+      {KEY_F(17), codeKey('\x86')},
+      {KEY_ENTER, "\r"},
+      {KEY_BACKSPACE, "\b"},
       // Keys the old keyboard did not have give nothing.
-      {KEY_F(11), ""},               {KEY_F(12), ""},               {KEY_F(23), ""},
-      {KEY_BTAB, ""},                {KEY_MOUSE, ""},
+      {KEY_F(11), ""},
+      {KEY_F(12), ""},
+      {KEY_F(23), ""},
+      {KEY_BTAB, ""},
+      {KEY_MOUSE, ""},
   };
   for (const KeyCase& c : cases) EXPECT_EQ(keyCodeBytes(c.keyCode), c.bytes) << c.keyCode;
 }
@@ -36,14 +51,15 @@ TEST(TerminalKeyMap, TypedCharactersGiveTheirShiftJisBytes) {
     std::string bytes;
   };
   const CharacterCase cases[] = {
-      {U'a', "a"},          {U'7', "7"},         {U'\t', "\t"},      {U'\r', "\r"},
-      {U'\n', "\r"},        {0x7F, "\b"},        {U'\b', "\b"},      {U'\x1b', "\x1b"},
-      {U'あ', "\x82\xA0"},  {U'亜', "\x88\x9F"}, {U'ｱ', "\xB1"},     {U'↑', "\x81\xAA"},
-      {U'①', "\x87\x40"},   {U'€', ""},          {U'한', ""},        {0xD800, ""},
+      {U'a', "a"},         {U'7', "7"},         {U'\t', "\t"},  {U'\r', "\r"},
+      {U'\n', "\r"},       {0x7F, "\b"},        {U'\b', "\b"},  {U'\x1b', "\x1b"},
+      {U'あ', "\x82\xA0"}, {U'亜', "\x88\x9F"}, {U'ｱ', "\xB1"}, {U'↑', "\x81\xAA"},
+      {U'①', "\x87\x40"},  {U'€', ""},          {U'한', ""},    {0xD800, ""},
       {0x110000, ""},
   };
   for (const CharacterCase& c : cases)
-    EXPECT_EQ(characterBytes(c.character), c.bytes) << std::hex << static_cast<unsigned>(c.character);
+    EXPECT_EQ(characterBytes(c.character), c.bytes)
+        << std::hex << static_cast<unsigned>(c.character);
 }
 
 TEST(TerminalKeyMap, EscapeSequenceEndsAtItsFinalByte) {
@@ -52,10 +68,9 @@ TEST(TerminalKeyMap, EscapeSequenceEndsAtItsFinalByte) {
     bool complete;
   };
   const SequenceCase cases[] = {
-      {"", false},      {"x", true},       {"[", false},     {"[1", false},
-      {"[1;", false},   {"[1;5", false},   {"[1;5C", true},  {"[99~", true},
-      {"[2;3R", true},  {"[?", false},     {"[?1h", true},   {"O", false},
-      {"OP", true},     {"\x1b", true},    {"]", true},
+      {"", false},     {"x", true},     {"[", false},   {"[1", false},   {"[1;", false},
+      {"[1;5", false}, {"[1;5C", true}, {"[99~", true}, {"[2;3R", true}, {"[?", false},
+      {"[?1h", true},  {"O", false},    {"OP", true},   {"\x1b", true},  {"]", true},
   };
   for (const SequenceCase& c : cases)
     EXPECT_EQ(escapeSequenceComplete(c.afterEscape), c.complete) << '"' << c.afterEscape << '"';

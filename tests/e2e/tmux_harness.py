@@ -160,7 +160,8 @@ class Editor:
         self.output_file = os.path.join(self.workdir, "output")
         settings = {"TERM": "tmux-256color"}
         settings.update(environment or {})
-        assignments = " ".join("%s=%s" % (key, shlex.quote(value)) for key, value in settings.items())
+        assignments = " ".join("%s=%s" % (key, shlex.quote(value))
+                               for key, value in settings.items())
         command = " ".join(shlex.quote(part) for part in [editor_binary()] + list(args))
         script = (
             "cd {cwd} && printf '%s\\n' {before} && stty -g > {stty_before}; "

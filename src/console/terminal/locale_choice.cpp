@@ -14,7 +14,8 @@ namespace {
 std::string normalised(std::string_view name) {
   std::string result;
   for (const char c : name)
-    if (c != '-' && c != '_') result += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (c != '-' && c != '_')
+      result += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return result;
 }
 

@@ -103,8 +103,9 @@ void showSizeNotice() {
 std::unique_ptr<TerminalBackend> TerminalBackend::open(AmbiguousWidthChoice choice,
                                                        std::string& problem) {
   if (!isatty(kInputFd) || !isatty(kOutputFd)) {
-    problem = "not started on a terminal: standard input and output must both be one "
-              "(--dump writes the records without one)";
+    problem =
+        "not started on a terminal: standard input and output must both be one "
+        "(--dump writes the records without one)";
     return nullptr;
   }
   problem = terminalTypeProblem(kOutputFd);

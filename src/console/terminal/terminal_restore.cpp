@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL,
+constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE, SIGILL,
                                  SIGHUP,  SIGTERM, SIGQUIT, SIGINT};
 
 // Read by the signal handler: written before it is installed, never after.

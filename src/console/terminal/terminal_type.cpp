@@ -10,10 +10,12 @@ std::string terminalTypeProblem(int outputFd) {
   const char* type = std::getenv("TERM");
   if (type == nullptr || *type == '\0') return "TERM is not set";
   int status = 0;
-  if (setupterm(type, outputFd, &status) != OK) return std::string("unknown terminal type TERM=") + type;
+  if (setupterm(type, outputFd, &status) != OK)
+    return std::string("unknown terminal type TERM=") + type;
   const char* address = tigetstr("cup");
   const bool addressable = address != nullptr && address != reinterpret_cast<char*>(-1);
   del_curterm(cur_term);
-  if (!addressable) return std::string("the terminal type TERM=") + type + " cannot move the cursor";
+  if (!addressable)
+    return std::string("the terminal type TERM=") + type + " cannot move the cursor";
   return {};
 }
