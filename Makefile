@@ -28,5 +28,18 @@ demo: build
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# libFuzzer targets in their own clang build, each run FUZZ_SECONDS from the
+# committed corpus (fuzz/corpus/); new inputs and crashes stay in the build.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 300
+FUZZ_TARGETS := fuzz_loader fuzz_number_input fuzz_main_loop
+
+$(FUZZ_BUILD)/CMakeCache.txt:
+	CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DROSTEREDIT_FUZZ=ON
+
+fuzz: $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
 	rm -rf $(BUILD)

@@ -79,7 +79,6 @@ void checkState() {
     checkSide(2);
   else if (dataState.firstEmpty[2] != 0)
     invariantBroken("firstEmpty of side 2 changed without a second file");
-  checkRecordsOutsideTable();
 
   const int side = rosterState.currentSide;
   if (side != 1 && !(side == 2 && dataState.hasSecondFile))
@@ -164,6 +163,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The keys ran out while the program waited for more.
   }
   checkState();
+  // Once at the end is enough: nothing may ever write there, so a stray
+  // write stays visible.
+  checkRecordsOutsideTable();
   saveAndCheck(start);
   return 0;
 }

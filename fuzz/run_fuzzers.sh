@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs each fuzz target of a fuzz build for a bounded time, starting from the
+# committed seed corpus; stops at the first crash and names its input.
+# Usage: fuzz/run_fuzzers.sh BUILD_DIR SECONDS_PER_TARGET
+set -euo pipefail
+build=$(cd "$1" && pwd)
+seconds=$2
+here=$(cd "$(dirname "$0")" && pwd)
+
+# The main loop saves in every run: a memory file system keeps fsync cheap.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+export UBSAN_OPTIONS=print_stacktrace=1
+
+# The loader needs room for a whole save slot's sections behind the selector.
+declare -A maxLen=([fuzz_loader]=40000 [fuzz_number_input]=4096 [fuzz_main_loop]=4096)
+
+for target in fuzz_loader fuzz_number_input fuzz_main_loop; do
+  work=$build/fuzz-work/$target
+  mkdir -p "$work/corpus" "$work/artifacts"
+  echo "== $target for $seconds s (new inputs in $work/corpus)"
+  if ! "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -max_len="${maxLen[$target]}" \
+      -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
+      "$work/corpus" "$here/corpus/$target" 2>"$work/log"; then
+    tail -n 60 "$work/log"
+    echo "$target failed; the input is in $work/artifacts/" >&2
+    exit 1
+  fi
+  grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+ +DONE)' "$work/log" || true
+done
