@@ -41,5 +41,15 @@ fuzz: $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
 	fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# Benchmarks in an optimised build of their own.
+BENCH_BUILD ?= build-bench
+
+$(BENCH_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DROSTEREDIT_BENCH=ON
+
+bench: $(BENCH_BUILD)/CMakeCache.txt
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target benchmarks
+	bench/run_benchmarks.sh $(BENCH_BUILD)
+
 clean:
 	rm -rf $(BUILD)

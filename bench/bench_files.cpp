@@ -1,0 +1,55 @@
+// Loading and saving one slot of the sample savedata.q8 (360 KB, ten slots),
+// in a temporary directory (TMPDIR), so that the save's fsync calls reach
+// whatever file system that is.
+#include <benchmark/benchmark.h>
+
+#include "bench_support.h"
+#include "data/data_state.h"
+#include "data/layout.h"
+#include "data/loader.h"
+#include "data/save.h"
+#include "support/session.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+void useSlot(int slot) {
+  dataState.saveMode = true;
+  dataState.saveSlot = static_cast<std::uint16_t>(slot);
+  dataState.recordCount = kSaveRecordCount;
+}
+
+void loadSaveSlot(benchmark::State& state) {
+  ScriptedSession session;
+  const TempDir directory;
+  writeFileBytes("savedata.q8", readFileBytes(samplePath("savedata.q8")));
+  useSlot(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    dataState.firstEmpty[1] = 0;  // as start-up leaves it before a load
+    loadDataFile("savedata.q8", 1);
+  }
+  state.SetBytesProcessed(state.iterations() * kSaveRecordCount *
+                          (kSectionAPartSize + kSectionBPartSize));
+}
+BENCHMARK(loadSaveSlot)->Arg(0)->Arg(9)->Unit(benchmark::kMicrosecond);
+
+void saveSaveSlot(benchmark::State& state) {
+  ScriptedSession session;
+  const TempDir directory;
+  writeFileBytes("savedata.q8", readFileBytes(samplePath("savedata.q8")));
+  useSlot(static_cast<int>(state.range(0)));
+  loadDataFile("savedata.q8", 1);
+  for (auto _ : state) {
+    if (saveDataFile("savedata.q8", 1, "savedata.bak") != SaveFailure::None) {
+      state.SkipWithError("the save failed");
+      break;
+    }
+  }
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<std::int64_t>(readFileBytes("savedata.q8").size()));
+}
+BENCHMARK(saveSaveSlot)->Arg(0)->Arg(9)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

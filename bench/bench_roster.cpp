@@ -1,0 +1,70 @@
+// The roster's logic on the in-memory screen: painting a page, and one key
+// of the main loop from the read to the next wait, for the keys that move
+// the cursor, turn the page, mark an entry and switch sides.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "bench_support.h"
+#include "console/console.h"
+#include "roster/page/paint.h"
+#include "roster/page/roster_state.h"
+#include "roster/roster.h"
+#include "support/session.h"
+
+namespace {
+
+void paintFullPage(benchmark::State& state) {
+  ScriptedSession session;
+  loadSampleBaseFiles();
+  session.keys.type("\x1b");
+  rosterLoop();  // lays out the screen and leaves the list window set
+  for (auto _ : state) paintPage(1, true);
+}
+BENCHMARK(paintFullPage)->Unit(benchmark::kMicrosecond);
+
+// Hands the main loop one key byte per benchmark iteration, cycling through
+// keys, and ESC once the benchmark has run enough.
+class KeyPerIteration : public ScreenBackend {
+ public:
+  KeyPerIteration(benchmark::State& state, std::string keys)
+      : state_(state), keys_(std::move(keys)) {}
+  void present(const VirtualScreen&) override {}
+  bool keyWaiting() override { return !finished_; }
+  std::uint8_t nextKeyByte() override {
+    if (!state_.KeepRunning()) {
+      finished_ = true;
+      return kEscKey;
+    }
+    return static_cast<std::uint8_t>(keys_[next_++ % keys_.size()]);
+  }
+  void sleepMs(int) override {}
+  bool stopKeyPressed() override { return false; }
+  void discardKeys() override {}
+  void fastConsoleOutput(std::string_view) override {}
+  std::uint64_t clockMs() override { return 0; }
+
+ private:
+  benchmark::State& state_;
+  std::string keys_;
+  std::size_t next_ = 0;
+  bool finished_ = false;
+};
+
+void oneKey(benchmark::State& state, std::string keys) {
+  ScriptedSession session;
+  loadSampleBaseFiles();
+  KeyPerIteration keyboard(state, std::move(keys));
+  startConsole(keyboard);
+  rosterLoop();
+}
+BENCHMARK_CAPTURE(oneKey, cursorDown, std::string("="));
+BENCHMARK_CAPTURE(oneKey, pageTurn, std::string("76"));
+BENCHMARK_CAPTURE(oneKey, mark, std::string(" "));
+BENCHMARK_CAPTURE(oneKey, switchSide, std::string("\t"));
+
+}  // namespace
+
+BENCHMARK_MAIN();
