@@ -12,7 +12,7 @@
 
 // Exit code of a --dump option the program does not know, the same as for
 // a bad --ambiguous value.
-constexpr int kDumpUsageExitCode = 2;
+constexpr int kDumpUsageExitCode = 1;
 
 // Loads as the editor does (the same options and second file) and writes
 // every record in use, or every record with --dump-all; returns the exit

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int kUsageExitCode = 2;
-constexpr int kNoTerminalExitCode = 2;
+constexpr int kUsageExitCode = 1;
+constexpr int kNoTerminalExitCode = 1;
 constexpr int kInternalErrorExitCode = 70;
 
 constexpr char kUsage[] =

@@ -10,7 +10,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmux_harness as th  # noqa: E402
 
-NO_TERMINAL_EXIT_CODE = 2
+NO_TERMINAL_EXIT_CODE = 1
 
 
 def run(arguments, cwd, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, environment=None):
@@ -43,7 +43,7 @@ def version_is_one_line():
 def bad_ambiguous_value_is_refused():
     with th.sample_files() as folder:
         result = run(["--ambiguous=cjk"], folder)
-        assert result.returncode == 2, result.returncode
+        assert result.returncode == 1, result.returncode
         assert result.stdout == b""
         assert b"--ambiguous=cjk" in result.stderr, result.stderr
 
