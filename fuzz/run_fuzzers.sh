@@ -12,13 +12,20 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export UBSAN_OPTIONS=print_stacktrace=1
 
 # The loader needs room for a whole save slot's sections behind the selector.
-declare -A maxLen=([fuzz_loader]=40000 [fuzz_number_input]=4096 [fuzz_main_loop]=4096)
+# The main loop runs slowly (it loads and saves every time), so it gets long
+# key sequences at once instead of lengths that grow step by step.
+declare -A options=(
+  [fuzz_loader]="-max_len=40000"
+  [fuzz_number_input]="-max_len=4096"
+  [fuzz_main_loop]="-max_len=1024 -len_control=0"
+)
 
 for target in fuzz_loader fuzz_number_input fuzz_main_loop; do
   work=$build/fuzz-work/$target
   mkdir -p "$work/corpus" "$work/artifacts"
   echo "== $target for $seconds s (new inputs in $work/corpus)"
-  if ! "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -max_len="${maxLen[$target]}" \
+  # shellcheck disable=SC2086  # the options are several words
+  if ! "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 ${options[$target]} \
       -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
       "$work/corpus" "$here/corpus/$target" 2>"$work/log"; then
     tail -n 60 "$work/log"
