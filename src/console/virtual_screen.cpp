@@ -118,15 +118,11 @@ void VirtualScreen::moveCursor(int column, int row) {
 
 void VirtualScreen::writeByte(std::uint8_t byte) {
   if (pendingLead != 0) {
-    const std::uint8_t lead = pendingLead;
+    // Whatever byte follows a lead byte is its second half, a control byte
+    // too: the pair takes its two cells and nothing else happens.
+    putPair(*this, pendingLead, byte);
     pendingLead = 0;
-    if (isSjisTrailByte(byte)) {
-      putPair(*this, lead, byte);
-      return;
-    }
-    // A lead byte without its trail byte takes one cell on its own; the
-    // byte after it is then written by the usual rules.
-    putCell(*this, lead, CellKind::Single);
+    return;
   }
   switch (byte) {
     case '\r':

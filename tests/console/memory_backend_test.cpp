@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RowCase{"ControlBytes", std::string("a\x01\x7f" "b", 4), "a??b"},
                     RowCase{"UndefinedSingleBytes", "\x80\xa0\xfd", "??? "},
                     RowCase{"UndecodablePair", "\x85\x40" "x", "?x"},
-                    RowCase{"LoneLeadByte", "\x88" "0", "?0"}),
+                    RowCase{"LeadBeforeANonTrailByte", "\x88" "0" "x", "?x"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ScreenRowTextHalves, OrphanHalvesShowAsQuestionMarks) {

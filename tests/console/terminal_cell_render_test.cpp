@@ -58,7 +58,8 @@ TEST_F(CellRenderTest, EachCellShowsItsGlyphOrAPlaceholder) {
        "\x80\xA0\xFD\xFE\xFF",
        false,
        {kPlaceholder, kPlaceholder, kPlaceholder, kPlaceholder, kPlaceholder, kBlankCell}},
-      {"lead byte without a trail byte", "\x88 x", false, {kPlaceholder, kBlankCell, {U'x'}}},
+      {"lead byte before a non-trail byte", "\x88 x", false,
+       {{kUndecodablePair}, kCovered, {U'x'}}},
       {"a bad byte does not shift what follows",
        "\x01\x88\x9F"
        "B",

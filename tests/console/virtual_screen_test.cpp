@@ -126,12 +126,18 @@ const ScreenCase kScreenCases[] = {
        s.writeBytes(kAa);
      },
      {{1, 79, kAa, "LT"}}, 1, 2},
-    {"ALeadByteWithoutTrailTakesACellAlone",
+    {"ALeadByteTakesWhateverFollowsAsItsPair",
      [](VirtualScreen& s) { s.writeBytes("\x88" "0"); },
-     {{1, 1, "\x88" "0", "SS"}}, 3, 1},
-    {"ALeadByteBeforeACarriageReturn",
-     [](VirtualScreen& s) { s.writeBytes("AB\x88\rC"); },
-     {{1, 1, "CB\x88", "SSS"}}, 2, 1},
+     {{1, 1, "\x88" "0", "LT"}}, 3, 1},
+    {"ALeadByteTakesAControlByteWithoutItsEffect",
+     [](VirtualScreen& s) { s.writeBytes("AB\x88\rC\x88\nD"); },
+     {{1, 1, "AB\x88\rC\x88\nD", "SSLTSLTS"}, {2, 1, " "}}, 9, 1},
+    {"ALeadByteAndABlankNeverStartInTheLastColumn",
+     [](VirtualScreen& s) {
+       s.moveCursor(80, 1);
+       s.writeBytes("\x88 ");
+     },
+     {{1, 80, " ", "S"}, {2, 1, "\x88 ", "LT"}}, 3, 2},
     {"WritingOverALeadBlanksItsTrail",
      [](VirtualScreen& s) {
        s.writeBytes(kAa);
