@@ -5,9 +5,15 @@
 #include <cstdint>
 
 #include "data/data_state.h"
-#include "data/record.h"
 
 void invariantBroken(const std::string& what) { throw InvariantBroken(what); }
+
+std::string recordFileBytes(const CharacterRecord& record) {
+  std::uint8_t bytes[kSectionAPartSize + kSectionBPartSize];
+  encodeSectionA(record, bytes);
+  encodeSectionB(record, bytes + kSectionAPartSize);
+  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
 
 void checkScreen(const VirtualScreen& screen) {
   if (screen.cursorColumn < screen.windowLeft || screen.cursorColumn > screen.windowRight)
@@ -31,10 +37,8 @@ void checkScreen(const VirtualScreen& screen) {
 namespace {
 
 bool isAllZero(const CharacterRecord& record) {
-  std::uint8_t bytes[kSectionAPartSize + kSectionBPartSize];
-  encodeSectionA(record, bytes);
-  encodeSectionB(record, bytes + kSectionAPartSize);
-  return std::all_of(std::begin(bytes), std::end(bytes), [](std::uint8_t b) { return b == 0; });
+  const std::string bytes = recordFileBytes(record);
+  return std::all_of(bytes.begin(), bytes.end(), [](char b) { return b == 0; });
 }
 
 bool sideLoaded(int side) { return side == 1 || dataState.hasSecondFile; }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/virtual_screen.h"
+#include "data/record.h"
 
 // Nothing in the program catches it: libFuzzer reports it as a crash with
 // its input, the corpus replay test as a failure.
@@ -14,6 +15,9 @@ struct InvariantBroken : std::runtime_error {
 };
 
 [[noreturn]] void invariantBroken(const std::string& what);
+
+// The record's 69 file bytes: its section A part, then its section B part.
+std::string recordFileBytes(const CharacterRecord& record);
 
 // The cursor lies inside the window, and every double-byte character is a
 // lead cell followed at once by its trail cell on the same row.

@@ -37,13 +37,6 @@ Selection selectionOf(std::uint8_t selector) {
                    (selector / 22) % 2 == 0};
 }
 
-std::string recordBytes(const CharacterRecord& record) {
-  std::uint8_t bytes[kSectionAPartSize + kSectionBPartSize];
-  encodeSectionA(record, bytes);
-  encodeSectionB(record, bytes + kSectionAPartSize);
-  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
-}
-
 CharacterRecord untouchedRecord() {
   std::uint8_t bytes[kSectionAPartSize + kSectionBPartSize];
   std::memset(bytes, kUntouched, sizeof bytes);
@@ -65,11 +58,11 @@ int openDescriptors() {
 // The loaded side holds the file's records, the first empty one (or one
 // past the last) is firstEmpty, and nothing else of the table changed.
 void checkLoaded(const std::string& file, const FileLayout& layout, int side) {
-  const std::string untouched = recordBytes(untouchedRecord());
+  const std::string untouched = recordFileBytes(untouchedRecord());
   int firstEmpty = 0;
   for (int i = 0; i <= kMaxRecordCount; ++i) {
     for (int s = 0; s <= 2; ++s) {
-      const std::string bytes = recordBytes(dataState.records[i][s]);
+      const std::string bytes = recordFileBytes(dataState.records[i][s]);
       const bool loaded = s == side && i >= 1 && i <= layout.recordCount;
       if (!loaded) {
         if (bytes != untouched)

@@ -101,14 +101,13 @@ class CheckingKeys : public MemoryBackend {
   }
 };
 
+// Section A of the side's records, then section B.
 std::string sectionBytes(const FileLayout& layout, int side) {
   std::string a, b;
-  std::uint8_t part[kSectionBPartSize];
   for (int i = 1; i <= layout.recordCount; ++i) {
-    encodeSectionA(dataState.records[i][side], part);
-    a.append(reinterpret_cast<const char*>(part), kSectionAPartSize);
-    encodeSectionB(dataState.records[i][side], part);
-    b.append(reinterpret_cast<const char*>(part), kSectionBPartSize);
+    const std::string bytes = recordFileBytes(dataState.records[i][side]);
+    a += bytes.substr(0, kSectionAPartSize);
+    b += bytes.substr(kSectionAPartSize);
   }
   return a + b;
 }
