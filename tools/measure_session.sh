@@ -6,35 +6,12 @@
 # tools/measure_save_syscalls.sh). Usage: tools/measure_session.sh [build-dir]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(realpath "${1:-build}")
-work=$(mktemp -d)
-socket="measure-session-$$"
-cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-"$build/make_sample_data" "$work"
+NAME=measure_session
+# shellcheck source=tools/measure_common.sh
+. "$here/measure_common.sh"
 
-tmuxc() { tmux -L "$socket" "$@"; }
-screen() { tmuxc capture-pane -p -t measure; }
-
-wait_for() {
-  for _ in $(seq 1 200); do
-    screen | grep -q -- "$1" && return 0
-    sleep 0.05
-  done
-  echo "measure_session: timed out waiting for '$1'" >&2
-  screen >&2
-  exit 1
-}
-
-# Starts the editor in the pane, with COMMAND in front of it (may be empty).
-start() {
-  tmuxc -f /dev/null new-session -d -s measure -x 80 -y 24 -c "$work" \
-    "exec env LC_ALL=C.UTF-8 TERM=tmux-256color ESCDELAY=25 $1 $build/rosteredit sub.q8"
-  wait_for "ページ"
-}
+# Starts the editor on sub.q8 as side 2, with COMMAND in front of it (may be empty).
+start() { start_editor "$work" "$1" sub.q8; }
 
 stop() {
   tmuxc kill-server 2>/dev/null || true
