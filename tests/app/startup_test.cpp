@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -106,6 +107,20 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLineCase{{"a.q8", "b.q8"}, false, 0, true},
                     CommandLineCase{{"-s2", "b.q8"}, true, 2, false},
                     CommandLineCase{{"b.q8", "-s2"}, true, 2, false}));
+
+// "/" starts an option and every absolute path: a second "/" makes it a path.
+TEST_F(StartUp, AnAbsolutePathNamesTheSecondFile) {
+  ASSERT_EQ(dir.path().front(), '/');
+  ASSERT_EQ(runAndLeave({dir.file("b.q8")}), 0);
+  EXPECT_TRUE(dataState.hasSecondFile);
+  EXPECT_EQ(firstName(2), toSjis("副"));
+}
+
+TEST_F(StartUp, AMainFileCopiedInUpperCaseIsLoaded) {
+  std::rename("kvdata.q8", "KVDATA.Q8");
+  ASSERT_EQ(runAndLeave({}), 0);
+  EXPECT_EQ(firstName(1), toSjis("基"));
+}
 
 TEST_F(StartUp, LeavingEndsWithTheWholeScreenClearedAndTheCursorAtTheTopLeft) {
   ASSERT_EQ(runAndLeave({"b.q8"}), 0);
