@@ -96,13 +96,13 @@ CharacterRecord randomRecord(Generator& random, bool inUse) {
   record.politics = static_cast<std::uint8_t>(random.between(10, 100));
   record.charm = static_cast<std::uint8_t>(random.between(10, 100));
   record.compatibility = static_cast<std::uint8_t>(random.between(0, 150));
-  record.ageCode = static_cast<std::uint8_t>(84 - random.between(14, 72));
+  record.ageCode = static_cast<std::uint8_t>(kAgeBase - random.between(14, 72));
   record.acquisitionType = static_cast<std::uint8_t>(random.between(0, 9));
   for (auto& skill : record.skills)
     skill = random.chance(35) ? kNoSkill : static_cast<std::uint8_t>(random.below(32));
   record.faceBank = static_cast<std::uint8_t>(random.between(1, 2));
   record.sexCode =
-      static_cast<std::uint8_t>((random.byte() & ~0x40) | (random.chance(30) ? 0x40 : 0));
+      static_cast<std::uint8_t>((random.byte() & ~kFemaleBit) | (random.chance(30) ? kFemaleBit : 0));
   record.formations = static_cast<std::uint16_t>(random.below(1u << 13) | 1u);
   record.parentFaceNo = kNoParent;
   record.parentFaceBank = kNoParent;

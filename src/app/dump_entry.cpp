@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kAgeBase = 84;
-constexpr std::uint8_t kFemaleBit = 0x40;
 constexpr char kPlaceholder[] = "\xEF\xBF\xBD";  // U+FFFD
 
 // The user-defined rows decode to private-use characters that no font

@@ -11,6 +11,9 @@ constexpr int kNameKanaSize = 10;
 constexpr int kSkillSlots = 6;
 constexpr std::uint8_t kNoSkill = 255;
 constexpr std::uint8_t kNoParent = 255;
+// ageCode holds kAgeBase - age; an age below 0 gives a code above kAgeBase.
+constexpr int kAgeBase = 84;
+constexpr std::uint8_t kFemaleBit = 0x40;  // in sexCode
 
 struct CharacterRecord {
   // Section A.

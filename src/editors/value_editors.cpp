@@ -10,11 +10,10 @@
 
 namespace {
 
-constexpr int kAgeBase = 84;  // ageCode = 84 - age
 constexpr int kLowestAge = -170;
-constexpr int kHighestAge = 84;
+constexpr int kHighestAge = kAgeBase;  // age code 0
 constexpr std::uint8_t kMaleCodeBase = 1;
-constexpr std::uint8_t kFemaleCodeBase = 65;  // bit 6: female
+constexpr std::uint8_t kFemaleCodeBase = kFemaleBit | kMaleCodeBase;
 constexpr std::uint32_t kSexCodeRange = 63;    // low six bits 1 to 63
 constexpr int kLastFaceBank2 = 220;
 constexpr int kFirstFaceBank1 = 250;

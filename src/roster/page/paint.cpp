@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kAgeBase = 84;
-constexpr std::uint8_t kFemaleBit = 0x40;
 constexpr int kHighestShownFormation = 12;
 constexpr int kSkillTextColumn = 24;
 
