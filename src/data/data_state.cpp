@@ -20,6 +20,10 @@ std::uint8_t computePageCount(int side) {
   return static_cast<std::uint8_t>(limited);
 }
 
+FileLayout currentLayout() {
+  return dataState.saveMode ? saveSlotLayout(dataState.saveSlot) : baseLayout();
+}
+
 std::vector<int> parentMatches(int side, const CharacterRecord& record) {
   std::vector<int> matches;
   if (record.parentFaceNo == kNoParent && record.parentFaceBank == kNoParent) return matches;

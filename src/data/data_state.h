@@ -38,6 +38,10 @@ int entriesInUse(int side);
 // side has no page beyond its last record.
 std::uint8_t computePageCount(int side);
 
+// Where the records lie in the main file: the base layout, or the slot's in
+// save mode.
+FileLayout currentLayout();
+
 // The records of side whose face is record's parent face, in ascending
 // order: records 1 up to firstEmpty (the first empty one is compared too)
 // and at most recordCount. Empty when record has no parent (255, 255).

@@ -53,7 +53,7 @@ std::string openFailureCause(int openError) {
 }  // namespace
 
 void loadDataFile(const std::string& fileName, int side) {
-  const FileLayout layout = dataState.saveMode ? saveSlotLayout(dataState.saveSlot) : baseLayout();
+  const FileLayout layout = currentLayout();
   const int count = dataState.recordCount;
   std::vector<std::uint8_t> sectionA(static_cast<std::size_t>(count) * kSectionAPartSize);
   std::vector<std::uint8_t> sectionB(static_cast<std::size_t>(count) * kSectionBPartSize);

@@ -52,9 +52,8 @@ SaveFailure readCurrent(const std::string& fileName, Bytes& bytes, FileInfo& inf
   return SaveFailure::None;
 }
 
-// The records of side laid over the bytes of the file in the current layout.
-void layRecords(Bytes& bytes, int side) {
-  const FileLayout layout = dataState.saveMode ? saveSlotLayout(dataState.saveSlot) : baseLayout();
+// The records of side laid over the bytes of the file.
+void layRecords(Bytes& bytes, const FileLayout& layout, int side) {
   for (int i = 1; i <= dataState.recordCount; ++i) {
     const CharacterRecord& record = dataState.records[i][side];
     const std::size_t n = static_cast<std::size_t>(i - 1);
@@ -121,7 +120,7 @@ void syncDirectories(const std::string& fileName) {
 }  // namespace
 
 SaveFailure saveDataFile(const std::string& fileName, int side, const std::string& backupName) {
-  const FileLayout layout = dataState.saveMode ? saveSlotLayout(dataState.saveSlot) : baseLayout();
+  const FileLayout layout = currentLayout();
   Bytes oldBytes;
   FileInfo oldInfo;
   if (const SaveFailure failure = readCurrent(fileName, oldBytes, oldInfo);
@@ -130,7 +129,7 @@ SaveFailure saveDataFile(const std::string& fileName, int side, const std::strin
   // The file may have shrunk since it was loaded.
   if (oldBytes.size() < layout.end) return SaveFailure::TooShort;
   Bytes newBytes = oldBytes;
-  layRecords(newBytes, side);
+  layRecords(newBytes, layout, side);
 
   SaveFailure failure = writeNewFile(kTempFileName, newBytes, oldInfo.permissions, &oldInfo.device);
   if (failure == SaveFailure::None)
