@@ -13,12 +13,6 @@ namespace {
 
 constexpr char kPlaceholder[] = "\xEF\xBF\xBD";  // U+FFFD
 
-// The user-defined rows decode to private-use characters that no font
-// shows; the terminal shows them as unknown too.
-bool isUserDefinedLead(std::uint8_t byte) { return byte >= 0xF0 && byte <= 0xF9; }
-
-bool isControlByte(std::uint8_t byte) { return byte < 0x20 || byte == 0x7F; }
-
 std::string decodeOne(const std::uint8_t* bytes, int size) {
   return sjisCharToUtf8(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size)));
 }

@@ -40,8 +40,6 @@ void MemoryBackend::noteStopKey() {
 
 namespace {
 
-bool isControlByte(std::uint8_t byte) { return byte < 0x20 || byte == 0x7F; }
-
 // One cell's character as UTF-8; '?' when it does not decode. Printable ASCII
 // is the same in CP932, so it skips the converter.
 std::string singleByteText(std::uint8_t byte) {

@@ -9,6 +9,10 @@ bool isSjisTrailByte(std::uint8_t byte) {
   return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
 }
 
+bool isControlByte(std::uint8_t byte) { return byte < 0x20 || byte == 0x7F; }
+
+bool isUserDefinedLead(std::uint8_t byte) { return byte >= 0xF0 && byte <= 0xF9; }
+
 namespace {
 
 constexpr std::uint8_t kBlank = ' ';

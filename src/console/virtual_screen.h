@@ -20,6 +20,11 @@ struct Cell {
 
 bool isSjisLeadByte(std::uint8_t byte);
 bool isSjisTrailByte(std::uint8_t byte);
+// 00-1F and 7F: each takes a cell but has no glyph of its own.
+bool isControlByte(std::uint8_t byte);
+// F0-F9: the user-defined rows, which decode to private-use characters that
+// no font shows.
+bool isUserDefinedLead(std::uint8_t byte);
 
 struct VirtualScreen {
   std::array<std::array<Cell, kScreenColumns>, kScreenRows> cells{};

@@ -46,8 +46,6 @@ char32_t decodeCached(std::uint16_t code, std::string_view bytes) {
   return glyph;
 }
 
-bool isUserDefinedLead(std::uint8_t lead) { return lead >= 0xF0 && lead <= 0xF9; }
-
 // A single-byte cell: ASCII and the half-width katakana have a glyph of
 // their own; control bytes, undefined bytes and lone lead bytes do not.
 TerminalCell singleCell(std::uint8_t byte) {
