@@ -26,11 +26,15 @@ struct EchoedChar {
   int cells;
 };
 
+int windowWidth() {
+  const VirtualScreen& screen = consoleScreen();
+  return screen.windowRight - screen.windowLeft + 1;
+}
+
 // Moves the cursor back over the cells of the last echoed character, wrapping
 // to the row above; the cursor stands right after that character.
 void moveBackCells(int cells) {
-  const VirtualScreen& screen = consoleScreen();
-  const int width = screen.windowRight - screen.windowLeft + 1;
+  const int width = windowWidth();
   int column = cursorColumnInWindow() - cells;
   int row = cursorRowInWindow();
   while (column < 1 && row > 1) {
@@ -107,11 +111,6 @@ class LineEditor {
     typed_.pop_back();
     line_.resize(line_.size() - last.bytes);
     eraseOnScreen(last);
-  }
-
-  static int windowWidth() {
-    const VirtualScreen& screen = consoleScreen();
-    return screen.windowRight - screen.windowLeft + 1;
   }
 
   std::string line_;
