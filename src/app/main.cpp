@@ -4,7 +4,6 @@
 #include <exception>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/dump.h"
@@ -37,10 +36,6 @@ constexpr char kUsage[] =
     "\n"
     "See rosteredit(1) for keys, files and exit codes.\n";
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 struct TerminalOptions {
   AmbiguousWidthChoice ambiguous = AmbiguousWidthChoice::Ask;
   bool help = false;
@@ -61,7 +56,7 @@ TerminalOptions readTerminalOptions(const std::vector<std::string>& arguments) {
       options.ambiguous = AmbiguousWidthChoice::Narrow;
     } else if (argument == "--ambiguous=wide") {
       options.ambiguous = AmbiguousWidthChoice::Wide;
-    } else if (startsWith(argument, "--ambiguous")) {
+    } else if (argument.starts_with("--ambiguous")) {
       options.badOption = argument;
     }
   }
@@ -96,7 +91,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   for (const std::string& argument : arguments) {
     // The dump needs no terminal, so it comes before every terminal check.
-    if (startsWith(argument, "--dump")) return runDump(arguments);
+    if (argument.starts_with("--dump")) return runDump(arguments);
   }
   const TerminalOptions options = readTerminalOptions(arguments);
   if (options.help) {
