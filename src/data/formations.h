@@ -2,8 +2,6 @@
 // formation k.
 #pragma once
 
-#include <string>
-
 constexpr int kFormationCount = 13;
 
 // UTF-8 names and one-character abbreviations, by bit.

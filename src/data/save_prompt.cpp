@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/screen_regions.h"
 #include "data/data_state.h"
 #include "data/file_names.h"
 #include "data/save.h"
 #include "data/save_texts.h"
-#include "console/screen_regions.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "editors/editor_support.h"
 
 #include "console/console.h"
+#include "console/screen_regions.h"
 #include "data/data_state.h"
 #include "roster/page/paint.h"
 #include "roster/page/roster_state.h"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/screen_regions.h"
 #include "data/data_state.h"
 #include "roster/page/paint.h"
 #include "roster/page/roster_state.h"

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "console/screen_regions.h"
 #include "data/data_state.h"
 #include "data/save.h"
 #include "editors/editors.h"

@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/files.h"
 #include "console/runtime.h"
+#include "console/screen_regions.h"
 #include "data/data_state.h"
 #include "data/file_names.h"
 #include "data/loader.h"

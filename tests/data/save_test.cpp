@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "console/runtime.h"
+#include "console/screen_regions.h"
 #include "console/sjis.h"
 #include "data/data_state.h"
 #include "data/file_names.h"

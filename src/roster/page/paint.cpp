@@ -2,6 +2,7 @@
 #include "roster/page/paint.h"
 
 #include "console/console.h"
+#include "console/screen_regions.h"
 #include "data/data_state.h"
 #include "data/skill_names.h"
 #include "roster/page/roster_state.h"

@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-#include "console/screen_regions.h"
-
 constexpr int kEntriesPerPage = 10;
 constexpr std::uint8_t kEscKey = 27;
 
