@@ -107,5 +107,4 @@ void confirmDelete() {
   writeText(deleted ? texts.deleted : texts.notDeleted);
   pauseMs(kPauseMs);
   paintPage(rosterState.currentSide, true);
-  moveCursor(1, rosterState.cursorRow);
 }

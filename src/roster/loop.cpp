@@ -79,13 +79,11 @@ void switchSide() {
   rosterState.currentPage = 0;
   clearMarks();
   paintPage(rosterState.currentSide, true);
-  placeCursor();
 }
 
 void edit() {
   editMenu();
   paintPage(rosterState.currentSide, false);
-  placeCursor();
 }
 
 void save() {

@@ -9,6 +9,6 @@
 // as many as value has digits); higher digits that do not fit are dropped.
 std::string formatDecimal(std::uint16_t value, int width);
 
-// Repaints page currentPage of side; with resetCursor the cursor goes back
-// to the first entry.
+// Repaints page currentPage of side and leaves the cursor at column 1 of
+// its entry; with resetCursor that is the first entry.
 void paintPage(int side, bool resetCursor);
