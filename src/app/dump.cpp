@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "console/runtime.h"
 #include "data/data_state.h"
+#include "data/file_names.h"
 #include "data/skill_names.h"
 #include "roster/page/roster_state.h"
 
@@ -47,8 +48,9 @@ bool readDumpOption(std::string_view argument, DumpOptions& options) {
 
 std::string sourceOf(int side) {
   if (side == 2) return dataState.secondFileName;
-  if (dataState.saveMode) return "savedata.q8 slot " + std::to_string(dataState.saveSlot);
-  return "kvdata.q8";
+  if (dataState.saveMode)
+    return std::string(kSaveDataFileName) + " slot " + std::to_string(dataState.saveSlot);
+  return kBaseDataFileName;
 }
 
 std::vector<DumpSide> collectSides(bool allRecords) {

@@ -53,18 +53,12 @@ void parseCommandLine(const std::vector<std::string>& arguments) {
       dataState.secondFileName = argument;
     }
   }
-  if (dataState.saveMode) {
-    dataState.recordCount = kSaveRecordCount;
-    dataState.mainFileName = kSaveDataFileName;
-    loadDataFile(resolveDataFileName(dataState.mainFileName), rosterState.currentSide);
-  } else {
-    dataState.recordCount = kBaseRecordCount;
-    dataState.mainFileName = kBaseDataFileName;
-    loadDataFile(resolveDataFileName(dataState.mainFileName), rosterState.currentSide);
-    if (!dataState.secondFileName.empty()) {
-      dataState.hasSecondFile = true;
-      loadDataFile(dataState.secondFileName, 2);
-    }
+  dataState.recordCount = dataState.saveMode ? kSaveRecordCount : kBaseRecordCount;
+  dataState.mainFileName = dataState.saveMode ? kSaveDataFileName : kBaseDataFileName;
+  loadDataFile(resolveDataFileName(dataState.mainFileName), rosterState.currentSide);
+  if (!dataState.saveMode && !dataState.secondFileName.empty()) {
+    dataState.hasSecondFile = true;
+    loadDataFile(dataState.secondFileName, 2);
   }
   // The save prompt names the main file again when it writes.
   dataState.mainFileName.clear();
