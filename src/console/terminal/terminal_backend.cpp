@@ -51,8 +51,8 @@ int reportedColumn(const std::string& reply) {
 // would read as Shift+F3) and asks where the cursor went: column 3 means
 // the terminal draws ambiguous characters two cells wide. No reply: narrow.
 bool terminalDrawsAmbiguousWide() {
-  const char* address = tigetstr("cup");
-  if (address == nullptr || address == reinterpret_cast<char*>(-1)) return false;
+  const char* address = terminfoString("cup");
+  if (address == nullptr) return false;
   char arrow[MB_LEN_MAX];
   std::mbstate_t state{};
   const std::size_t arrowLength = std::wcrtomb(arrow, L'↑', &state);

@@ -11,6 +11,8 @@
 #include <exception>
 #include <initializer_list>
 
+#include "console/terminal/terminal_type.h"
+
 namespace {
 
 constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE, SIGILL,
@@ -31,8 +33,8 @@ RestoreState restore;
 bool exitHooksInstalled = false;
 
 void appendCapability(const char* name) {
-  char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
+  const char* value = terminfoString(name);
+  if (value == nullptr) return;
   const std::size_t length = std::strlen(value);
   if (restore.resetLength + length > sizeof restore.resetBytes) return;
   std::memcpy(restore.resetBytes + restore.resetLength, value, length);

@@ -1,4 +1,4 @@
-// The TERM check before the screen is set up.
+// The TERM check before the screen is set up, and terminfo string look-ups.
 #include "console/terminal/terminal_type.h"
 
 #include <curses.h>
@@ -12,10 +12,14 @@ std::string terminalTypeProblem(int outputFd) {
   int status = 0;
   if (setupterm(type, outputFd, &status) != OK)
     return std::string("unknown terminal type TERM=") + type;
-  const char* address = tigetstr("cup");
-  const bool addressable = address != nullptr && address != reinterpret_cast<char*>(-1);
+  const bool addressable = terminfoString("cup") != nullptr;
   del_curterm(cur_term);
   if (!addressable)
     return std::string("the terminal type TERM=") + type + " cannot move the cursor";
   return {};
+}
+
+const char* terminfoString(const char* name) {
+  const char* value = tigetstr(name);
+  return value == reinterpret_cast<char*>(-1) ? nullptr : value;
 }
