@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kSkillTextColumn = 24;
 constexpr char kRawIndent[] = "    ";
 
 std::string padLeft(const std::string& text, std::size_t width) {

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kHighestShownFormation = 12;
-constexpr int kSkillTextColumn = 24;
 
 // Name bytes go out unchanged; a 0 byte pads the name with a blank.
 void appendName(std::string& line, const std::uint8_t* bytes, int size) {
