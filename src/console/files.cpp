@@ -40,7 +40,7 @@ int ioCodeFromErrno(int error) {
       return kIoPathNotFound;
     case EMFILE:
     case ENFILE:
-      return 4;  // too many open files
+      return kIoTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
@@ -59,7 +59,7 @@ int ioCodeFromErrno(int error) {
     case EBADF:
       return kIoFileNotOpen;
     default:
-      return 162;  // hardware failure: the old run-time's catch-all disk fault
+      return kIoHardwareFailure;
   }
 }
 

@@ -15,12 +15,14 @@ struct IoPlace {
 enum IoErrorCode : int {
   kIoNotFound = 2,
   kIoPathNotFound = 3,
+  kIoTooManyOpenFiles = 4,
   kIoAccessDenied = 5,
   kIoNotSameDevice = 17,
   kIoShortRead = 100,
   kIoShortWrite = 101,
   kIoFileNotOpen = 103,
   kIoBadNumber = 106,
+  kIoHardwareFailure = 162,  // the catch-all disk fault
 };
 
 constexpr int kStopKeyExitCode = 255;
