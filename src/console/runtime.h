@@ -21,7 +21,6 @@ enum IoErrorCode : int {
   kIoShortRead = 100,
   kIoShortWrite = 101,
   kIoFileNotOpen = 103,
-  kIoBadNumber = 106,
   kIoHardwareFailure = 162,  // the catch-all disk fault
 };
 
