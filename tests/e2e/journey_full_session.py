@@ -141,6 +141,16 @@ def press(editor, key, until):
     return editor.wait_for(until)
 
 
+def save_and_leave(editor):
+    """S and y, the result shown and gone again, then ESC; the editor ends with 0."""
+    press(editor, "S", message_starts("セーブしますか？[y/n]"))
+    press(editor, "y", message_starts("セーブしました"))
+    editor.wait_for(lambda rows: "セーブしました" not in message(rows))
+    editor.send("Escape")
+    code = editor.exit_code()
+    assert code == 0, "exit code %d" % code
+
+
 def type_number(editor, prompt, number):
     """Types a number at a prompt, waiting for each character's echo, and
     ends it with Enter."""
@@ -318,12 +328,7 @@ def whole_session_reaches_both_files():
             copied_names = mark_and_copy(editor)
             delete_on_side_two(editor, copied_names, side2_count, count)
             expected, female = edit_every_kind(editor, main)
-            press(editor, "S", message_starts("セーブしますか？[y/n]"))
-            press(editor, "y", message_starts("セーブしました"))
-            editor.wait_for(lambda rows: "セーブしました" not in message(rows))
-            editor.send("Escape")
-            code = editor.exit_code()
-            assert code == 0, "exit code %d" % code
+            save_and_leave(editor)
             assert editor.tty_restored(), "tty settings differ after the editor"
 
         after = folder_contents(folder)
@@ -412,12 +417,7 @@ def save_slot_edit_changes_only_its_field():
             type_number(editor, "政治：", politics)
             rows = confirm_then_list(editor, "政治%dに設定しました。" % politics, 1)
             assert th.text_at(entry_line(rows, 1), 56, 3) == "%3d" % politics, entry_line(rows, 1)
-            press(editor, "S", message_starts("セーブしますか？[y/n]"))
-            press(editor, "y", message_starts("セーブしました"))
-            editor.wait_for(lambda rows: "セーブしました" not in message(rows))
-            editor.send("Escape")
-            code = editor.exit_code()
-            assert code == 0, "exit code %d" % code
+            save_and_leave(editor)
         after = folder_contents(folder)
         saved = after["savedata.q8"]
         assert len(saved) == SAVE_FILE_SIZE, "savedata.q8 is %d bytes" % len(saved)
