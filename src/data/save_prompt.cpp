@@ -42,7 +42,7 @@ std::uint8_t savePrompt() {
   writeText(std::string(kPromptBlanks, ' '));
   moveCursor(1, kMessageLine);
   std::string result = texts.notSaved;
-  if (answer == 'y' || answer == 'Y') {
+  if (isYesAnswer(answer)) {
     const SaveFailure failure = saveAll();
     if (failure == SaveFailure::None) {
       result = texts.saved;

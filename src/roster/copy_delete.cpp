@@ -14,8 +14,6 @@ namespace {
 
 constexpr int kPauseMs = 1000;
 
-bool isYes(std::uint8_t key) { return key == 'y' || key == 'Y'; }
-
 // The record numbers a copy takes: the marked entries in page order, or the
 // cursor's entry when nothing is marked.
 std::vector<int> recordsToCopy() {
@@ -35,7 +33,7 @@ bool askOnMessageLine(const std::string& question) {
   moveCursor(1, kMessageLine);
   writeText(rosterTexts().questionBlank);
   moveCursor(1, kMessageLine);
-  return isYes(rosterState.lastKey);
+  return isYesAnswer(rosterState.lastKey);
 }
 
 }  // namespace
