@@ -71,8 +71,8 @@ Receiver receiver;
 TerminalBackend* terminal = nullptr;
 
 void reportBytes(benchmark::State& state, long long bytes) {
-  state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes),
-                                               benchmark::Counter::kAvgIterations);
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
 
 // Each iteration shows the other of two screens.
@@ -89,7 +89,9 @@ void alternate(benchmark::State& state, const VirtualScreen& a, const VirtualScr
   reportBytes(state, receiver.bytes - start);
 }
 
-void cursorMove(benchmark::State& state) { alternate(state, screens.firstPage, screens.cursorDown); }
+void cursorMove(benchmark::State& state) {
+  alternate(state, screens.firstPage, screens.cursorDown);
+}
 void pageTurn(benchmark::State& state) { alternate(state, screens.firstPage, screens.secondPage); }
 
 // The whole roster onto a blank terminal; only that step is timed and counted.

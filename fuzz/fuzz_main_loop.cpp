@@ -47,8 +47,8 @@ const std::string& sampleBytes(const std::string& name) {
   static std::map<std::string, std::string> samples;
   auto found = samples.find(name);
   if (found == samples.end())
-    found = samples.emplace(name, readFileBytes(std::string(ROSTEREDIT_SAMPLE_DIR) + "/" + name))
-                .first;
+    found =
+        samples.emplace(name, readFileBytes(std::string(ROSTEREDIT_SAMPLE_DIR) + "/" + name)).first;
   return found->second;
 }
 

@@ -101,8 +101,8 @@ CharacterRecord randomRecord(Generator& random, bool inUse) {
   for (auto& skill : record.skills)
     skill = random.chance(35) ? kNoSkill : static_cast<std::uint8_t>(random.below(32));
   record.faceBank = static_cast<std::uint8_t>(random.between(1, 2));
-  record.sexCode =
-      static_cast<std::uint8_t>((random.byte() & ~kFemaleBit) | (random.chance(30) ? kFemaleBit : 0));
+  record.sexCode = static_cast<std::uint8_t>((random.byte() & ~kFemaleBit) |
+                                             (random.chance(30) ? kFemaleBit : 0));
   record.formations = static_cast<std::uint16_t>(random.below(1u << 13) | 1u);
   record.parentFaceNo = kNoParent;
   record.parentFaceBank = kNoParent;

@@ -91,9 +91,15 @@ int runDump(const std::vector<std::string>& arguments, std::ostream& out, std::o
   }
   const std::vector<DumpSide> sides = collectSides(options.allRecords);
   switch (options.format) {
-    case DumpFormat::Text: writeDumpText(sides, out); break;
-    case DumpFormat::Csv: writeDumpCsv(sides, out); break;
-    case DumpFormat::Json: writeDumpJson(sides, out); break;
+    case DumpFormat::Text:
+      writeDumpText(sides, out);
+      break;
+    case DumpFormat::Csv:
+      writeDumpCsv(sides, out);
+      break;
+    case DumpFormat::Json:
+      writeDumpJson(sides, out);
+      break;
   }
   // A full disk must not pass for a complete dump.
   if (!out.flush()) {
@@ -103,4 +109,6 @@ int runDump(const std::vector<std::string>& arguments, std::ostream& out, std::o
   return 0;
 }
 
-int runDump(const std::vector<std::string>& arguments) { return runDump(arguments, std::cout, std::cerr); }
+int runDump(const std::vector<std::string>& arguments) {
+  return runDump(arguments, std::cout, std::cerr);
+}

@@ -35,8 +35,8 @@ struct DumpEntry {
   std::string nameKanji;  // UTF-8
   std::string nameKana;
   bool female;
-  int age;                   // 84 - ageCode, negative from code 85 on
-  std::vector<int> parents;  // records with the parent's face; none: empty
+  int age;                              // 84 - ageCode, negative from code 85 on
+  std::vector<int> parents;             // records with the parent's face; none: empty
   std::vector<std::string> skills;      // six UTF-8 names, empty for no skill
   std::vector<std::string> formations;  // names of the bits 0 to 12 that are set
   std::vector<std::pair<std::string, std::string>> opaque;  // opaqueFields(*record)

@@ -35,11 +35,13 @@ std::string spaced(const Items& items) {
 }
 
 std::vector<std::string> headerRow() {
-  std::vector<std::string> names = {
-      "side",      "number",     "empty",        "nameKanji",      "nameKana", "sex",
-      "sexCode",   "compatibility", "age",       "soldiers",       "fame",     "war",
-      "intellect", "politics",   "charm",        "parents",        "parentFaceNo",
-      "parentFaceBank", "faceNo", "faceBank",    "acquisitionType"};
+  std::vector<std::string> names = {"side",      "number",        "empty",
+                                    "nameKanji", "nameKana",      "sex",
+                                    "sexCode",   "compatibility", "age",
+                                    "soldiers",  "fame",          "war",
+                                    "intellect", "politics",      "charm",
+                                    "parents",   "parentFaceNo",  "parentFaceBank",
+                                    "faceNo",    "faceBank",      "acquisitionType"};
   for (int slot = 1; slot <= kSkillSlots; ++slot) names.push_back("skill" + std::to_string(slot));
   names.insert(names.end(), {"skillCodes", "formations", "formationBits"});
   for (const auto& [name, hex] : opaqueFields(CharacterRecord{})) names.push_back("opaque" + name);

@@ -14,7 +14,8 @@ namespace {
 constexpr char kPlaceholder[] = "\xEF\xBF\xBD";  // U+FFFD
 
 std::string decodeOne(const std::uint8_t* bytes, int size) {
-  return sjisCharToUtf8(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size)));
+  return sjisCharToUtf8(
+      std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size)));
 }
 
 std::string placeholders(int count) {
@@ -60,12 +61,12 @@ std::string hexBytes(const std::uint8_t* bytes, int size) {
 
 std::vector<std::pair<std::string, std::string>> opaqueFields(const CharacterRecord& record) {
   return {
-    {"A0", hexBytes(record.opaqueA0, 4)},    {"A6", hexBytes(record.opaqueA6, 2)},
-    {"A10", hexBytes(&record.opaqueA10, 1)}, {"A11", hexBytes(&record.opaqueA11, 1)},
-    {"A16", hexBytes(record.opaqueA16, 6)},  {"A22", hexBytes(&record.opaqueA22, 1)},
-    {"A23", hexBytes(record.opaqueA23, 8)},  {"B8", hexBytes(&record.opaqueB8, 1)},
-    {"B19", hexBytes(&record.opaqueB19, 1)}, {"B22", hexBytes(&record.opaqueB22, 1)},
-    {"B34", hexBytes(&record.opaqueB34, 1)},
+      {"A0", hexBytes(record.opaqueA0, 4)},    {"A6", hexBytes(record.opaqueA6, 2)},
+      {"A10", hexBytes(&record.opaqueA10, 1)}, {"A11", hexBytes(&record.opaqueA11, 1)},
+      {"A16", hexBytes(record.opaqueA16, 6)},  {"A22", hexBytes(&record.opaqueA22, 1)},
+      {"A23", hexBytes(record.opaqueA23, 8)},  {"B8", hexBytes(&record.opaqueB8, 1)},
+      {"B19", hexBytes(&record.opaqueB19, 1)}, {"B22", hexBytes(&record.opaqueB22, 1)},
+      {"B34", hexBytes(&record.opaqueB34, 1)},
   };
 }
 

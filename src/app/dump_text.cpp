@@ -24,13 +24,15 @@ std::string column(int value, std::size_t width) {
 // The trimmed name padded back to its field: every name byte is one column.
 std::string paddedName(const std::string& name, const std::uint8_t* bytes, int size) {
   int blanks = 0;
-  while (blanks < size && (bytes[size - 1 - blanks] == 0 || bytes[size - 1 - blanks] == ' ')) ++blanks;
+  while (blanks < size && (bytes[size - 1 - blanks] == 0 || bytes[size - 1 - blanks] == ' '))
+    ++blanks;
   return name + std::string(static_cast<std::size_t>(blanks), ' ');
 }
 
 // A roster text, Shift-JIS, as UTF-8.
 std::string utf8(const std::string& sjis) {
-  return decodeName(reinterpret_cast<const std::uint8_t*>(sjis.data()), static_cast<int>(sjis.size()));
+  return decodeName(reinterpret_cast<const std::uint8_t*>(sjis.data()),
+                    static_cast<int>(sjis.size()));
 }
 
 // The sign stands in the first column, apart from the digits.
@@ -76,7 +78,8 @@ std::string rawLine(const DumpEntry& entry) {
   std::string line = kRawIndent;
   for (const auto& [name, hex] : entry.opaque) line += name + "=" + hex + " ";
   line += "sex=" + hexBytes(&record.sexCode, 1);
-  line += " parent=" + hexBytes(&record.parentFaceNo, 1) + "," + hexBytes(&record.parentFaceBank, 1);
+  line +=
+      " parent=" + hexBytes(&record.parentFaceNo, 1) + "," + hexBytes(&record.parentFaceBank, 1);
   line += " skills=";
   for (int slot = 0; slot < kSkillSlots; ++slot)
     line += (slot == 0 ? "" : ",") + hexBytes(&record.skills[slot], 1);

@@ -45,9 +45,8 @@ void parseCommandLine(const std::vector<std::string>& arguments) {
     if (isOption(argument)) {
       if (argument.size() >= 2 && (argument[1] == 's' || argument[1] == 'S')) {
         dataState.saveMode = true;
-        dataState.saveSlot = argument.size() >= 3
-                                 ? static_cast<std::uint16_t>(textToInt(argument.substr(2, 1)))
-                                 : 0;
+        dataState.saveSlot =
+            argument.size() >= 3 ? static_cast<std::uint16_t>(textToInt(argument.substr(2, 1))) : 0;
       }
     } else {
       dataState.secondFileName = argument;

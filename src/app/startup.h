@@ -19,4 +19,5 @@ void hideFunctionKeyRow();
 
 // Runs the whole program on an installed backend; returns the exit code.
 // The caller restores the terminal and prints the report of a halt.
-int runEditor(const std::vector<std::string>& arguments, ScreenBackend& backend, std::string& report);
+int runEditor(const std::vector<std::string>& arguments, ScreenBackend& backend,
+              std::string& report);

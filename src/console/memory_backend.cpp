@@ -59,7 +59,8 @@ std::string screenRowText(const VirtualScreen& screen, int row) {
     const Cell& cell = cells[column];
     if (cell.kind == CellKind::Lead && column + 1 < cells.size() &&
         cells[column + 1].kind == CellKind::Trail) {
-      const std::string pair{static_cast<char>(cell.byte), static_cast<char>(cells[column + 1].byte)};
+      const std::string pair{static_cast<char>(cell.byte),
+                             static_cast<char>(cells[column + 1].byte)};
       const std::string decoded = sjisCharToUtf8(pair);
       text += decoded.empty() ? "?" : decoded;
       ++column;

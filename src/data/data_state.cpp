@@ -28,8 +28,8 @@ std::vector<int> parentMatches(int side, const CharacterRecord& record) {
   std::vector<int> matches;
   if (record.parentFaceNo == kNoParent && record.parentFaceBank == kNoParent) return matches;
   const int firstEmpty = dataState.firstEmpty[side];
-  const int last = (firstEmpty == 0 || firstEmpty > dataState.recordCount) ? dataState.recordCount
-                                                                           : firstEmpty;
+  const int last =
+      (firstEmpty == 0 || firstEmpty > dataState.recordCount) ? dataState.recordCount : firstEmpty;
   for (int n = 1; n <= last; ++n) {
     const CharacterRecord& candidate = dataState.records[n][side];
     if (candidate.faceNo == record.parentFaceNo && candidate.faceBank == record.parentFaceBank)

@@ -3,9 +3,7 @@
 
 #include "data/record.h"
 
-FileLayout baseLayout() {
-  return FileLayout{0, kBaseSectionB, kBaseFileEnd, kBaseRecordCount};
-}
+FileLayout baseLayout() { return FileLayout{0, kBaseSectionB, kBaseFileEnd, kBaseRecordCount}; }
 
 FileLayout saveSlotLayout(int slot) {
   const std::uint32_t slotBase = static_cast<std::uint32_t>(slot) * kSlotStride;

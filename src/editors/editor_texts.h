@@ -39,8 +39,8 @@ struct EditorTexts {
 
   std::string promptBlank;  // 43 spaces, over the parent and face prompts
 
-  std::string slotMenu;         // 79 bytes
-  std::string pickerPages[4];   // 78 bytes each
+  std::string slotMenu;           // 79 bytes
+  std::string pickerPages[4];     // 78 bytes each
   std::string formationPages[2];  // 74 bytes each
   std::string formationBlank;     // 74 spaces
   std::string formationSet;       // before the formation's name

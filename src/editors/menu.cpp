@@ -19,7 +19,9 @@ void editField(Field CharacterRecord::*field, const std::string& label, std::uin
 }
 
 // The numeric items with their exclusive bounds.
-void editCompatibility() { editField(&CharacterRecord::compatibility, editorTexts().compatibilityLabel, 150); }
+void editCompatibility() {
+  editField(&CharacterRecord::compatibility, editorTexts().compatibilityLabel, 150);
+}
 void editSoldiers() { editField(&CharacterRecord::soldiers, editorTexts().soldiersLabel, 20000); }
 void editWar() { editField(&CharacterRecord::war, editorTexts().warLabel, 256); }
 void editIntellect() { editField(&CharacterRecord::intellect, editorTexts().intellectLabel, 256); }

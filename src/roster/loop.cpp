@@ -33,9 +33,8 @@ bool isBlankEntry(int entry) {
 void cursorDown() {
   const int entry = cursorEntry();
   const int next = entry + 1;
-  const bool wraps = entry == kEntriesPerPage ||
-                     rosterState.currentPage * kEntriesPerPage + next ==
-                         dataState.firstEmpty[rosterState.currentSide];
+  const bool wraps = entry == kEntriesPerPage || rosterState.currentPage * kEntriesPerPage + next ==
+                                                     dataState.firstEmpty[rosterState.currentSide];
   setCursorEntry(wraps ? 1 : next);
   placeCursor();
 }
@@ -100,10 +99,10 @@ struct KeyAction {
 // Keys act by their byte alone: the arrows, ROLL UP/DOWN and f2 to f4 give
 // 0 and then ":", "=", "6", "7", "c", "d" and "e".
 constexpr KeyAction kKeyTable[] = {
-    {0x3D, cursorDown},    {0x3A, cursorUp},      {0x36, previousPage}, {0x37, nextPage},
-    {0x20, mark},          {0x09, switchSide},    {0x0D, switchSide},   {'C', confirmCopy},
-    {'c', confirmCopy},    {'D', confirmDelete},  {'d', confirmDelete}, {'E', edit},
-    {'e', edit},           {'S', save},           {'s', save},
+    {0x3D, cursorDown}, {0x3A, cursorUp},     {0x36, previousPage}, {0x37, nextPage},
+    {0x20, mark},       {0x09, switchSide},   {0x0D, switchSide},   {'C', confirmCopy},
+    {'c', confirmCopy}, {'D', confirmDelete}, {'d', confirmDelete}, {'E', edit},
+    {'e', edit},        {'S', save},          {'s', save},
 };
 
 void actOn(std::uint8_t key) {

@@ -22,7 +22,8 @@
 
 namespace {
 
-const std::filesystem::path kExpectedDir = std::filesystem::path(__FILE__).parent_path() / "expected";
+const std::filesystem::path kExpectedDir =
+    std::filesystem::path(__FILE__).parent_path() / "expected";
 
 template <std::size_t N>
 void setBytes(std::uint8_t (&field)[N], std::initializer_list<int> values) {
@@ -60,8 +61,8 @@ CharacterRecord fullRecord() {
   r.parentFaceNo = 5;  // record 2's face
   r.parentFaceBank = 12;
   r.opaqueB34 = 0x1B;
-  r.sexCode = 0x41;        // female, with a bit the editor does not read
-  r.formations = 0x3003;   // 無陣, 錐行, 水陣 and bit 13
+  r.sexCode = 0x41;       // female, with a bit the editor does not read
+  r.formations = 0x3003;  // 無陣, 錐行, 水陣 and bit 13
   return r;
 }
 
@@ -93,8 +94,10 @@ CharacterRecord undecodableRecord() {
 std::string fileWith(std::string bytes, const FileLayout& layout,
                      const std::vector<CharacterRecord>& records) {
   for (std::size_t i = 0; i < records.size(); ++i) {
-    encodeSectionA(records[i], reinterpret_cast<std::uint8_t*>(&bytes[layout.sectionA + i * kSectionAPartSize]));
-    encodeSectionB(records[i], reinterpret_cast<std::uint8_t*>(&bytes[layout.sectionB + i * kSectionBPartSize]));
+    encodeSectionA(records[i], reinterpret_cast<std::uint8_t*>(
+                                   &bytes[layout.sectionA + i * kSectionAPartSize]));
+    encodeSectionB(records[i], reinterpret_cast<std::uint8_t*>(
+                                   &bytes[layout.sectionB + i * kSectionBPartSize]));
   }
   return bytes;
 }
@@ -219,18 +222,47 @@ TEST_F(DumpTest, CsvReadsBackWithEveryField) {
     for (std::size_t i = 0; i < rows[0].size(); ++i) fields[rows[0][i]] = rows[index][i];
     return fields;
   };
-  const std::map<std::string, std::string> expected = {
-      {"side", "1"}, {"number", "1"}, {"empty", "false"}, {"nameKanji", "武将"},
-      {"nameKana", "ぶしょう"}, {"sex", "female"}, {"sexCode", "65"}, {"compatibility", "7"},
-      {"age", "20"}, {"soldiers", "1234"}, {"fame", "65535"}, {"war", "80"}, {"intellect", "70"},
-      {"politics", "60"}, {"charm", "50"}, {"parents", "2"}, {"parentFaceNo", "5"},
-      {"parentFaceBank", "12"}, {"faceNo", "3"}, {"faceBank", "2"}, {"acquisitionType", "12"},
-      {"skill1", "火計"}, {"skill2", "騎射"}, {"skill3", ""}, {"skill4", ""}, {"skill5", "占卜"},
-      {"skill6", ""}, {"skillCodes", "0 31 255 40 11 255"}, {"formations", "無陣 錐行 水陣"},
-      {"formationBits", "12291"}, {"opaqueA0", "01020304"}, {"opaqueA6", "0506"},
-      {"opaqueA10", "07"}, {"opaqueA11", "08"}, {"opaqueA16", "090A0B0C0D0E"}, {"opaqueA22", "0F"},
-      {"opaqueA23", "1011121314151617"}, {"opaqueB8", "18"}, {"opaqueB19", "19"},
-      {"opaqueB22", "1A"}, {"opaqueB34", "1B"}};
+  const std::map<std::string, std::string> expected = {{"side", "1"},
+                                                       {"number", "1"},
+                                                       {"empty", "false"},
+                                                       {"nameKanji", "武将"},
+                                                       {"nameKana", "ぶしょう"},
+                                                       {"sex", "female"},
+                                                       {"sexCode", "65"},
+                                                       {"compatibility", "7"},
+                                                       {"age", "20"},
+                                                       {"soldiers", "1234"},
+                                                       {"fame", "65535"},
+                                                       {"war", "80"},
+                                                       {"intellect", "70"},
+                                                       {"politics", "60"},
+                                                       {"charm", "50"},
+                                                       {"parents", "2"},
+                                                       {"parentFaceNo", "5"},
+                                                       {"parentFaceBank", "12"},
+                                                       {"faceNo", "3"},
+                                                       {"faceBank", "2"},
+                                                       {"acquisitionType", "12"},
+                                                       {"skill1", "火計"},
+                                                       {"skill2", "騎射"},
+                                                       {"skill3", ""},
+                                                       {"skill4", ""},
+                                                       {"skill5", "占卜"},
+                                                       {"skill6", ""},
+                                                       {"skillCodes", "0 31 255 40 11 255"},
+                                                       {"formations", "無陣 錐行 水陣"},
+                                                       {"formationBits", "12291"},
+                                                       {"opaqueA0", "01020304"},
+                                                       {"opaqueA6", "0506"},
+                                                       {"opaqueA10", "07"},
+                                                       {"opaqueA11", "08"},
+                                                       {"opaqueA16", "090A0B0C0D0E"},
+                                                       {"opaqueA22", "0F"},
+                                                       {"opaqueA23", "1011121314151617"},
+                                                       {"opaqueB8", "18"},
+                                                       {"opaqueB19", "19"},
+                                                       {"opaqueB22", "1A"},
+                                                       {"opaqueB34", "1B"}};
   EXPECT_EQ(record(1), expected);
   EXPECT_EQ(record(2).at("nameKanji"), "関  羽");
   EXPECT_EQ(record(2).at("nameKana"), "A,\"B");
@@ -246,19 +278,43 @@ TEST_F(DumpTest, JsonReadsBackWithEveryField) {
   const nlohmann::json records = nlohmann::json::parse(run.out);
   ASSERT_TRUE(records.is_array());
   ASSERT_EQ(records.size(), 3u);
-  const nlohmann::json expected = {
-      {"side", 1}, {"number", 1}, {"empty", false}, {"nameKanji", "武将"},
-      {"nameKana", "ぶしょう"}, {"sex", "female"}, {"sexCode", 65}, {"compatibility", 7},
-      {"age", 20}, {"soldiers", 1234}, {"fame", 65535}, {"war", 80}, {"intellect", 70},
-      {"politics", 60}, {"charm", 50}, {"parents", {2}}, {"parentFaceNo", 5},
-      {"parentFaceBank", 12}, {"faceNo", 3}, {"faceBank", 2}, {"acquisitionType", 12},
-      {"skills", {"火計", "騎射", "", "", "占卜", ""}},
-      {"skillCodes", {0, 31, 255, 40, 11, 255}},
-      {"formations", {"無陣", "錐行", "水陣"}}, {"formationBits", 12291},
-      {"opaque",
-       {{"A0", "01020304"}, {"A6", "0506"}, {"A10", "07"}, {"A11", "08"},
-        {"A16", "090A0B0C0D0E"}, {"A22", "0F"}, {"A23", "1011121314151617"}, {"B8", "18"},
-        {"B19", "19"}, {"B22", "1A"}, {"B34", "1B"}}}};
+  const nlohmann::json expected = {{"side", 1},
+                                   {"number", 1},
+                                   {"empty", false},
+                                   {"nameKanji", "武将"},
+                                   {"nameKana", "ぶしょう"},
+                                   {"sex", "female"},
+                                   {"sexCode", 65},
+                                   {"compatibility", 7},
+                                   {"age", 20},
+                                   {"soldiers", 1234},
+                                   {"fame", 65535},
+                                   {"war", 80},
+                                   {"intellect", 70},
+                                   {"politics", 60},
+                                   {"charm", 50},
+                                   {"parents", {2}},
+                                   {"parentFaceNo", 5},
+                                   {"parentFaceBank", 12},
+                                   {"faceNo", 3},
+                                   {"faceBank", 2},
+                                   {"acquisitionType", 12},
+                                   {"skills", {"火計", "騎射", "", "", "占卜", ""}},
+                                   {"skillCodes", {0, 31, 255, 40, 11, 255}},
+                                   {"formations", {"無陣", "錐行", "水陣"}},
+                                   {"formationBits", 12291},
+                                   {"opaque",
+                                    {{"A0", "01020304"},
+                                     {"A6", "0506"},
+                                     {"A10", "07"},
+                                     {"A11", "08"},
+                                     {"A16", "090A0B0C0D0E"},
+                                     {"A22", "0F"},
+                                     {"A23", "1011121314151617"},
+                                     {"B8", "18"},
+                                     {"B19", "19"},
+                                     {"B22", "1A"},
+                                     {"B34", "1B"}}}};
   EXPECT_EQ(records[0], expected) << records[0].dump(1);
   EXPECT_EQ(records[1]["nameKanji"], "関  羽");
   EXPECT_EQ(records[1]["nameKana"], "A,\"B");
@@ -305,20 +361,18 @@ std::vector<std::string> withSide2(std::vector<std::string> names) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, DumpOptions,
-    testing::Values(OptionCase{{}, kSide1},
-                    OptionCase{{"b.q8"}, withSide2(kSide1)},
+    testing::Values(OptionCase{{}, kSide1}, OptionCase{{"b.q8"}, withSide2(kSide1)},
                     OptionCase{{"-x", "/x", "-", "/", "--verbose", "b.q8"}, withSide2(kSide1)},
                     OptionCase{{"missing.q8", "b.q8"}, withSide2(kSide1)},
                     OptionCase{{"-s3"}, {"1:孫権", "1:周瑜"}},
                     OptionCase{{"/S3", "b.q8"}, {"1:孫権", "1:周瑜"}},
                     OptionCase{{"b.q8", "-s3"}, {"1:孫権", "1:周瑜"}},
-                    OptionCase{{"-s3", "-s0"}, {"1:劉備"}},
-                    OptionCase{{"-sx"}, {"1:劉備"}}));
+                    OptionCase{{"-s3", "-s0"}, {"1:劉備"}}, OptionCase{{"-sx"}, {"1:劉備"}}));
 
 TEST_F(DumpTest, DumpAllListsTheEmptyRecordsToo) {
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"--dump-all=json"}, {"--dump=json", "--dump-all"},
-        {"--dump-all", "--dump=json"}}) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--dump-all=json"},
+                                                    {"--dump=json", "--dump-all"},
+                                                    {"--dump-all", "--dump=json"}}) {
     const DumpRun run = dump(arguments);
     ASSERT_EQ(run.exitCode, 0);
     const nlohmann::json records = nlohmann::json::parse(run.out);
@@ -332,7 +386,8 @@ TEST_F(DumpTest, DumpAllListsTheEmptyRecordsToo) {
 }
 
 TEST_F(DumpTest, AFullSideIsDumpedWhole) {
-  writeFileBytes("kvdata.q8", baseFile(std::vector<CharacterRecord>(kBaseRecordCount, makeRecord("武将"))));
+  writeFileBytes("kvdata.q8",
+                 baseFile(std::vector<CharacterRecord>(kBaseRecordCount, makeRecord("武将"))));
   const DumpRun run = dump({"--dump=json"});
   ASSERT_EQ(run.exitCode, 0);
   EXPECT_EQ(nlohmann::json::parse(run.out).size(), std::size_t{kBaseRecordCount});
@@ -383,7 +438,8 @@ TEST_P(DumpLoadFailure, ReportsLikeTheEditor) {
   EXPECT_EQ(run.exitCode, c.exitCode) << c.what;
   EXPECT_EQ(editorCode, c.exitCode) << c.what;
   EXPECT_EQ(run.err, editorReport) << c.what;
-  EXPECT_NE(run.err.find("Runtime error " + std::to_string(c.exitCode)), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Runtime error " + std::to_string(c.exitCode)), std::string::npos)
+      << run.err;
   EXPECT_EQ(run.out, "") << c.what;
 }
 
@@ -393,7 +449,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"no second file", {"b.q8"}, "b.q8", -1, 103},
                     FailureCase{"short base file", {}, "kvdata.q8", kBaseFileEnd - 1, 100},
                     FailureCase{"no save file", {"-s3"}, "savedata.q8", -1, 103},
-                    FailureCase{"save file short of slot 3", {"-s3"}, "savedata.q8",
-                                static_cast<long>(saveSlotLayout(3).end) - 1, 100}));
+                    FailureCase{"save file short of slot 3",
+                                {"-s3"},
+                                "savedata.q8",
+                                static_cast<long>(saveSlotLayout(3).end) - 1,
+                                100}));
 
 }  // namespace

@@ -92,21 +92,20 @@ TEST_P(CommandLine, LoadsTheChosenFilesIntoTheirSides) {
   EXPECT_EQ(firstName(2), c.hasSecondFile ? toSjis("副") : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arguments, CommandLine,
-    testing::Values(CommandLineCase{{}, false, 0, false},
-                    CommandLineCase{{"-s3"}, true, 3, false},
-                    CommandLineCase{{"/S3"}, true, 3, false},
-                    CommandLineCase{{"-s"}, true, 0, false},
-                    CommandLineCase{{"-sx"}, true, 0, false},
-                    CommandLineCase{{"-s-"}, true, 0, false},
-                    CommandLineCase{{"-s12"}, true, 1, false},
-                    CommandLineCase{{"-s3", "-s7"}, true, 7, false},
-                    CommandLineCase{{"-S9"}, true, 9, false},
-                    CommandLineCase{{"-x", "/x", "-", "/"}, false, 0, false},
-                    CommandLineCase{{"a.q8", "b.q8"}, false, 0, true},
-                    CommandLineCase{{"-s2", "b.q8"}, true, 2, false},
-                    CommandLineCase{{"b.q8", "-s2"}, true, 2, false}));
+INSTANTIATE_TEST_SUITE_P(Arguments, CommandLine,
+                         testing::Values(CommandLineCase{{}, false, 0, false},
+                                         CommandLineCase{{"-s3"}, true, 3, false},
+                                         CommandLineCase{{"/S3"}, true, 3, false},
+                                         CommandLineCase{{"-s"}, true, 0, false},
+                                         CommandLineCase{{"-sx"}, true, 0, false},
+                                         CommandLineCase{{"-s-"}, true, 0, false},
+                                         CommandLineCase{{"-s12"}, true, 1, false},
+                                         CommandLineCase{{"-s3", "-s7"}, true, 7, false},
+                                         CommandLineCase{{"-S9"}, true, 9, false},
+                                         CommandLineCase{{"-x", "/x", "-", "/"}, false, 0, false},
+                                         CommandLineCase{{"a.q8", "b.q8"}, false, 0, true},
+                                         CommandLineCase{{"-s2", "b.q8"}, true, 2, false},
+                                         CommandLineCase{{"b.q8", "-s2"}, true, 2, false}));
 
 // "/" starts an option and every absolute path: a second "/" makes it a path.
 TEST_F(StartUp, AnAbsolutePathNamesTheSecondFile) {
@@ -146,12 +145,12 @@ class TextToInt : public testing::TestWithParam<TextToIntCase> {};
 
 TEST_P(TextToInt, Value) { EXPECT_EQ(textToInt(GetParam().text), GetParam().value); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, TextToInt,
-    testing::Values(TextToIntCase{"0", 0}, TextToIntCase{"7", 7}, TextToIntCase{"9", 9},
-                    TextToIntCase{"x", 0}, TextToIntCase{"-", 0}, TextToIntCase{"+", 0},
-                    TextToIntCase{"", 0}, TextToIntCase{" 12", 12}, TextToIntCase{"-12", -12},
-                    TextToIntCase{"1x", 0}, TextToIntCase{"12 ", 0},
-                    TextToIntCase{"65537", 1}));
+INSTANTIATE_TEST_SUITE_P(Texts, TextToInt,
+                         testing::Values(TextToIntCase{"0", 0}, TextToIntCase{"7", 7},
+                                         TextToIntCase{"9", 9}, TextToIntCase{"x", 0},
+                                         TextToIntCase{"-", 0}, TextToIntCase{"+", 0},
+                                         TextToIntCase{"", 0}, TextToIntCase{" 12", 12},
+                                         TextToIntCase{"-12", -12}, TextToIntCase{"1x", 0},
+                                         TextToIntCase{"12 ", 0}, TextToIntCase{"65537", 1}));
 
 }  // namespace

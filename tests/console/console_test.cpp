@@ -91,7 +91,10 @@ TEST_F(Console, PresentsOnlyWhenWaitingAndOnlyAfterAChange) {
 }
 
 TEST_F(Console, KeyWithoutACharacterGivesZeroThenItsCode) {
-  keys.type(std::string("\0\x3a" "y", 3));
+  keys.type(
+      std::string("\0\x3a"
+                  "y",
+                  3));
   EXPECT_TRUE(keyAvailable());
   EXPECT_EQ(readKey(), 0);
   EXPECT_EQ(readKey(), 0x3a);
@@ -141,16 +144,11 @@ TEST_F(Console, StopKeyHaltsAtEveryWriteAndWait) {
     void (*step)();
   };
   const Case cases[] = {
-      {"writeText", [] { writeText("x"); }},
-      {"writeChar", [] { writeChar('x'); }},
-      {"writeNumber", [] { writeNumber(7); }},
-      {"newLine", [] { newLine(); }},
-      {"clearWindow", [] { clearWindow(); }},
-      {"writeFastConsole", [] { writeFastConsole('x'); }},
-      {"keyAvailable", [] { keyAvailable(); }},
-      {"readKey", [] { readKey(); }},
-      {"waitForKey", [] { waitForKey(); }},
-      {"pauseMs", [] { pauseMs(1000); }},
+      {"writeText", [] { writeText("x"); }},    {"writeChar", [] { writeChar('x'); }},
+      {"writeNumber", [] { writeNumber(7); }},  {"newLine", [] { newLine(); }},
+      {"clearWindow", [] { clearWindow(); }},   {"writeFastConsole", [] { writeFastConsole('x'); }},
+      {"keyAvailable", [] { keyAvailable(); }}, {"readKey", [] { readKey(); }},
+      {"waitForKey", [] { waitForKey(); }},     {"pauseMs", [] { pauseMs(1000); }},
       {"readNumber", [] { readNumber(); }},
   };
   for (const Case& c : cases) {
@@ -175,7 +173,9 @@ TEST_F(Console, StopKeyEndsAPauseAfterItsSleep) {
 TEST(ConsoleStopKey, ScriptedStopHaltsWhenTheReadReachesIt) {
   MemoryBackend backend;
   startConsole(backend);
-  backend.type("a\x03" "b");
+  backend.type(
+      "a\x03"
+      "b");
   EXPECT_EQ(readKey(), 'a');
   expectStopHalt([] { readKey(); });
   EXPECT_EQ(backend.keysLeft(), 0u);
@@ -184,7 +184,9 @@ TEST(ConsoleStopKey, ScriptedStopHaltsWhenTheReadReachesIt) {
 TEST(ConsoleStopKey, ScriptedStopHaltsTheKeyPoll) {
   MemoryBackend backend;
   startConsole(backend);
-  backend.type("\x03" "b");
+  backend.type(
+      "\x03"
+      "b");
   expectStopHalt([] { keyAvailable(); });
 }
 

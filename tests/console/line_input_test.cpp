@@ -22,16 +22,18 @@ struct WordCase {
 class NumberWords : public testing::TestWithParam<WordCase> {};
 
 TEST_P(NumberWords, Parse) {
-  EXPECT_EQ(parseNumberWord(GetParam().word), GetParam().value) << "word '" << GetParam().word << "'";
+  EXPECT_EQ(parseNumberWord(GetParam().word), GetParam().value)
+      << "word '" << GetParam().word << "'";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Decimal, NumberWords,
-    testing::Values(WordCase{"0", 0}, WordCase{"42", 42}, WordCase{"+42", 42},
-                    WordCase{"-42", -42}, WordCase{"0042", 42}, WordCase{"-0", 0},
-                    WordCase{"2147483647", INT32_MAX}, WordCase{"-2147483648", INT32_MIN},
-                    WordCase{"2147483648", std::nullopt}, WordCase{"-2147483649", std::nullopt},
-                    WordCase{"99999999999999999999", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Decimal, NumberWords,
+                         testing::Values(WordCase{"0", 0}, WordCase{"42", 42}, WordCase{"+42", 42},
+                                         WordCase{"-42", -42}, WordCase{"0042", 42},
+                                         WordCase{"-0", 0}, WordCase{"2147483647", INT32_MAX},
+                                         WordCase{"-2147483648", INT32_MIN},
+                                         WordCase{"2147483648", std::nullopt},
+                                         WordCase{"-2147483649", std::nullopt},
+                                         WordCase{"99999999999999999999", std::nullopt}));
 
 INSTANTIATE_TEST_SUITE_P(
     Hexadecimal, NumberWords,
@@ -42,13 +44,14 @@ INSTANTIATE_TEST_SUITE_P(
                     WordCase{"$", std::nullopt}, WordCase{"$fg", std::nullopt},
                     WordCase{"$-1", std::nullopt}));
 
-INSTANTIATE_TEST_SUITE_P(
-    NotANumber, NumberWords,
-    testing::Values(WordCase{"", std::nullopt}, WordCase{"+", std::nullopt},
-                    WordCase{"-", std::nullopt}, WordCase{"12a", std::nullopt},
-                    WordCase{"a", std::nullopt}, WordCase{"1-2", std::nullopt},
-                    WordCase{"--1", std::nullopt}, WordCase{"+-1", std::nullopt},
-                    WordCase{"1.5", std::nullopt}, WordCase{kAa, std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(NotANumber, NumberWords,
+                         testing::Values(WordCase{"", std::nullopt}, WordCase{"+", std::nullopt},
+                                         WordCase{"-", std::nullopt}, WordCase{"12a", std::nullopt},
+                                         WordCase{"a", std::nullopt}, WordCase{"1-2", std::nullopt},
+                                         WordCase{"--1", std::nullopt},
+                                         WordCase{"+-1", std::nullopt},
+                                         WordCase{"1.5", std::nullopt},
+                                         WordCase{kAa, std::nullopt}));
 
 class ReadNumber : public testing::Test {
  protected:
@@ -117,18 +120,33 @@ TEST_P(LineEditing, ValueAndEcho) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineEditing,
-    testing::Values(
-        EditCase{"BackspaceErasesTheLastByte", "12\b3\r", 13, "13  "},
-        EditCase{"BackspaceErasesADoubleByteCharacter", "1" + kAa + "\b2\r", 12, "12   "},
-        EditCase{"BackspaceOnAnEmptyLineDoesNothing", "\b\b5\r", 5, "5 "},
-        EditCase{"EscapeErasesTheWholeLine", "99 " + kAa + "\x1b" "7\r", 7, "7      "},
-        EditCase{"KeyWithoutACharacterIsIgnored", std::string("4\0\x3a" "2\r", 5), 42, "42 "},
-        EditCase{"OtherControlKeysAreIgnored", "\x01" "6\x1f" "1\r", 61, "61 "},
-        EditCase{"LeadKeyWithoutTrailIsDropped", "\x88" "5\r", 5, "5 "},
-        EditCase{"LineHoldsAtMost126Bytes", std::string(124, ' ') + "123\r", 12,
-                 std::string(80, ' ')},
-        EditCase{"APairThatDoesNotFitIsRefused", std::string(125, ' ') + kAa + "5\r", 5,
-                 std::string(80, ' ')}),
+    testing::Values(EditCase{"BackspaceErasesTheLastByte", "12\b3\r", 13, "13  "},
+                    EditCase{"BackspaceErasesADoubleByteCharacter", "1" + kAa + "\b2\r", 12,
+                             "12   "},
+                    EditCase{"BackspaceOnAnEmptyLineDoesNothing", "\b\b5\r", 5, "5 "},
+                    EditCase{"EscapeErasesTheWholeLine",
+                             "99 " + kAa +
+                                 "\x1b"
+                                 "7\r",
+                             7, "7      "},
+                    EditCase{"KeyWithoutACharacterIsIgnored",
+                             std::string("4\0\x3a"
+                                         "2\r",
+                                         5),
+                             42, "42 "},
+                    EditCase{"OtherControlKeysAreIgnored",
+                             "\x01"
+                             "6\x1f"
+                             "1\r",
+                             61, "61 "},
+                    EditCase{"LeadKeyWithoutTrailIsDropped",
+                             "\x88"
+                             "5\r",
+                             5, "5 "},
+                    EditCase{"LineHoldsAtMost126Bytes", std::string(124, ' ') + "123\r", 12,
+                             std::string(80, ' ')},
+                    EditCase{"APairThatDoesNotFitIsRefused", std::string(125, ' ') + kAa + "5\r", 5,
+                             std::string(80, ' ')}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ReadNumber, ReturnOnTheWindowsBottomRowScrolls) {

@@ -21,7 +21,9 @@ TEST(MemoryBackendKeys, DeliversTheScriptThenRunsOut) {
 
 TEST(MemoryBackendKeys, StopByteSetsTheFlagAndIsNeverDelivered) {
   MemoryBackend keys;
-  keys.type("a\x03" "b");
+  keys.type(
+      "a\x03"
+      "b");
   EXPECT_EQ(keys.nextKeyByte(), 'a');
   EXPECT_FALSE(keys.stopKeyPressed());
   EXPECT_TRUE(keys.keyWaiting());
@@ -63,16 +65,26 @@ TEST_P(ScreenRowText, Decodes) {
   EXPECT_EQ(text.substr(0, GetParam().text.size()), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ScreenRowText,
-    testing::Values(RowCase{"Ascii", "Abc \\~", "Abc \\~ "},
-                    RowCase{"DoubleByte", "\x88\x9f\x95\x90", "亜武 "},
-                    RowCase{"HalfWidthKana", "\xb1\xb2", "ｱｲ "},
-                    RowCase{"ControlBytes", std::string("a\x01\x7f" "b", 4), "a??b"},
-                    RowCase{"UndefinedSingleBytes", "\x80\xa0\xfd", "??? "},
-                    RowCase{"UndecodablePair", "\x85\x40" "x", "?x"},
-                    RowCase{"LeadBeforeANonTrailByte", "\x88" "0" "x", "?x"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, ScreenRowText,
+                         testing::Values(RowCase{"Ascii", "Abc \\~", "Abc \\~ "},
+                                         RowCase{"DoubleByte", "\x88\x9f\x95\x90", "亜武 "},
+                                         RowCase{"HalfWidthKana", "\xb1\xb2", "ｱｲ "},
+                                         RowCase{"ControlBytes",
+                                                 std::string("a\x01\x7f"
+                                                             "b",
+                                                             4),
+                                                 "a??b"},
+                                         RowCase{"UndefinedSingleBytes", "\x80\xa0\xfd", "??? "},
+                                         RowCase{"UndecodablePair",
+                                                 "\x85\x40"
+                                                 "x",
+                                                 "?x"},
+                                         RowCase{"LeadBeforeANonTrailByte",
+                                                 "\x88"
+                                                 "0"
+                                                 "x",
+                                                 "?x"}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(ScreenRowTextHalves, OrphanHalvesShowAsQuestionMarks) {
   VirtualScreen screen;

@@ -58,7 +58,9 @@ TEST_F(CellRenderTest, EachCellShowsItsGlyphOrAPlaceholder) {
        "\x80\xA0\xFD\xFE\xFF",
        false,
        {kPlaceholder, kPlaceholder, kPlaceholder, kPlaceholder, kPlaceholder, kBlankCell}},
-      {"lead byte before a non-trail byte", "\x88 x", false,
+      {"lead byte before a non-trail byte",
+       "\x88 x",
+       false,
        {{kUndecodablePair}, kCovered, {U'x'}}},
       {"a bad byte does not shift what follows",
        "\x01\x88\x9F"

@@ -31,9 +31,12 @@ struct ScreenCase {
 
 char kindLetter(CellKind kind) {
   switch (kind) {
-    case CellKind::Single: return 'S';
-    case CellKind::Lead: return 'L';
-    case CellKind::Trail: return 'T';
+    case CellKind::Single:
+      return 'S';
+    case CellKind::Lead:
+      return 'L';
+    case CellKind::Trail:
+      return 'T';
   }
   return '?';
 }
@@ -63,8 +66,10 @@ TEST_P(ScreenRules, CellsAndCursor) {
         << "row " << e.row << " from column " << e.column;
     std::string kinds;
     for (std::size_t i = 0; i < e.kinds.size(); ++i)
-      kinds += kindLetter(screen.cells[static_cast<std::size_t>(e.row - 1)]
-                                      [static_cast<std::size_t>(e.column - 1) + i].kind);
+      kinds += kindLetter(screen
+                              .cells[static_cast<std::size_t>(e.row - 1)]
+                                    [static_cast<std::size_t>(e.column - 1) + i]
+                              .kind);
     EXPECT_EQ(kinds, e.kinds) << "kinds of row " << e.row << " from column " << e.column;
   }
   EXPECT_EQ(screen.cursorColumn, c.cursorColumn);
@@ -73,98 +78,163 @@ TEST_P(ScreenRules, CellsAndCursor) {
 }
 
 const ScreenCase kScreenCases[] = {
-    {"PlainBytesTakeOneCellEach", [](VirtualScreen& s) { s.writeBytes("AB"); },
-     {{1, 1, "AB ", "SSS"}}, 3, 1},
+    {"PlainBytesTakeOneCellEach",
+     [](VirtualScreen& s) { s.writeBytes("AB"); },
+     {{1, 1, "AB ", "SSS"}},
+     3,
+     1},
     {"WrapsAfterTheLastColumn",
      [](VirtualScreen& s) { s.writeBytes(std::string(80, 'x') + "y"); },
-     {{1, 80, "x"}, {2, 1, "y "}}, 2, 2},
+     {{1, 80, "x"}, {2, 1, "y "}},
+     2,
+     2},
     {"WritingTheLastCellScrollsAtOnce",
      [](VirtualScreen& s) {
        s.writeBytes("top");
        s.moveCursor(79, 24);
        s.writeBytes("YZ");
      },
-     {{1, 1, "   "}, {23, 79, "YZ"}, {24, 1, std::string(80, ' ')}}, 1, 24},
-    {"CarriageReturnGoesToTheLeftColumn", [](VirtualScreen& s) { s.writeBytes("ABC\rZ"); },
-     {{1, 1, "ZBC"}}, 2, 1},
-    {"LineFeedKeepsTheColumn", [](VirtualScreen& s) { s.writeBytes("AB\nC"); },
-     {{1, 1, "AB "}, {2, 1, "  C"}}, 4, 2},
+     {{1, 1, "   "}, {23, 79, "YZ"}, {24, 1, std::string(80, ' ')}},
+     1,
+     24},
+    {"CarriageReturnGoesToTheLeftColumn",
+     [](VirtualScreen& s) { s.writeBytes("ABC\rZ"); },
+     {{1, 1, "ZBC"}},
+     2,
+     1},
+    {"LineFeedKeepsTheColumn",
+     [](VirtualScreen& s) { s.writeBytes("AB\nC"); },
+     {{1, 1, "AB "}, {2, 1, "  C"}},
+     4,
+     2},
     {"LineFeedOnTheBottomRowScrolls",
      [](VirtualScreen& s) {
        s.writeBytes("top");
        s.moveCursor(5, 24);
        s.writeBytes("end\n");
      },
-     {{1, 1, "   "}, {23, 5, "end"}, {24, 1, std::string(80, ' ')}}, 8, 24},
-    {"BackspaceMovesLeftAndErasesNothing", [](VirtualScreen& s) { s.writeBytes("AB\b"); },
-     {{1, 1, "AB"}}, 2, 1},
-    {"BackspaceThenOverwrite", [](VirtualScreen& s) { s.writeBytes("AB\bC"); },
-     {{1, 1, "AC"}}, 3, 1},
-    {"BackspaceStopsAtTheLeftEdge", [](VirtualScreen& s) { s.writeBytes("\b\bA"); },
-     {{1, 1, "A "}}, 2, 1},
+     {{1, 1, "   "}, {23, 5, "end"}, {24, 1, std::string(80, ' ')}},
+     8,
+     24},
+    {"BackspaceMovesLeftAndErasesNothing",
+     [](VirtualScreen& s) { s.writeBytes("AB\b"); },
+     {{1, 1, "AB"}},
+     2,
+     1},
+    {"BackspaceThenOverwrite",
+     [](VirtualScreen& s) { s.writeBytes("AB\bC"); },
+     {{1, 1, "AC"}},
+     3,
+     1},
+    {"BackspaceStopsAtTheLeftEdge",
+     [](VirtualScreen& s) { s.writeBytes("\b\bA"); },
+     {{1, 1, "A "}},
+     2,
+     1},
     {"OtherControlBytesTakeACell",
-     [](VirtualScreen& s) { s.writeBytes(std::string("A\x01\x1b\x7f" "B", 5)); },
-     {{1, 1, std::string("A\x01\x1b\x7f" "B", 5), "SSSSS"}}, 6, 1},
-    {"APairTakesTwoCells", [](VirtualScreen& s) { s.writeBytes(kAa + "A"); },
-     {{1, 1, kAa + "A", "LTS"}}, 4, 1},
+     [](VirtualScreen& s) {
+       s.writeBytes(
+           std::string("A\x01\x1b\x7f"
+                       "B",
+                       5));
+     },
+     {{1, 1,
+       std::string("A\x01\x1b\x7f"
+                   "B",
+                   5),
+       "SSSSS"}},
+     6,
+     1},
+    {"APairTakesTwoCells",
+     [](VirtualScreen& s) { s.writeBytes(kAa + "A"); },
+     {{1, 1, kAa + "A", "LTS"}},
+     4,
+     1},
     {"APairNeverStartsInTheLastColumn",
      [](VirtualScreen& s) {
        s.moveCursor(80, 1);
        s.writeBytes(kAa);
      },
-     {{1, 80, " ", "S"}, {2, 1, kAa, "LT"}}, 3, 2},
+     {{1, 80, " ", "S"}, {2, 1, kAa, "LT"}},
+     3,
+     2},
     {"APairInTheWindowsLastCellScrollsFirst",
      [](VirtualScreen& s) {
        smallWindow(s);
        s.moveCursor(10, 3);
        s.writeBytes(kAa);
      },
-     {{4, 20, " ", "S"}, {5, 11, kAa + "        ", "LTSSSSSSSS"}, {5, 21, "."}}, 13, 5},
+     {{4, 20, " ", "S"}, {5, 11, kAa + "        ", "LTSSSSSSSS"}, {5, 21, "."}},
+     13,
+     5},
     {"APairEndingInTheLastColumnWraps",
      [](VirtualScreen& s) {
        s.moveCursor(79, 1);
        s.writeBytes(kAa);
      },
-     {{1, 79, kAa, "LT"}}, 1, 2},
+     {{1, 79, kAa, "LT"}},
+     1,
+     2},
     {"ALeadByteTakesWhateverFollowsAsItsPair",
-     [](VirtualScreen& s) { s.writeBytes("\x88" "0"); },
-     {{1, 1, "\x88" "0", "LT"}}, 3, 1},
+     [](VirtualScreen& s) {
+       s.writeBytes(
+           "\x88"
+           "0");
+     },
+     {{1, 1,
+       "\x88"
+       "0",
+       "LT"}},
+     3,
+     1},
     {"ALeadByteTakesAControlByteWithoutItsEffect",
      [](VirtualScreen& s) { s.writeBytes("AB\x88\rC\x88\nD"); },
-     {{1, 1, "AB\x88\rC\x88\nD", "SSLTSLTS"}, {2, 1, " "}}, 9, 1},
+     {{1, 1, "AB\x88\rC\x88\nD", "SSLTSLTS"}, {2, 1, " "}},
+     9,
+     1},
     {"ALeadByteAndABlankNeverStartInTheLastColumn",
      [](VirtualScreen& s) {
        s.moveCursor(80, 1);
        s.writeBytes("\x88 ");
      },
-     {{1, 80, " ", "S"}, {2, 1, "\x88 ", "LT"}}, 3, 2},
+     {{1, 80, " ", "S"}, {2, 1, "\x88 ", "LT"}},
+     3,
+     2},
     {"WritingOverALeadBlanksItsTrail",
      [](VirtualScreen& s) {
        s.writeBytes(kAa);
        s.moveCursor(1, 1);
        s.writeByte('A');
      },
-     {{1, 1, "A ", "SS"}}, 2, 1},
+     {{1, 1, "A ", "SS"}},
+     2,
+     1},
     {"WritingOverATrailBlanksItsLead",
      [](VirtualScreen& s) {
        s.writeBytes(kAa);
        s.moveCursor(2, 1);
        s.writeByte('B');
      },
-     {{1, 1, " B", "SS"}}, 3, 1},
+     {{1, 1, " B", "SS"}},
+     3,
+     1},
     {"APairAcrossTwoPairsBlanksBothOuterHalves",
      [](VirtualScreen& s) {
        s.writeBytes(kAa + kAa);
        s.moveCursor(2, 1);
        s.writeBytes(kAa);
      },
-     {{1, 1, " " + kAa + " ", "SLTS"}}, 4, 1},
+     {{1, 1, " " + kAa + " ", "SLTS"}},
+     4,
+     1},
     {"WrapsAtTheWindowsRightEdge",
      [](VirtualScreen& s) {
        smallWindow(s);
        s.writeBytes("0123456789A");
      },
-     {{3, 10, ".0123456789."}, {4, 10, ".A"}, {2, 11, "."}}, 12, 4},
+     {{3, 10, ".0123456789."}, {4, 10, ".A"}, {2, 11, "."}},
+     12,
+     4},
     {"ScrollMovesOnlyTheWindow",
      [](VirtualScreen& s) {
        smallWindow(s);
@@ -175,20 +245,25 @@ const ScreenCase kScreenCases[] = {
       {4, 10, ".uvwxyz0123."},
       {5, 10, ".          ."},
       {6, 11, ".........."}},
-     11, 5},
+     11,
+     5},
     {"CarriageReturnAndBackspaceKeepToTheWindow",
      [](VirtualScreen& s) {
        smallWindow(s);
        s.writeBytes("abc\rX\b\bY");
      },
-     {{3, 10, ".Ybc"}}, 12, 3},
+     {{3, 10, ".Ybc"}},
+     12,
+     3},
     {"MoveCursorIsWindowRelative",
      [](VirtualScreen& s) {
        smallWindow(s);
        s.moveCursor(3, 2);
        s.writeByte('M');
      },
-     {{4, 13, "M"}}, 14, 4},
+     {{4, 13, "M"}},
+     14,
+     4},
     {"MoveCursorOutsideTheWindowIsIgnored",
      [](VirtualScreen& s) {
        smallWindow(s);
@@ -196,7 +271,9 @@ const ScreenCase kScreenCases[] = {
        const std::vector<std::pair<int, int>> outside{{0, 1}, {11, 1}, {1, 0}, {1, 4}, {-1, -1}};
        for (const auto& [column, row] : outside) s.moveCursor(column, row);
      },
-     {}, 12, 4},
+     {},
+     12,
+     4},
     {"InvalidWindowsAreIgnored",
      [](VirtualScreen& s) {
        s.setWindow(11, 3, 20, 5);
@@ -209,13 +286,17 @@ const ScreenCase kScreenCases[] = {
        s.setWindow(1, 0, 10, 5);
        s.moveCursor(10, 3);  // still inside the first window
      },
-     {}, 20, 5},
+     {},
+     20,
+     5},
     {"SetWindowHomesTheCursor",
      [](VirtualScreen& s) {
        s.moveCursor(40, 10);
        s.setWindow(5, 7, 9, 8);
      },
-     {}, 5, 7},
+     {},
+     5,
+     7},
     {"ClearWindowBlanksOnlyTheWindowAndHomes",
      [](VirtualScreen& s) {
        smallWindow(s);
@@ -226,7 +307,8 @@ const ScreenCase kScreenCases[] = {
       {3, 10, ".          ."},
       {5, 10, ".          ."},
       {6, 10, "............"}},
-     11, 3},
+     11,
+     3},
     {"ClearWindowBlanksBothHalvesOfAPairOnItsEdge",
      [](VirtualScreen& s) {
        s.moveCursor(10, 3);
@@ -236,7 +318,9 @@ const ScreenCase kScreenCases[] = {
        s.setWindow(11, 3, 20, 5);
        s.clearWindow();
      },
-     {{3, 10, "  ", "SS"}, {4, 20, "  ", "SS"}}, 11, 3},
+     {{3, 10, "  ", "SS"}, {4, 20, "  ", "SS"}},
+     11,
+     3},
     {"ScrollingSplitsPairsOnTheWindowsEdges",
      [](VirtualScreen& s) {
        s.moveCursor(10, 4);
@@ -245,13 +329,17 @@ const ScreenCase kScreenCases[] = {
        s.moveCursor(1, 3);
        s.writeByte('\n');
      },
-     {{3, 10, "  ", "SS"}, {4, 10, "  ", "SS"}}, 11, 5},
+     {{3, 10, "  ", "SS"}, {4, 10, "  ", "SS"}},
+     11,
+     5},
     {"OneColumnWindowTakesAPairAsABlank",
      [](VirtualScreen& s) {
        s.setWindow(5, 1, 5, 3);
        s.writeBytes(kAa + "A");
      },
-     {{1, 5, " ", "S"}, {2, 5, "A", "S"}}, 5, 3},
+     {{1, 5, " ", "S"}, {2, 5, "A", "S"}},
+     5,
+     3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScreenRules, testing::ValuesIn(kScreenCases),

@@ -1,10 +1,11 @@
 // The editors' fixed texts: their Shift-JIS lengths, on which the blanking
 // and the message columns depend, and the two forms of skill 11.
+#include "editors/editor_texts.h"
+
 #include <gtest/gtest.h>
 
 #include "data/skill_names.h"
 #include "editor_session.h"
-#include "editors/editor_texts.h"
 
 namespace {
 
@@ -15,14 +16,22 @@ TEST(EditorTexts, ShiftJisLengths) {
     const std::string& text;
     std::size_t bytes;
   } cases[] = {
-      {"menu page one", t.menuPages[0], 79},    {"menu page two", t.menuPages[1], 79},
-      {"menu blank", t.menuBlank, 78},          {"sex prompt", t.sexPrompt, 17},
-      {"age prompt", t.agePrompt, 6},           {"parent prompt", t.parentPrompt, 43},
-      {"face prompt", t.facePrompt, 43},        {"prompt blank", t.promptBlank, 43},
-      {"slot menu", t.slotMenu, 79},            {"picker page 1", t.pickerPages[0], 78},
-      {"picker page 2", t.pickerPages[1], 78},  {"picker page 3", t.pickerPages[2], 78},
-      {"picker page 4", t.pickerPages[3], 78},  {"formations one", t.formationPages[0], 74},
-      {"formations two", t.formationPages[1], 74}, {"formation blank", t.formationBlank, 74},
+      {"menu page one", t.menuPages[0], 79},
+      {"menu page two", t.menuPages[1], 79},
+      {"menu blank", t.menuBlank, 78},
+      {"sex prompt", t.sexPrompt, 17},
+      {"age prompt", t.agePrompt, 6},
+      {"parent prompt", t.parentPrompt, 43},
+      {"face prompt", t.facePrompt, 43},
+      {"prompt blank", t.promptBlank, 43},
+      {"slot menu", t.slotMenu, 79},
+      {"picker page 1", t.pickerPages[0], 78},
+      {"picker page 2", t.pickerPages[1], 78},
+      {"picker page 3", t.pickerPages[2], 78},
+      {"picker page 4", t.pickerPages[3], 78},
+      {"formations one", t.formationPages[0], 74},
+      {"formations two", t.formationPages[1], 74},
+      {"formation blank", t.formationBlank, 74},
   };
   for (const auto& c : cases) EXPECT_EQ(c.text.size(), c.bytes) << c.what;
 }

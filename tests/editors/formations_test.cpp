@@ -15,18 +15,22 @@ TEST(EditFormations, SetBuiltFromTheChoices) {
     std::uint16_t after;
     std::size_t choices;
   } cases[] = {
-      {"", 8191, 8191, 0},               // ESC at once
-      {"1", 8191, 2, 1},                 // the first choice replaces the old set
+      {"", 8191, 8191, 0},  // ESC at once
+      {"1", 8191, 2, 1},    // the first choice replaces the old set
       {"91", 0, 3, 2},
-      {"919", 0, 1, 3},                  // 無陣 starts again
+      {"919", 0, 1, 3},  // 無陣 starts again
       {"11", 0, 2, 2},
       {"06", 0, 4096, 1},
-      {"09", 5, 1, 1},                   // 無陣 on page two too
-      {"0", 0x0120, 0x0120, 0},          // the page switch alone touches nothing
-      {"4", 0xE002, 16, 1},              // bits without a formation go
+      {"09", 5, 1, 1},           // 無陣 on page two too
+      {"0", 0x0120, 0x0120, 0},  // the page switch alone touches nothing
+      {"4", 0xE002, 16, 1},      // bits without a formation go
       {"x7", 0x0040, 0x0040, 0},
-      {"9123456" "0123456", 0, 8191, 13},
-      {"60" "6", 0, 64 | 4096, 2},
+      {"9123456"
+       "0123456",
+       0, 8191, 13},
+      {"60"
+       "6",
+       0, 64 | 4096, 2},
   };
   for (const auto& c : cases) {
     EditorSession editor;
@@ -43,7 +47,14 @@ TEST(EditFormations, SetBuiltFromTheChoices) {
 
 TEST(EditFormations, MessageAfterEveryChoice) {
   EditorSession editor;
-  editor.runMenu("06" "4" "4" "9" "0" "3" "\x1b");
+  editor.runMenu(
+      "06"
+      "4"
+      "4"
+      "9"
+      "0"
+      "3"
+      "\x1b");
   const char* const names[] = {"鶴翼", "鶴翼", "無陣", "長蛇"};
   ASSERT_EQ(editor.keys.heldMessages.size(), 4u);
   for (int k = 0; k < 4; ++k)

@@ -19,9 +19,8 @@ TEST(EditMenu, PageShownAfterKeys) {
     const char* keys;
     int page;  // 0: page one
   } cases[] = {
-      {"", 0},     {"0", 1},   {"00", 0}, {"000", 1},
-      {"9", 0},    {"07", 1},  {"08", 1}, {"09", 1},
-      {"x", 0},    {"\r", 0},
+      {"", 0},   {"0", 1},  {"00", 0}, {"000", 1}, {"9", 0},
+      {"07", 1}, {"08", 1}, {"09", 1}, {"x", 0},   {"\r", 0},
   };
   for (const auto& c : cases) {
     EditorSession editor;
@@ -69,10 +68,9 @@ TEST(EditMenu, EndsAfterOneItem) {
     const char* keys;  // open the item and leave it without a change
     std::uint8_t digit;
   } cases[] = {
-      {"1x", '1'},        {"2-1\r", '2'},     {"385\r", '3'},     {"420000\r", '4'},
-      {"5256\r", '5'},    {"6256\r", '6'},    {"7256\r", '7'},    {"8256\r", '8'},
-      {"01-1\r", '1'},    {"02221\r", '2'},   {"0310000\r", '3'}, {"0416\r", '4'},
-      {"05\x1b", '5'},    {"06\x1b", '6'},
+      {"1x", '1'},        {"2-1\r", '2'},  {"385\r", '3'},  {"420000\r", '4'}, {"5256\r", '5'},
+      {"6256\r", '6'},    {"7256\r", '7'}, {"8256\r", '8'}, {"01-1\r", '1'},   {"02221\r", '2'},
+      {"0310000\r", '3'}, {"0416\r", '4'}, {"05\x1b", '5'}, {"06\x1b", '6'},
   };
   for (const auto& c : cases) {
     EditorSession editor;
@@ -90,7 +88,9 @@ TEST(EditMenu, EndsAfterOneItem) {
 // and "6", which on page one is 知力).
 TEST(EditMenu, CodeByteOfAKeyWithoutCharacterCountsAsTheNextKey) {
   EditorSession editor;
-  editor.runMenu("\0" "677\r"sv);
+  editor.runMenu(
+      "\0"
+      "677\r"sv);
   EXPECT_EQ(editor.underCursor().intellect, 77);
 }
 

@@ -21,8 +21,8 @@ TEST(PickSkill, KeysOnEachPageStoreTheirIndex) {
     const char* pickerKeys;
     std::uint8_t stored;
   } cases[] = {
-      {"1", 0},     {"8", 7},      {"04", 11},   {"01", 8},     {"001", 16},
-      {"0008", 31}, {"00001", 0},  {"91", 0},    {"x0\r3", 10}, {"\x1b", kNoSkill},
+      {"1", 0},     {"8", 7},     {"04", 11}, {"01", 8},     {"001", 16},
+      {"0008", 31}, {"00001", 0}, {"91", 0},  {"x0\r3", 10}, {"\x1b", kNoSkill},
   };
   for (const auto& c : cases) {
     EditorSession editor;
@@ -68,7 +68,13 @@ TEST(PickSkill, PageShownAfterKeys) {
 TEST(EditSkillSlots, SlotsOneAfterAnotherUntilEsc) {
   EditorSession editor;
   editor.underCursor().skills[2] = 40;  // a value from a file that has no name
-  editor.runMenu("05" "11" "604" "20008" "\x1b" "Z");
+  editor.runMenu(
+      "05"
+      "11"
+      "604"
+      "20008"
+      "\x1b"
+      "Z");
   const std::uint8_t expected[kSkillSlots] = {0, 31, 40, kNoSkill, kNoSkill, 11};
   for (int slot = 0; slot < kSkillSlots; ++slot)
     EXPECT_EQ(editor.underCursor().skills[slot], expected[slot]) << "slot " << slot + 1;
@@ -83,7 +89,13 @@ TEST(EditSkillSlots, SlotsOneAfterAnotherUntilEsc) {
 TEST(EditSkillSlots, KeysWithoutASlotChangeNothing) {
   EditorSession editor;
   const std::string before = editor.sideBytes();
-  editor.runMenu("05" "0" "7" "9" "x" "\x1b");
+  editor.runMenu(
+      "05"
+      "0"
+      "7"
+      "9"
+      "x"
+      "\x1b");
   EXPECT_EQ(editor.sideBytes(), before);
   EXPECT_FALSE(dataState.modified);
 }

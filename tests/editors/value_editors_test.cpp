@@ -78,8 +78,9 @@ struct NumberCase {
 
 // Runs the menu keys and the answer; checks the field, modified, the
 // message during the pause and that nothing else of the side changed.
-void checkNumberCase(const char* menuKeys, const NumberCase& c, int (*field)(const CharacterRecord&),
-                     void (*restore)(CharacterRecord&), int oldValue, int messageColumn) {
+void checkNumberCase(const char* menuKeys, const NumberCase& c,
+                     int (*field)(const CharacterRecord&), void (*restore)(CharacterRecord&),
+                     int oldValue, int messageColumn) {
   SCOPED_TRACE(std::string(menuKeys) + " " + c.typed);
   EditorSession editor;
   restore(editor.underCursor());
@@ -101,10 +102,14 @@ void checkNumberCase(const char* menuKeys, const NumberCase& c, int (*field)(con
 
 TEST(EditAge, StoresEightyFourMinusTheAge) {
   const NumberCase cases[] = {
-      {"84", 0, "年齢84歳に設定しました。"},     {"0", 84, "年齢0歳に設定しました。"},
-      {"-1", 85, "年齢-1歳に設定しました。"},    {"-170", 254, "年齢-170歳に設定しました。"},
-      {"20", 64, "年齢20歳に設定しました。"},    {"85", std::nullopt, ""},
-      {"-171", std::nullopt, ""},                {"65536", std::nullopt, ""},
+      {"84", 0, "年齢84歳に設定しました。"},
+      {"0", 84, "年齢0歳に設定しました。"},
+      {"-1", 85, "年齢-1歳に設定しました。"},
+      {"-170", 254, "年齢-170歳に設定しました。"},
+      {"20", 64, "年齢20歳に設定しました。"},
+      {"85", std::nullopt, ""},
+      {"-171", std::nullopt, ""},
+      {"65536", std::nullopt, ""},
       {"65620", std::nullopt, ""},  // 84 when cut to 16 bits
       {"abc", std::nullopt, ""},
   };

@@ -115,7 +115,8 @@ TEST(CopyKey, OntoAFullSideCopiesWhatFitsAndSaysHowManyDidNot) {
     EXPECT_EQ(sideBytes(2).substr(inTable), before.substr(inTable)) << c.what;
     EXPECT_EQ(dataState.firstEmpty[2], 101) << c.what;
     EXPECT_EQ(dataState.modified, c.copied > 0) << c.what;
-    EXPECT_EQ(run.timesShown(sjis("コピー先が一杯です。") + c.notCopied + sjis("件コピーできません")), 1)
+    EXPECT_EQ(
+        run.timesShown(sjis("コピー先が一杯です。") + c.notCopied + sjis("件コピーできません")), 1)
         << c.what;
   }
 }
@@ -157,7 +158,8 @@ TEST(CopyKey, EmptyRecordsAreNotCopied) {
     if (c.copied > 0) {
       EXPECT_EQ(recordBytes(dataState.records[4][2]), recordBytes(seededRecord(13))) << c.what;
     }
-    EXPECT_EQ(recordBytes(dataState.records[4 + c.copied][2]), recordBytes(CharacterRecord{})) << c.what;
+    EXPECT_EQ(recordBytes(dataState.records[4 + c.copied][2]), recordBytes(CharacterRecord{}))
+        << c.what;
     EXPECT_EQ(dataState.modified, c.copied > 0) << c.what;
     EXPECT_EQ(run.timesShown(c.result), 1) << c.what;
   }

@@ -17,7 +17,8 @@ constexpr char kMainFile[] = "kvdata.q8";
 // that the editor never interprets.
 std::string baseFileBytes(const CharacterRecord* records) {
   std::string bytes(kBaseFileEnd + 64, '\0');
-  for (std::size_t at = kBaseFileEnd; at < bytes.size(); ++at) bytes[at] = static_cast<char>(at * 31);
+  for (std::size_t at = kBaseFileEnd; at < bytes.size(); ++at)
+    bytes[at] = static_cast<char>(at * 31);
   for (int i = 1; i <= kBaseRecordCount; ++i) {
     const std::string part = recordBytes(records[i]);
     bytes.replace(static_cast<std::size_t>(i - 1) * kSectionAPartSize, kSectionAPartSize, part, 0,

@@ -58,8 +58,9 @@ TEST(FixedTexts, MessageLengths) {
   const struct {
     const std::string& text;
     std::size_t bytes;
-  } cases[] = {{texts.copyQuestion, 43}, {texts.deleteQuestion, 41}, {texts.questionBlank, 43},
-               {texts.dataChanged, 26},  {texts.noParent, 3},        {texts.formationAbbrevTable, 26}};
+  } cases[] = {{texts.copyQuestion, 43},  {texts.deleteQuestion, 41},
+               {texts.questionBlank, 43}, {texts.dataChanged, 26},
+               {texts.noParent, 3},       {texts.formationAbbrevTable, 26}};
   for (const auto& c : cases) EXPECT_EQ(c.text.size(), c.bytes) << c.text;
   // The results of our own still fit under the copy question and its
   // blanking, so that no tail of them survives the next question.

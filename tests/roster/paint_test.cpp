@@ -1,6 +1,8 @@
 // The roster page: number formatting, both lines of an entry by byte
 // column, the parent and formation columns, where a page stops, the page
 // indicator and the cursor after painting.
+#include "roster/page/paint.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 
 #include "console/console.h"
 #include "data/data_state.h"
-#include "roster/page/paint.h"
 #include "roster/page/roster_state.h"
 #include "roster_test_support.h"
 
@@ -33,9 +34,9 @@ TEST(FormatDecimal, RightAlignsAndDropsHigherDigits) {
     const char* expected;
   };
   const Case cases[] = {
-      {5, 3, "  5"},   {0, 3, "  0"},   {100, 5, "  100"}, {1234, 3, "234"},
-      {1000, 3, "000"}, {255, 1, "5"},  {0, 0, "0"},       {65535, 0, "65535"},
-      {65535, 5, "65535"}, {7, 1, "7"}, {42, 2, "42"},
+      {5, 3, "  5"},       {0, 3, "  0"}, {100, 5, "  100"}, {1234, 3, "234"},
+      {1000, 3, "000"},    {255, 1, "5"}, {0, 0, "0"},       {65535, 0, "65535"},
+      {65535, 5, "65535"}, {7, 1, "7"},   {42, 2, "42"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(formatDecimal(c.value, c.width), c.expected) << c.value << " in width " << c.width;
@@ -107,15 +108,37 @@ TEST(EntryLine, EveryColumnOfAKnownRecord) {
     int from, to;
     std::string expected;
   } cells[] = {
-      {1, 3, "  1"},   {4, 4, " "},     {5, 12, sjis("曹操") + "    "},
-      {13, 13, " "},   {14, 23, sjis("そうそう") + "  "},
-      {24, 24, " "},   {25, 26, sjis("女")}, {27, 27, " "},   {28, 30, "  7"},
-      {31, 34, "-  6"}, {35, 35, " "},  {36, 40, "12345"}, {41, 41, " "},
-      {42, 46, "  100"}, {47, 47, " "}, {48, 50, " 95"},  {51, 51, " "},
-      {52, 54, "  8"}, {55, 55, " "},   {56, 58, "100"},  {59, 59, " "},
-      {60, 62, "255"}, {63, 63, " "},   {64, 66, sjis(" 無")}, {67, 67, " "},
-      {68, 70, " 42"}, {71, 71, ","},   {72, 72, "1"},    {73, 73, " "},
-      {74, 75, " 3"},  {76, 80, "     "},
+      {1, 3, "  1"},
+      {4, 4, " "},
+      {5, 12, sjis("曹操") + "    "},
+      {13, 13, " "},
+      {14, 23, sjis("そうそう") + "  "},
+      {24, 24, " "},
+      {25, 26, sjis("女")},
+      {27, 27, " "},
+      {28, 30, "  7"},
+      {31, 34, "-  6"},
+      {35, 35, " "},
+      {36, 40, "12345"},
+      {41, 41, " "},
+      {42, 46, "  100"},
+      {47, 47, " "},
+      {48, 50, " 95"},
+      {51, 51, " "},
+      {52, 54, "  8"},
+      {55, 55, " "},
+      {56, 58, "100"},
+      {59, 59, " "},
+      {60, 62, "255"},
+      {63, 63, " "},
+      {64, 66, sjis(" 無")},
+      {67, 67, " "},
+      {68, 70, " 42"},
+      {71, 71, ","},
+      {72, 72, "1"},
+      {73, 73, " "},
+      {74, 75, " 3"},
+      {76, 80, "     "},
   };
   for (const auto& cell : cells)
     EXPECT_EQ(columns(session, firstLineRow(1), cell.from, cell.to), cell.expected)
@@ -137,11 +160,11 @@ TEST(ParentColumn, NamesEveryRecordWithTheParentFace) {
   const Case cases[] = {
       {1, 255, 255, sjis(" 無") + "   1"},
       {2, 5, 2, "  5   2"},
-      {3, 7, 2, "  7  9   3"},          // two matches push the face to the right
+      {3, 7, 2, "  7  9   3"},            // two matches push the face to the right
       {4, 200, 1, sjis(" 無") + "   4"},  // no match right after two matches
-      {5, 0, 0, " 13   5"},             // the first empty record is compared, 14 is not
-      {6, 6, 2, "  6   6"},             // the entry's own record
-      {7, 255, 2, " 11   7"},           // 255 with another bank is searched
+      {5, 0, 0, " 13   5"},               // the first empty record is compared, 14 is not
+      {6, 6, 2, "  6   6"},               // the entry's own record
+      {7, 255, 2, " 11   7"},             // 255 with another bank is searched
   };
   for (const Case& c : cases) {
     dataState.records[c.entry][1].parentFaceNo = c.parentNo;

@@ -71,6 +71,7 @@ void WatchedRun::run(std::string_view keys, std::string_view typedLater) {
 
 int WatchedRun::timesShown(const std::string& sjisText) const {
   int times = 0;
-  for (const std::string& message : screen.shownMessages) times += message == asShown(sjisText) ? 1 : 0;
+  for (const std::string& message : screen.shownMessages)
+    times += message == asShown(sjisText) ? 1 : 0;
   return times;
 }

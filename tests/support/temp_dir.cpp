@@ -9,7 +9,8 @@
 #include <stdexcept>
 
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "rosteredit-test-XXXXXX").string();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "rosteredit-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
   previous_ = std::filesystem::current_path().string();

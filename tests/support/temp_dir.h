@@ -5,8 +5,8 @@
 
 class TempDir {
  public:
-  TempDir();                 // creates it and makes it the current directory
-  ~TempDir();                // goes back and removes it with everything inside
+  TempDir();   // creates it and makes it the current directory
+  ~TempDir();  // goes back and removes it with everything inside
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 

@@ -19,7 +19,8 @@ void appendName(std::string& line, const std::uint8_t* bytes, int size) {
 
 // The sign stands in the first column, apart from the digits.
 std::string ageText(std::uint8_t ageCode) {
-  if (ageCode <= kAgeBase) return " " + formatDecimal(static_cast<std::uint16_t>(kAgeBase - ageCode), 3);
+  if (ageCode <= kAgeBase)
+    return " " + formatDecimal(static_cast<std::uint16_t>(kAgeBase - ageCode), 3);
   return "-" + formatDecimal(static_cast<std::uint16_t>(ageCode - kAgeBase), 3);
 }
 

@@ -9,8 +9,8 @@ constexpr std::uint8_t kEscKey = 27;
 
 struct RosterState {
   int currentSide = 1;
-  int currentPage = 0;  // from 0
-  int cursorRow = 1;    // window row of the cursor, odd, 1 to 19
+  int currentPage = 0;                   // from 0
+  int cursorRow = 1;                     // window row of the cursor, odd, 1 to 19
   bool marks[kEntriesPerPage + 1] = {};  // marks[k] for entry k of the page; index 0 unused
   std::uint8_t lastKey = 0;
 };

@@ -14,11 +14,10 @@ std::string abbreviationTable() {
 
 RosterTexts buildRosterTexts() {
   RosterTexts texts;
-  texts.header = toSjis(
-      "No. 名前(漢) 名前(仮)   性  相  歳   兵   勇名  武  知  政  魅  親   顔  順");
+  texts.header =
+      toSjis("No. 名前(漢) 名前(仮)   性  相  歳   兵   勇名  武  知  政  魅  親   顔  順");
   texts.rule = "---+--------+----------+--+---+---+-----+-----+---+---+---+---+---+-----+--+";
-  texts.help = toSjis(
-      "[↑↓]移動 [UP/DW]ページ [SPC]マーク [C]コピー [D]削除 [RET]切替 [ESC]終了");
+  texts.help = toSjis("[↑↓]移動 [UP/DW]ページ [SPC]マーク [C]コピー [D]削除 [RET]切替 [ESC]終了");
   texts.male = toSjis("男");
   texts.female = toSjis("女");
   texts.noParent = toSjis(" 無");

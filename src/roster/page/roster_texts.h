@@ -11,7 +11,7 @@ struct RosterTexts {
   // Entry columns.
   std::string male;
   std::string female;
-  std::string noParent;   // " 無": a blank and 無, the width of a record number
+  std::string noParent;  // " 無": a blank and 無, the width of a record number
   std::string noFormation;
   std::string formationAbbrevTable;  // 26 bytes: two per formation bit 0 to 12
 
