@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                              std::string(80, ' ')},
                     EditCase{"APairThatDoesNotFitIsRefused", std::string(125, ' ') + kAa + "5\r", 5,
                              std::string(80, ' ')}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(ReadNumber, ReturnOnTheWindowsBottomRowScrolls) {
   setWindow(1, 3, 80, 23);

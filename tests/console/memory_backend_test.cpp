@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScreenRowText,
                                                  "0"
                                                  "x",
                                                  "?x"}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(ScreenRowTextHalves, OrphanHalvesShowAsQuestionMarks) {
   VirtualScreen screen;

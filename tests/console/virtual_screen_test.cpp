@@ -343,7 +343,7 @@ const ScreenCase kScreenCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScreenRules, testing::ValuesIn(kScreenCases),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(ScreenBell, CountsAndTakesNoCell) {
   VirtualScreen screen;

@@ -186,8 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{false, EIO, false}, FaultCase{false, ENOSPC, true},
                     FaultCase{false, EIO, true}, FaultCase{true, ENOSPC, false},
                     FaultCase{true, EACCES, false}, FaultCase{true, EIO, true}),
-    [](const auto& info) {
-      const FaultCase& c = info.param;
+    [](const auto& testInfo) {
+      const FaultCase& c = testInfo.param;
       return std::string(c.saveMode ? "save" : "base") + "_errno" + std::to_string(c.error) +
              (c.fromThereOn ? "_fromThereOn" : "_once");
     });

@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // Shorter than 359040 + 156 x 9: the old block counts ran out.
                     RoundTripCase{"slot 9 ending at its section B", 9, 9 * 35996 + 32384},
                     RoundTripCase{"slot 0 ending at its section B", 0, 32384}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& testInfo) { return "case" + std::to_string(testInfo.index); });
 
 TEST_F(Saving, SavingTwiceKeepsTheFirstSaveAsTheBackup) {
   const std::string bytes = dataFileBytes(baseLayout(), 7000, 20, 3);
@@ -360,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"kvdata.q8", "kvdata.q8.bak"},
                       {"kvdata.bak", "kvdata.q8.bak.bak"}},
         CollisionCase{"no extension", {"kvdata.q8", "kvdata"}, {"kvdata.bak", "kvdata.bak.bak"}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& testInfo) { return "case" + std::to_string(testInfo.index); });
 
 // The same collisions end to end: after the save every earlier content is
 // still somewhere: the main file's old bytes, the second file's old bytes
@@ -404,7 +404,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Collisions,
                                          EndToEndCase{"same file otherwise", "./kvdata.q8", true},
                                          EndToEndCase{"backup is itself", "sub.bak", false},
                                          EndToEndCase{"backup is the other", "kvdata.bak", false}),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& testInfo) { return "case" + std::to_string(testInfo.index); });
 
 // Failures found before anything is written: the message says why, the
 // edits and modified stay, every file as it was, and a later save works.

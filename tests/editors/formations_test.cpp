@@ -57,7 +57,7 @@ TEST(EditFormations, MessageAfterEveryChoice) {
       "\x1b");
   const char* const names[] = {"鶴翼", "鶴翼", "無陣", "長蛇"};
   ASSERT_EQ(editor.keys.heldMessages.size(), 4u);
-  for (int k = 0; k < 4; ++k)
+  for (std::size_t k = 0; k < 4; ++k)
     EXPECT_EQ(editor.keys.heldMessages[k],
               rowOf(sjis(std::string("陣形を") + names[k] + "に設定しました。")))
         << k;

@@ -39,9 +39,9 @@ TEST(EditSex, ChoiceReplacesTheLowBitsAndConfirms) {
     const char* message;
   } cases[] = {{"1", false, "男に設定しました。"}, {"2", true, "女に設定しました。"}};
   for (const auto& c : cases) {
-    for (std::uint8_t old : {0, 63, 64, 127, 128, 255}) {
+    for (int old : {0, 63, 64, 127, 128, 255}) {
       EditorSession editor;
-      editor.underCursor().sexCode = old;
+      editor.underCursor().sexCode = static_cast<std::uint8_t>(old);
       editor.runMenu(std::string("1") + c.key);
       const std::uint8_t code = editor.underCursor().sexCode;
       EXPECT_EQ((code & kFemaleBit) != 0, c.female) << int(old);

@@ -69,7 +69,7 @@ std::string formationText(std::uint16_t formations) {
   const std::string& table = rosterTexts().formationAbbrevTable;
   std::string text;
   for (int bit = kHighestShownFormation; bit >= 1; --bit)
-    if (formations & (1u << bit)) text += table.substr(2 * bit, 2);
+    if (formations & (1u << bit)) text += table.substr(2 * static_cast<std::size_t>(bit), 2);
   return text.empty() ? rosterTexts().noFormation : text;
 }
 
