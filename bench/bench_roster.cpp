@@ -9,8 +9,8 @@
 
 #include "bench_support.h"
 #include "console/console.h"
-#include "roster/page/paint.h"
-#include "roster/page/roster_state.h"
+#include "page/paint.h"
+#include "page/roster_state.h"
 #include "roster/roster.h"
 #include "support/session.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/runtime.h"
+#include "console/os/runtime.h"
 #include "data/data_state.h"
 #include "data/layout.h"
 #include "data/loader.h"

@@ -16,7 +16,8 @@
 #include "data/record.h"
 #include "data/save.h"
 #include "fuzz_checks.h"
-#include "roster/page/roster_state.h"
+#include "page/roster_state.h"
+#include "page/save_prompt.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -120,8 +121,10 @@ void checkSavedFile(const LoadedFile& loaded, const FileLayout& layout) {
   if (after.size() != before.size())
     invariantBroken(loaded.name + " saved with " + std::to_string(after.size()) + " bytes, not " +
                     std::to_string(before.size()));
-  const std::size_t endA = layout.sectionA + std::size_t{kSectionAPartSize} * static_cast<std::size_t>(layout.recordCount);
-  const std::size_t endB = layout.sectionB + std::size_t{kSectionBPartSize} * static_cast<std::size_t>(layout.recordCount);
+  const std::size_t endA = layout.sectionA + std::size_t{kSectionAPartSize} *
+                                                 static_cast<std::size_t>(layout.recordCount);
+  const std::size_t endB = layout.sectionB + std::size_t{kSectionBPartSize} *
+                                                 static_cast<std::size_t>(layout.recordCount);
   const auto stretch = [](const std::string& bytes, std::size_t from, std::size_t to) {
     return bytes.substr(from, to - from);
   };

@@ -10,7 +10,7 @@
 
 #include "console/console.h"
 #include "console/memory_backend.h"
-#include "console/runtime.h"
+#include "console/os/runtime.h"
 #include "fuzz_checks.h"
 
 namespace {

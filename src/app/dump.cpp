@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "app/startup.h"
-#include "console/runtime.h"
+#include "console/os/runtime.h"
 #include "data/data_state.h"
 #include "data/file_names.h"
 #include "data/skill_names.h"
-#include "roster/page/roster_state.h"
+#include "page/roster_state.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <ostream>
 
 #include "app/dump.h"
-#include "roster/page/paint.h"
-#include "roster/page/roster_texts.h"
+#include "page/paint.h"
+#include "page/roster_texts.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include "app/startup.h"
 
 #include "console/console.h"
-#include "console/runtime.h"
+#include "console/os/runtime.h"
 #include "data/data_state.h"
 #include "data/file_names.h"
 #include "data/loader.h"
 #include "data/skill_names.h"
-#include "roster/page/roster_state.h"
+#include "page/roster_state.h"
 #include "roster/roster.h"
 
 namespace {

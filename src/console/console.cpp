@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/line_input.h"
-#include "console/runtime.h"
+#include "console/os/runtime.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "console/files.h"
+#include "console/os/files.h"
 #include "data/data_state.h"
 
 namespace {

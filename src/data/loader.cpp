@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "console/files.h"
-#include "console/runtime.h"
+#include "console/os/files.h"
+#include "console/os/runtime.h"
 #include "data/data_state.h"
 #include "data/layout.h"
 #include "data/record.h"

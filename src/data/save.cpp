@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/files.h"
-#include "console/runtime.h"
+#include "console/os/files.h"
+#include "console/os/runtime.h"
 #include "data/data_state.h"
 #include "data/layout.h"
 #include "data/record.h"

@@ -1,14 +1,8 @@
-// Writing the record tables back into the data files.
+// Writing the record table back into one data file.
 #pragma once
 
 #include <cstdint>
 #include <string>
-
-// Asks on the message line and saves both files on "y" or "Y": the main
-// file from side 1, the second file from side 2. Returns the answer key
-// (the roster keeps it as its last key); modified is cleared only when every file was written.
-// A failed save says why on the message line and keeps the edits.
-std::uint8_t savePrompt();
 
 // Why a save did not happen; None on success.
 enum class SaveFailure { None, DiskFull, NotWritable, Missing, OtherFileSystem, TooShort, Other };

@@ -2,10 +2,10 @@
 #include "editors/editor_support.h"
 
 #include "console/console.h"
-#include "console/screen_regions.h"
 #include "data/data_state.h"
-#include "roster/page/paint.h"
-#include "roster/page/roster_state.h"
+#include "page/paint.h"
+#include "page/roster_state.h"
+#include "page/screen_regions.h"
 
 namespace {
 

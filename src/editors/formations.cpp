@@ -8,7 +8,7 @@
 #include "editors/editor_support.h"
 #include "editors/editor_texts.h"
 #include "editors/editors.h"
-#include "roster/page/roster_state.h"
+#include "page/roster_state.h"
 
 namespace {
 

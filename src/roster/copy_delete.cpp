@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/screen_regions.h"
 #include "data/data_state.h"
-#include "roster/page/paint.h"
-#include "roster/page/roster_state.h"
-#include "roster/page/roster_texts.h"
+#include "page/paint.h"
+#include "page/roster_state.h"
+#include "page/roster_texts.h"
+#include "page/screen_regions.h"
 #include "roster/roster.h"
 
 namespace {

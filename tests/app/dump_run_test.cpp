@@ -14,7 +14,7 @@
 #include "app/dump.h"
 #include "app/startup.h"
 #include "console/memory_backend.h"
-#include "console/runtime.h"
+#include "console/os/runtime.h"
 #include "data/layout.h"
 #include "data/record.h"
 #include "support/session.h"

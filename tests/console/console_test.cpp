@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/memory_backend.h"
-#include "console/runtime.h"
+#include "console/os/runtime.h"
 
 namespace {
 

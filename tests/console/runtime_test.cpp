@@ -1,5 +1,5 @@
 // The run-time error report, the check after a file step and the halts.
-#include "console/runtime.h"
+#include "console/os/runtime.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "console/files.h"
-#include "console/runtime.h"
+#include "console/os/files.h"
+#include "console/os/runtime.h"
 #include "data/loader.h"
 #include "support/session.h"
 

@@ -1,6 +1,6 @@
 // The file services: path splitting, error codes, exact reads and writes,
 // steps on a file that is not open, and exclusive creation.
-#include "console/files.h"
+#include "console/os/files.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "console/runtime.h"
+#include "console/os/runtime.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include <cstring>
 
-#include "console/files.h"
-#include "console/runtime.h"
+#include "console/os/files.h"
+#include "console/os/runtime.h"
 #include "data/data_state.h"
 #include "data_test_support.h"
 #include "support/session.h"

@@ -8,16 +8,17 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/files.h"
-#include "console/runtime.h"
-#include "console/screen_regions.h"
+#include "console/os/files.h"
+#include "console/os/runtime.h"
 #include "data/data_state.h"
 #include "data/file_names.h"
 #include "data/loader.h"
 #include "data/save.h"
-#include "data/save_texts.h"
 #include "data_test_support.h"
-#include "roster/page/roster_state.h"
+#include "page/roster_state.h"
+#include "page/save_prompt.h"
+#include "page/save_texts.h"
+#include "page/screen_regions.h"
 #include "support/session.h"
 #include "support/temp_dir.h"
 

@@ -10,15 +10,16 @@
 #include <filesystem>
 
 #include "console/console.h"
-#include "console/runtime.h"
-#include "console/screen_regions.h"
+#include "console/os/runtime.h"
 #include "console/sjis.h"
 #include "data/data_state.h"
 #include "data/file_names.h"
 #include "data/loader.h"
-#include "data/save_texts.h"
 #include "data_test_support.h"
-#include "roster/page/roster_state.h"
+#include "page/roster_state.h"
+#include "page/save_prompt.h"
+#include "page/save_texts.h"
+#include "page/screen_regions.h"
 #include "support/session.h"
 #include "support/temp_dir.h"
 
@@ -404,7 +405,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, Collisions,
                                          EndToEndCase{"same file otherwise", "./kvdata.q8", true},
                                          EndToEndCase{"backup is itself", "sub.bak", false},
                                          EndToEndCase{"backup is the other", "kvdata.bak", false}),
-                         [](const auto& testInfo) { return "case" + std::to_string(testInfo.index); });
+                         [](const auto& testInfo) {
+                           return "case" + std::to_string(testInfo.index);
+                         });
 
 // Failures found before anything is written: the message says why, the
 // edits and modified stay, every file as it was, and a later save works.

@@ -7,8 +7,8 @@
 #include "console/sjis.h"
 #include "data/data_state.h"
 #include "editors/editors.h"
-#include "roster/page/paint.h"
-#include "roster/page/roster_state.h"
+#include "page/paint.h"
+#include "page/roster_state.h"
 
 void MessageCapture::sleepMs(int milliseconds) {
   heldMessages.push_back(consoleScreen().rowBytes(kMessageScreenRow));

@@ -6,7 +6,7 @@
 #include "data/data_state.h"
 #include "editor_session.h"
 #include "editors/editor_texts.h"
-#include "roster/page/roster_state.h"
+#include "page/roster_state.h"
 #include "roster/roster.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "console/console.h"
 #include "data/data_state.h"
-#include "roster/page/roster_state.h"
-#include "roster/page/roster_texts.h"
+#include "page/roster_state.h"
+#include "page/roster_texts.h"
 #include "roster/roster.h"
 #include "roster_test_support.h"
 

@@ -1,7 +1,7 @@
 // The roster page: number formatting, both lines of an entry by byte
 // column, the parent and formation columns, where a page stops, the page
 // indicator and the cursor after painting.
-#include "roster/page/paint.h"
+#include "page/paint.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "console/console.h"
 #include "data/data_state.h"
-#include "roster/page/roster_state.h"
+#include "page/roster_state.h"
 #include "roster_test_support.h"
 
 namespace {

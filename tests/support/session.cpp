@@ -7,7 +7,7 @@
 #include "console/sjis.h"
 #include "data/data_state.h"
 #include "data/skill_names.h"
-#include "roster/page/roster_state.h"
+#include "page/roster_state.h"
 
 ScriptedSession::ScriptedSession() {
   startConsole(keys);

@@ -1,5 +1,5 @@
 // Save prompt texts, converted once from UTF-8.
-#include "data/save_texts.h"
+#include "page/save_texts.h"
 
 #include "console/sjis.h"
 

@@ -1,5 +1,5 @@
 // The roster's fixed texts, written here in UTF-8 for readability.
-#include "roster/page/roster_texts.h"
+#include "page/roster_texts.h"
 
 #include "console/sjis.h"
 #include "data/formations.h"

@@ -1,5 +1,5 @@
 // The run-time error code, its check and the halts that unwind to main.
-#include "console/runtime.h"
+#include "console/os/runtime.h"
 
 #include <cstdio>
 

@@ -1,14 +1,16 @@
 // The save prompt: the question, the answer, both files, the result.
+#include "page/save_prompt.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
-#include "console/screen_regions.h"
 #include "data/data_state.h"
 #include "data/file_names.h"
 #include "data/save.h"
-#include "data/save_texts.h"
+#include "page/save_texts.h"
+#include "page/screen_regions.h"
 
 namespace {
 

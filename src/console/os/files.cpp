@@ -1,12 +1,12 @@
 // File services over the system-call table, with the old run-time's codes.
-#include "console/files.h"
+#include "console/os/files.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "console/runtime.h"
+#include "console/os/runtime.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The global roster state.
-#include "roster/page/roster_state.h"
+#include "page/roster_state.h"
 
 RosterState rosterState;
 

@@ -1,12 +1,12 @@
 // Painting one roster page: two lines per entry and the page indicator.
-#include "roster/page/paint.h"
+#include "page/paint.h"
 
 #include "console/console.h"
-#include "console/screen_regions.h"
 #include "data/data_state.h"
 #include "data/skill_names.h"
-#include "roster/page/roster_state.h"
-#include "roster/page/roster_texts.h"
+#include "page/roster_state.h"
+#include "page/roster_texts.h"
+#include "page/screen_regions.h"
 
 namespace {
 
