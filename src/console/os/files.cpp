@@ -31,38 +31,6 @@ SystemCalls systemCalls = kRealCalls;
 
 const SystemCalls& realSystemCalls() { return kRealCalls; }
 
-int ioCodeFromErrno(int error) {
-  switch (error) {
-    case ENOENT:
-      return kIoNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-      return kIoPathNotFound;
-    case EMFILE:
-    case ENFILE:
-      return kIoTooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY:
-    case EISDIR:
-    case ELOOP:
-    case EEXIST:
-    case EBUSY:
-      return kIoAccessDenied;
-    case EXDEV:
-      return kIoNotSameDevice;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return kIoShortWrite;
-    case EBADF:
-      return kIoFileNotOpen;
-    default:
-      return kIoHardwareFailure;
-  }
-}
-
 bool openExisting(DataFile& file, const std::string& name) {
   file.name = name;
   file.fd = systemCalls.open(name.c_str(), O_RDWR | O_CLOEXEC, 0);

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "console/os/io_status.h"
+
 // The system calls of the load and save paths. systemCalls starts as the
 // real calls; a test swaps entries and puts realSystemCalls() back.
 struct SystemCalls {
@@ -28,10 +30,6 @@ struct SystemCalls {
 
 extern SystemCalls systemCalls;
 const SystemCalls& realSystemCalls();
-
-// The old run-time's code for an errno value (ENOENT 2, ENOTDIR 3, EACCES 5,
-// EXDEV 17, ENOSPC 101, EBADF 103, ...).
-int ioCodeFromErrno(int error);
 
 // An open file; fd -1 when the opening failed or after closing.
 struct DataFile {
