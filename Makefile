@@ -1,4 +1,5 @@
-# Thin wrapper around CMake.
+# Thin wrapper around CMake. make demo and make test first see to the Debian
+# packages they need (tools/install-deps).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -14,11 +15,15 @@ $(BUILD)/CMakeCache.txt:
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+test:
+	tools/install-deps test
+	$(MAKE) build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Sample files in a scratch folder, then the editor on them.
-demo: build
+demo:
+	tools/install-deps demo
+	$(MAKE) build
 	rm -rf demo && mkdir -p demo
 	$(BUILD)/make_sample_data demo
 	cd demo && ../$(BUILD)/rosteredit sub.q8
