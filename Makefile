@@ -47,13 +47,13 @@ demo:
 	$(BUILD)/make_sample_data demo
 	cd demo && ../$(BUILD)/rosteredit sub.q8
 
-# The binary to $(PREFIX)/bin, the manual page to
+# The stripped binary to $(PREFIX)/bin, the manual page to
 # $(PREFIX)/share/man/man1; DESTDIR, when set, is put in front of both.
 install:
 	tools/install-deps demo
 	$(call configure,$(BUILD),-DBUILD_TESTING=OFF $(CMAKE_FLAGS))
 	cmake --build $(BUILD) -j $(JOBS) --target rosteredit
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 # libFuzzer targets in their own clang build, each run FUZZ_SECONDS from the
 # committed corpus (fuzz/corpus/); new inputs and crashes stay in the build.
