@@ -1,12 +1,12 @@
 # Thin wrapper around CMake. Each target that builds first sees to the Debian
 # packages it needs (tools/install-deps): demo and install the editor's, test
-# the tests' as well, fuzz and bench the developers' set.
+# the tests' as well, format, lint, fuzz and bench the developers' set.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all build test demo fuzz bench install clean
+.PHONY: all build test demo fuzz bench install format lint clean
 
 all: build
 
@@ -54,6 +54,18 @@ install:
 	$(call configure,$(BUILD),-DBUILD_TESTING=OFF $(CMAKE_FLAGS))
 	cmake --build $(BUILD) -j $(JOBS) --target rosteredit
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+# Every tracked C++ file laid out by .clang-format.
+format:
+	tools/install-deps dev
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 -i
+
+# The layout check, clang-tidy over src/ with this build's compile commands,
+# and the manual page; any finding fails.
+lint:
+	tools/install-deps dev
+	$(call configure,$(BUILD),$(CMAKE_FLAGS))
+	tools/lint $(BUILD) $(JOBS)
 
 # libFuzzer targets in their own clang build, each run FUZZ_SECONDS from the
 # committed corpus (fuzz/corpus/); new inputs and crashes stay in the build.
