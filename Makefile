@@ -1,6 +1,6 @@
 # Thin wrapper around CMake. Each target that builds first sees to the Debian
-# packages it needs (tools/install-deps): demo and install the editor's, test
-# the tests' as well, format, lint, fuzz and bench the developers' set.
+# packages it needs (tools/install-deps): demo and install the editor's; build
+# and test the tests' as well; format, lint, fuzz and bench the developers' set.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
