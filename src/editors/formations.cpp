@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "console/keys.h"
 #include "data/data_state.h"
 #include "editors/editor_support.h"
 #include "editors/editor_texts.h"
@@ -42,7 +43,7 @@ void editFormations() {
     // The first choice replaces the record's whole set.
     if (formationSet != 0) record.formations = formationSet;
     repaintToMessageLine();
-  } while (key != kEscKey);
+  } while (key != kKeyEsc);
 }
 
 void applyFormation(std::uint16_t value, std::uint16_t& formationSet) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/keys.h"
 #include "editors/editor_support.h"
 #include "editors/editor_texts.h"
 #include "editors/editors.h"
@@ -73,7 +74,7 @@ void editMenu() {
     }
     if (rosterState.lastKey == '0') page = 1 - page;
     toMessageLine();
-  } while (rosterState.lastKey != kEscKey);
+  } while (rosterState.lastKey != kKeyEsc);
   // The main loop ends on an ESC in lastKey; this one only closed the menu.
   rosterState.lastKey = 0;
 }

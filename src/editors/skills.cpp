@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "console/keys.h"
 #include "data/data_state.h"
 #include "editors/editor_support.h"
 #include "editors/editor_texts.h"
@@ -25,7 +26,7 @@ void editSkillSlots() {
     toMessageLine();
     if (key >= '1' && key < '1' + kSkillSlots) record.skills[key - '1'] = pickSkill();
     repaintToMessageLine();
-  } while (key != kEscKey);
+  } while (key != kKeyEsc);
   repaintToMessageLine();
   writeText(texts.menuBlank);
   toMessageLine();
@@ -46,6 +47,6 @@ std::uint8_t pickSkill() {
     }
     if (key == '0') page = (page + 1) % kPickerPages;
     repaintToMessageLine();
-  } while (key != kEscKey);
+  } while (key != kKeyEsc);
   return kNoSkill;
 }

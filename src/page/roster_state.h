@@ -5,7 +5,6 @@
 #include <cstdint>
 
 constexpr int kEntriesPerPage = 10;
-constexpr std::uint8_t kEscKey = 27;
 
 struct RosterState {
   int currentSide = 1;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "console/keys.h"
 #include "data/data_state.h"
 #include "editors/editors.h"
 #include "page/paint.h"
@@ -96,13 +97,25 @@ struct KeyAction {
   void (*action)();
 };
 
-// Keys act by their byte alone: the arrows, ROLL UP/DOWN and f2 to f4 give
-// 0 and then ":", "=", "6", "7", "c", "d" and "e".
+// Keys act by their byte alone, typed or the code byte of a key without a
+// character: ":", "=", "6" and "7" typed move like the arrows and ROLL
+// UP/DOWN, and f2 to f4, whose codes are "c", "d" and "e", copy, delete, edit.
 constexpr KeyAction kKeyTable[] = {
-    {0x3D, cursorDown}, {0x3A, cursorUp},     {0x36, previousPage}, {0x37, nextPage},
-    {0x20, mark},       {0x09, switchSide},   {0x0D, switchSide},   {'C', confirmCopy},
-    {'c', confirmCopy}, {'D', confirmDelete}, {'d', confirmDelete}, {'E', edit},
-    {'e', edit},        {'S', save},          {'s', save},
+    {kKeyDown, cursorDown},
+    {kKeyUp, cursorUp},
+    {kKeyRollUp, previousPage},
+    {kKeyRollDown, nextPage},
+    {kKeySpace, mark},
+    {kKeyTab, switchSide},
+    {kKeyReturn, switchSide},
+    {'C', confirmCopy},
+    {'c', confirmCopy},
+    {'D', confirmDelete},
+    {'d', confirmDelete},
+    {'E', edit},
+    {'e', edit},
+    {'S', save},
+    {'s', save},
 };
 
 void actOn(std::uint8_t key) {
@@ -140,9 +153,9 @@ void rosterLoop() {
   for (;;) {
     if (keyAvailable()) {
       rosterState.lastKey = readKey();
-      if (rosterState.lastKey == 0) rosterState.lastKey = readKey();
+      if (rosterState.lastKey == kNoCharacterKey) rosterState.lastKey = readKey();
       actOn(rosterState.lastKey);
-    } else if (rosterState.lastKey == kEscKey) {
+    } else if (rosterState.lastKey == kKeyEsc) {
       break;
     } else {
       // Blocks instead of polling again: the same keys, no busy wait.

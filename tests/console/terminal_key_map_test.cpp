@@ -11,6 +11,8 @@ namespace {
 
 std::string codeKey(char code) { return std::string(1, '\0') + code; }
 
+// The old keyboard's bytes are written out here rather than named: this
+// table pins the values of console/keys.h.
 TEST(TerminalKeyMap, KeyCodesGiveZeroAndTheOldCode) {
   struct KeyCase {
     int keyCode;

@@ -20,6 +20,7 @@
 #include "page/save_prompt.h"
 #include "page/save_texts.h"
 #include "page/screen_regions.h"
+#include "support/keys.h"
 #include "support/session.h"
 #include "support/temp_dir.h"
 
@@ -91,8 +92,8 @@ std::size_t warOffset(const FileLayout& layout, int record) {
 
 TEST_F(Saving, AnyAnswerButYWritesNothingAndKeepsModified) {
   const std::string bytes = dataFileBytes(baseLayout(), 6900, 10, 1);
-  for (std::string key : {std::string("n"), std::string("\x1b"), std::string("x"),
-                          std::string(1, '\0'), std::string("N")}) {
+  for (std::string key : {std::string("n"), keyBytes(kKeyEsc), std::string("x"),
+                          keyBytes(kNoCharacterKey), std::string("N")}) {
     loadBase(bytes);
     editWar(1, 1, 99);
     const std::string shown = answer(key);

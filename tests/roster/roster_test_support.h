@@ -30,7 +30,10 @@ CharacterRecord seededRecord(int seed);
 // records, empty records after them; firstEmpty and pageCount follow.
 void fillSeeded(int side, int recordCount, int inUse);
 
-// Types keys and runs the main loop until it returns.
+// Types keys and runs the main loop until it returns. The loop acts on the
+// code byte of a key without a character alone, so most scripts give such a
+// key as its code byte (kKeyDown, kKeyRollDown) and only some as the whole
+// key (codeKey).
 void runLoop(ScriptedSession& session, std::string_view keys);
 
 // The in-memory backend that also remembers the message line each time the
