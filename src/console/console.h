@@ -32,8 +32,6 @@ bool keyAvailable();
 std::uint8_t readKey();
 // Blocks until keyAvailable() would answer true: the main loop's idle wait.
 void waitForKey();
-// The answer to a "[y/n]" question: "y" or "Y" is yes, any other key no.
-inline bool isYesAnswer(std::uint8_t key) { return key == 'y' || key == 'Y'; }
 
 // Reads the next number of the echoed input line (see console/line_input.h);
 // nullopt when the next word is not a number, in which case the rest of the

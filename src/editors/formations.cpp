@@ -9,6 +9,7 @@
 #include "editors/editor_support.h"
 #include "editors/editor_texts.h"
 #include "editors/editors.h"
+#include "page/message_line.h"
 #include "page/roster_state.h"
 
 namespace {
@@ -30,9 +31,7 @@ void editFormations() {
   std::uint16_t formationSet = 0;
   std::uint8_t key = 0;
   do {
-    writeText(texts.formationPages[page]);
-    key = readKey();
-    toMessageLine();
+    key = askOnMessageLine(texts.formationPages[page]);
     if (key == '9') {
       applyFormation(kNoFormationValue, formationSet);
     } else if (key >= '1' && key < '1' + kFormationsPerPage) {
@@ -49,9 +48,7 @@ void editFormations() {
 void applyFormation(std::uint16_t value, std::uint16_t& formationSet) {
   const EditorTexts& texts = editorTexts();
   dataState.modified = true;
-  toMessageLine();
-  writeText(texts.formationBlank);
-  toMessageLine();
+  blankMessageLine(texts.formationBlank);
   writeText(texts.formationSet);
   writeText(texts.formationNames[std::countr_zero(value)]);
   writeText(texts.setSuffix);

@@ -2,11 +2,11 @@
 #include <cstdint>
 #include <string>
 
-#include "console/console.h"
 #include "console/keys.h"
 #include "editors/editor_support.h"
 #include "editors/editor_texts.h"
 #include "editors/editors.h"
+#include "page/message_line.h"
 #include "page/roster_state.h"
 
 namespace {
@@ -61,12 +61,8 @@ void editMenu() {
   do {
     toMessageLine();
     rosterState.lastKey = 0;
-    writeText(texts.menuPages[page]);
     // A key without a character gives 0 here; its code byte comes round as the next key.
-    rosterState.lastKey = readKey();
-    toMessageLine();
-    writeText(texts.menuBlank);
-    toMessageLine();
+    rosterState.lastKey = askOnMessageLine(texts.menuPages[page], texts.menuBlank);
     if (const MenuItem* item = findItem(page, rosterState.lastKey)) {
       // One item ends the menu; lastKey keeps its digit.
       item->run();

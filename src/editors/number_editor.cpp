@@ -6,6 +6,7 @@
 #include "editors/editor_support.h"
 #include "editors/editor_texts.h"
 #include "editors/editors.h"
+#include "page/message_line.h"
 
 std::uint16_t editNumber(const std::string& label, std::uint16_t bound, std::uint16_t oldValue) {
   const EditorTexts& texts = editorTexts();

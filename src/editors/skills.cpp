@@ -1,12 +1,12 @@
 // The six skill slots and the four-page skill picker.
 #include <cstdint>
 
-#include "console/console.h"
 #include "console/keys.h"
 #include "data/data_state.h"
 #include "editors/editor_support.h"
 #include "editors/editor_texts.h"
 #include "editors/editors.h"
+#include "page/message_line.h"
 #include "page/roster_state.h"
 
 namespace {
@@ -21,15 +21,12 @@ void editSkillSlots() {
   CharacterRecord& record = recordUnderCursor();
   std::uint8_t key = 0;
   do {
-    writeText(texts.slotMenu);
-    key = readKey();
-    toMessageLine();
+    key = askOnMessageLine(texts.slotMenu);
     if (key >= '1' && key < '1' + kSkillSlots) record.skills[key - '1'] = pickSkill();
     repaintToMessageLine();
   } while (key != kKeyEsc);
   repaintToMessageLine();
-  writeText(texts.menuBlank);
-  toMessageLine();
+  blankMessageLine(texts.menuBlank);
 }
 
 std::uint8_t pickSkill() {
@@ -37,9 +34,7 @@ std::uint8_t pickSkill() {
   int page = 0;
   std::uint8_t key = 0;
   do {
-    writeText(texts.pickerPages[page]);
-    key = readKey();
-    toMessageLine();
+    key = askOnMessageLine(texts.pickerPages[page]);
     if (key >= '1' && key < '1' + kSkillsPerPage) {
       // No repaint here: the slot menu repaints and shows the new name.
       dataState.modified = true;

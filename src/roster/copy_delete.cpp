@@ -4,15 +4,13 @@
 
 #include "console/console.h"
 #include "data/data_state.h"
+#include "page/message_line.h"
 #include "page/paint.h"
 #include "page/roster_state.h"
 #include "page/roster_texts.h"
-#include "page/screen_regions.h"
 #include "roster/roster.h"
 
 namespace {
-
-constexpr int kPauseMs = 1000;
 
 // The record numbers a copy takes: the marked entries in page order, or the
 // cursor's entry when nothing is marked.
@@ -26,13 +24,9 @@ std::vector<int> recordsToCopy() {
 }
 
 // Asks, reads the answer into lastKey and clears the question again.
-bool askOnMessageLine(const std::string& question) {
-  moveCursor(1, kMessageLine);
-  writeText(question);
-  rosterState.lastKey = readKey();
-  moveCursor(1, kMessageLine);
-  writeText(rosterTexts().questionBlank);
-  moveCursor(1, kMessageLine);
+bool confirmed(const std::string& question) {
+  toMessageLine();
+  rosterState.lastKey = askOnMessageLine(question, rosterTexts().questionBlank);
   return isYesAnswer(rosterState.lastKey);
 }
 
@@ -85,7 +79,7 @@ bool deleteEntry() {
 
 void confirmCopy() {
   const RosterTexts& texts = rosterTexts();
-  if (!askOnMessageLine(texts.copyQuestion)) {
+  if (!confirmed(texts.copyQuestion)) {
     writeText(texts.notCopied);
   } else if (!dataState.hasSecondFile) {
     writeText(texts.noCopyTarget);
@@ -101,8 +95,7 @@ void confirmCopy() {
 
 void confirmDelete() {
   const RosterTexts& texts = rosterTexts();
-  const bool deleted = askOnMessageLine(texts.deleteQuestion) && deleteEntry();
-  writeText(deleted ? texts.deleted : texts.notDeleted);
-  pauseMs(kPauseMs);
+  const bool deleted = confirmed(texts.deleteQuestion) && deleteEntry();
+  showResult(deleted ? texts.deleted : texts.notDeleted);
   paintPage(rosterState.currentSide, true);
 }
