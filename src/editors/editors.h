@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-void editMenu();
+// Returns the key that ended it: the digit of the item it ran, or ESC.
+std::uint8_t editMenu();
 // The number typed when it lies in 0 to bound - 1, oldValue otherwise.
 std::uint16_t editNumber(const std::string& label, std::uint16_t bound, std::uint16_t oldValue);
 

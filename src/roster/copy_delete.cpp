@@ -23,11 +23,10 @@ std::vector<int> recordsToCopy() {
   return numbers;
 }
 
-// Asks, reads the answer into lastKey and clears the question again.
-bool confirmed(const std::string& question) {
+// Asks and clears the question again; returns the answer.
+std::uint8_t ask(const std::string& question) {
   toMessageLine();
-  rosterState.lastKey = askOnMessageLine(question, rosterTexts().questionBlank);
-  return isYesAnswer(rosterState.lastKey);
+  return askOnMessageLine(question, rosterTexts().questionBlank);
 }
 
 }  // namespace
@@ -77,9 +76,10 @@ bool deleteEntry() {
   return true;
 }
 
-void confirmCopy() {
+std::uint8_t confirmCopy() {
   const RosterTexts& texts = rosterTexts();
-  if (!confirmed(texts.copyQuestion)) {
+  const std::uint8_t answer = ask(texts.copyQuestion);
+  if (!isYesAnswer(answer)) {
     writeText(texts.notCopied);
   } else if (!dataState.hasSecondFile) {
     writeText(texts.noCopyTarget);
@@ -91,11 +91,14 @@ void confirmCopy() {
     writeText(result.copied > 0 ? texts.copied : texts.nothingToCopy);
   }
   moveCursor(1, rosterState.cursorRow);
+  return answer;
 }
 
-void confirmDelete() {
+std::uint8_t confirmDelete() {
   const RosterTexts& texts = rosterTexts();
-  const bool deleted = confirmed(texts.deleteQuestion) && deleteEntry();
+  const std::uint8_t answer = ask(texts.deleteQuestion);
+  const bool deleted = isYesAnswer(answer) && deleteEntry();
   showResult(deleted ? texts.deleted : texts.notDeleted);
   paintPage(rosterState.currentSide, true);
+  return answer;
 }

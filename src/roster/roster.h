@@ -2,6 +2,8 @@
 // a side holds.
 #pragma once
 
+#include <cstdint>
+
 // Lays out the screen and handles keys until the user leaves with ESC.
 void rosterLoop();
 
@@ -25,6 +27,6 @@ CopyResult copyEntries();
 bool deleteEntry();
 
 // The C and D keys: the question on the message line, the operation on
-// "y" or "Y", the result.
-void confirmCopy();
-void confirmDelete();
+// "y" or "Y", the result. Return the answer key.
+std::uint8_t confirmCopy();
+std::uint8_t confirmDelete();

@@ -23,9 +23,9 @@ EditorSession::EditorSession(int inUse, int recordCount) {
   rosterState.cursorRow = 2 * kCursorRecord - 1;
 }
 
-void EditorSession::runMenu(std::string_view typed) {
+std::uint8_t EditorSession::runMenu(std::string_view typed) {
   keys.type(typed);
-  editMenu();
+  return editMenu();
 }
 
 void EditorSession::runMenuUntilItWaits(std::string_view typed) {

@@ -2,6 +2,7 @@
 // window painted as the main loop leaves it, and the cursor on record 3.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,9 @@ class MessageCapture : public MemoryBackend {
 struct EditorSession {
   explicit EditorSession(int inUse = 5, int recordCount = 100);
 
-  // Types keys and runs the item menu once, as the E key does.
-  void runMenu(std::string_view typed);
+  // Types keys and runs the item menu once, as the E key does; returns the
+  // key the menu ended with.
+  std::uint8_t runMenu(std::string_view typed);
   // Runs the menu on keys that leave it waiting for one more key; the screen
   // then shows what the user sees at that moment.
   void runMenuUntilItWaits(std::string_view typed);

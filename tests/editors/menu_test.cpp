@@ -39,13 +39,12 @@ TEST(EditMenu, OpensOnPageOneAfterLeavingOnPageTwo) {
   EXPECT_EQ(editor.rowBytes(kMessageScreenRow), rowOf(editorTexts().menuPages[0]));
 }
 
-TEST(EditMenu, LeavingWithEscChangesNothingAndClearsLastKey) {
+TEST(EditMenu, LeavingWithEscChangesNothingAndEndsWithTheEsc) {
   for (const std::string& keys :
        {keyBytes(kKeyEsc), keyBytes('0', kKeyEsc), keyBytes("9x", kKeyEsc)}) {
     EditorSession editor;
     const std::string before = editor.sideBytes();
-    editor.runMenu(keys);
-    EXPECT_EQ(rosterState.lastKey, 0) << keys;
+    EXPECT_EQ(editor.runMenu(keys), kKeyEsc) << keys;
     EXPECT_EQ(editor.sideBytes(), before) << keys;
     EXPECT_FALSE(dataState.modified) << keys;
     EXPECT_EQ(editor.keys.keysLeft(), 0u) << keys;
@@ -53,16 +52,17 @@ TEST(EditMenu, LeavingWithEscChangesNothingAndClearsLastKey) {
 }
 
 // An ESC that closed the menu must not end the main loop: it goes on
-// waiting for a key, which the exhausted script shows.
+// waiting for a key, which the exhausted script shows, with 0 as its last key.
 TEST(EditMenu, EscInTheMenuDoesNotEndTheMainLoop) {
   ScriptedSession session;
   fillSide(1, 100, 5);
   session.keys.type(keyBytes('E', kKeyEsc));
   EXPECT_THROW(rosterLoop(), KeyScriptExhausted);
+  EXPECT_EQ(rosterState.lastKey, 0);
 }
 
 // Each item ends the menu after it ran, also when it changed nothing: the
-// key after it is left for the main loop, and lastKey keeps the digit.
+// key after it is left for the main loop, and the menu ends with the digit.
 TEST(EditMenu, EndsAfterOneItem) {
   const struct {
     std::string keys;  // open the item and leave it without a change
@@ -86,9 +86,8 @@ TEST(EditMenu, EndsAfterOneItem) {
   for (const auto& c : cases) {
     EditorSession editor;
     const std::string before = editor.sideBytes();
-    editor.runMenu(keyBytes(c.keys, 'Z'));
+    EXPECT_EQ(editor.runMenu(keyBytes(c.keys, 'Z')), c.digit) << c.keys;
     EXPECT_EQ(editor.keys.keysLeft(), 1u) << c.keys;
-    EXPECT_EQ(rosterState.lastKey, c.digit) << c.keys;
     EXPECT_EQ(editor.sideBytes(), before) << c.keys;
     EXPECT_FALSE(dataState.modified) << c.keys;
   }
