@@ -1,4 +1,4 @@
-// The run-time error report, the check after a file step and the halts.
+// The run-time error report and the halts.
 #include "console/os/runtime.h"
 
 #include <gtest/gtest.h>
@@ -24,33 +24,19 @@ INSTANTIATE_TEST_SUITE_P(
                     ReportCase{5, {0xFFFF, 0x0000}, "Runtime error 005 at FFFF:0000.\r\n"},
                     ReportCase{162, {0x1234, 0xabcd}, "Runtime error 162 at 1234:ABCD.\r\n"}));
 
-class RunTime : public testing::Test {
- protected:
-  void SetUp() override { ioError = 0; }
-  void TearDown() override { ioError = 0; }
-};
-
-TEST_F(RunTime, CheckIoPassesWithoutAnError) {
-  EXPECT_NO_THROW(checkIo({1, 2}));
-  EXPECT_NO_THROW(checkIo({1, 2}, "a note"));
-}
-
-TEST_F(RunTime, CheckIoHaltsWithTheCodeAndClearsIt) {
-  ioError = kIoShortRead;
+TEST(RunTime, HaltWithRuntimeErrorCarriesTheCodeAndTheReport) {
   try {
-    checkIo({0x0001, 0x00A0});
+    haltWithRuntimeError(kIoShortRead, {0x0001, 0x00A0});
     FAIL() << "no halt";
   } catch (const ProgramHalt& halt) {
     EXPECT_EQ(halt.exitCode, 100);
     EXPECT_EQ(halt.report, "Runtime error 100 at 0001:00A0.\r\n");
   }
-  EXPECT_EQ(ioError, 0);
 }
 
-TEST_F(RunTime, CheckIoPutsTheNoteBeforeTheReport) {
-  ioError = kIoFileNotOpen;
+TEST(RunTime, HaltWithRuntimeErrorPutsTheNoteBeforeTheReport) {
   try {
-    checkIo({2, 3}, "kvdata.q8");
+    haltWithRuntimeError(kIoFileNotOpen, {2, 3}, "kvdata.q8");
     FAIL() << "no halt";
   } catch (const ProgramHalt& halt) {
     EXPECT_EQ(halt.exitCode, 103);
@@ -58,13 +44,7 @@ TEST_F(RunTime, CheckIoPutsTheNoteBeforeTheReport) {
   }
 }
 
-TEST_F(RunTime, TakeIoErrorReturnsAndClears) {
-  ioError = kIoAccessDenied;
-  EXPECT_EQ(takeIoError(), 5);
-  EXPECT_EQ(takeIoError(), 0);
-}
-
-TEST_F(RunTime, HaltProgramCarriesTheCodeWithoutReport) {
+TEST(RunTime, HaltProgramCarriesTheCodeWithoutReport) {
   try {
     haltProgram(7);
     FAIL() << "no halt";

@@ -18,7 +18,6 @@ namespace {
 
 class Loading : public testing::Test {
  protected:
-  void SetUp() override { ioError = 0; }
   void useBase() { dataState.recordCount = kBaseRecordCount; }
   void useSlot(int slot) {
     dataState.saveMode = true;
@@ -195,13 +194,13 @@ TEST_F(Loading, FewCallsAndEveryFailingOneEndsCleanly) {
   }
   // Every descriptor was given back: the next one is the lowest free again.
   DataFile probe;
-  ASSERT_TRUE(openExisting(probe, "kvdata.q8"));
+  ASSERT_TRUE(openExisting(probe, "kvdata.q8").ok());
   const int fd = probe.fd;
-  closeFile(probe);
+  ASSERT_TRUE(closeFile(probe).ok());
   DataFile again;
-  ASSERT_TRUE(openExisting(again, "kvdata.q8"));
+  ASSERT_TRUE(openExisting(again, "kvdata.q8").ok());
   EXPECT_EQ(again.fd, fd);
-  closeFile(again);
+  EXPECT_TRUE(closeFile(again).ok());
 }
 
 TEST_F(Loading, EveryTruncationLengthEndsInALoadOrA100) {

@@ -39,7 +39,6 @@ class Scenario {
   explicit Scenario(bool saveMode) {
     startConsole(screen);
     setWindow(1, 3, 80, 23);
-    ioError = 0;
     if (saveMode) {
       dataState.saveMode = true;
       dataState.saveSlot = 3;

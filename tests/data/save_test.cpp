@@ -33,7 +33,6 @@ class Saving : public testing::Test {
   void SetUp() override {
     startConsole(screen);
     setWindow(1, 3, 80, 23);
-    ioError = 0;
   }
 
   // Writes and loads the base file (and a second file into side 2).
