@@ -13,6 +13,7 @@
 #include "data/loader.h"
 #include "data/record.h"
 #include "fuzz_checks.h"
+#include "support/session.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -58,11 +59,11 @@ int openDescriptors() {
 // The loaded side holds the file's records, the first empty one (or one
 // past the last) is firstEmpty, and nothing else of the table changed.
 void checkLoaded(const std::string& file, const FileLayout& layout, int side) {
-  const std::string untouched = recordFileBytes(untouchedRecord());
+  const std::string untouched = recordBytes(untouchedRecord());
   int firstEmpty = 0;
   for (int i = 0; i <= kMaxRecordCount; ++i) {
     for (int s = 0; s <= 2; ++s) {
-      const std::string bytes = recordFileBytes(dataState.records[i][s]);
+      const std::string bytes = recordBytes(dataState.records[i][s]);
       const bool loaded = s == side && i >= 1 && i <= layout.recordCount;
       if (!loaded) {
         if (bytes != untouched)

@@ -13,8 +13,6 @@
 
 namespace {
 
-int entryOfCursor() { return (rosterState.cursorRow + 1) / 2; }
-
 std::string messageLine(const ScriptedSession& session) {
   return columns(session, screenRowOf(21), 1, 69);
 }
@@ -57,7 +55,7 @@ TEST(CopyKey, MarkedEntriesLandInEntryOrderAtTheOtherSidesEnd) {
   EXPECT_TRUE(rosterState.marks[5]);
   EXPECT_EQ(rosterState.currentSide, 1);
   EXPECT_EQ(rosterState.currentPage, 2);
-  EXPECT_EQ(entryOfCursor(), 6);
+  EXPECT_EQ(cursorEntry(), 6);
   EXPECT_EQ(sideBytes(1), untouchedSide1);
   EXPECT_TRUE(dataState.modified);
   EXPECT_EQ(run.timesShown(rosterTexts().copied), 1);
@@ -185,7 +183,7 @@ TEST(CopyKey, AnyAnswerButYesCopiesNothing) {
     EXPECT_EQ(sideBytes(2), side2);
     EXPECT_FALSE(dataState.modified);
     EXPECT_EQ(messageLine(run.session), asShown(rosterTexts().notCopied));
-    EXPECT_EQ(entryOfCursor(), 2);
+    EXPECT_EQ(cursorEntry(), 2);
   }
 }
 
@@ -236,7 +234,7 @@ TEST(CopyKey, ResultStaysWhileTheCursorMovesAndF2Copies) {
   EXPECT_EQ(dataState.firstEmpty[2], 5);
   // Shown while the loop waited for each cursor key and for the ESC.
   EXPECT_EQ(run.timesShown(rosterTexts().copied), 3);
-  EXPECT_EQ(entryOfCursor(), 3);
+  EXPECT_EQ(cursorEntry(), 3);
 }
 
 TEST(DeleteKey, ClosesTheGapAndShowsOneEntryLess) {
@@ -258,7 +256,7 @@ TEST(DeleteKey, ClosesTheGapAndShowsOneEntryLess) {
   EXPECT_TRUE(dataState.modified);
   EXPECT_EQ(run.timesShown(rosterTexts().deleted), 1);
   EXPECT_EQ(run.screen.pauses().front(), 1000);
-  EXPECT_EQ(entryOfCursor(), 1);
+  EXPECT_EQ(cursorEntry(), 1);
   EXPECT_EQ(columns(run.session, screenRowOf(7), 1, 3), "  4");
   EXPECT_EQ(run.session.rowBytes(screenRowOf(9)), std::string(kScreenColumns, ' '));
 }
@@ -299,7 +297,7 @@ TEST(DeleteKey, FullSideLeavesItsLastRecordEmpty) {
     EXPECT_EQ(dataState.firstEmpty[1], 100) << c.what;
     EXPECT_TRUE(dataState.modified) << c.what;
     // Page 10 now ends with a blank entry, which the cursor skips.
-    EXPECT_EQ(entryOfCursor(), 9) << c.what;
+    EXPECT_EQ(cursorEntry(), 9) << c.what;
     EXPECT_EQ(run.session.rowBytes(screenRowOf(19)), std::string(kScreenColumns, ' ')) << c.what;
   }
 }
@@ -325,7 +323,7 @@ TEST(DeleteKey, BlankEntryDeletesNothing) {
     EXPECT_FALSE(dataState.modified) << c.what;
     EXPECT_EQ(run.timesShown(rosterTexts().notDeleted), 1) << c.what;
     EXPECT_EQ(run.screen.pauses(), std::vector<int>{1000}) << c.what;
-    EXPECT_EQ(entryOfCursor(), 1) << c.what;
+    EXPECT_EQ(cursorEntry(), 1) << c.what;
   }
 }
 
@@ -340,7 +338,7 @@ TEST(DeleteKey, NoRepaintsAfterThePauseKeepingTheMarks) {
   EXPECT_EQ(run.timesShown(rosterTexts().notDeleted), 1);
   EXPECT_EQ(run.screen.pauses(), std::vector<int>{1000});
   EXPECT_TRUE(rosterState.marks[2]);
-  EXPECT_EQ(entryOfCursor(), 1);
+  EXPECT_EQ(cursorEntry(), 1);
   EXPECT_EQ(columns(run.session, 5, 1, 8), "  2 " + sjis("武将"));  // repainted: no asterisk
 }
 

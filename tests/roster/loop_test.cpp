@@ -12,8 +12,6 @@
 
 namespace {
 
-int entryOfCursor() { return (rosterState.cursorRow + 1) / 2; }
-
 // Puts a text into a row of blanks at a byte column.
 void place(std::string& row, int column, const std::string& text) {
   row.replace(static_cast<std::size_t>(column - 1), text.size(), text);
@@ -114,7 +112,7 @@ TEST(CursorKeys, StayOnTheEntriesInUse) {
     ScriptedSession session;
     fillSide(1, 100, c.inUse);
     runLoop(session, keyBytes(c.keys, kKeyEsc));
-    EXPECT_EQ(entryOfCursor(), c.expectedEntry) << c.what;
+    EXPECT_EQ(cursorEntry(), c.expectedEntry) << c.what;
     EXPECT_EQ(cursorRowInWindow(), rosterState.cursorRow) << c.what;
     EXPECT_EQ(cursorColumnInWindow(), 1) << c.what;
   }
@@ -127,7 +125,7 @@ TEST(CursorKeys, FullSideHasNoBlankEntries) {
   dataState.pageCount[1] = computePageCount(1);
   runLoop(session, keyBytes(repeatedKey(9, kKeyRollDown), kKeyUp, kKeyEsc));
   EXPECT_EQ(rosterState.currentPage, 9);
-  EXPECT_EQ(entryOfCursor(), 10);
+  EXPECT_EQ(cursorEntry(), 10);
 }
 
 TEST(MarkKey, TogglesAndWritesOverTheNumbersFirstColumn) {
@@ -160,7 +158,7 @@ TEST(MarkKey, TogglesAndWritesOverTheNumbersFirstColumn) {
     const int row = screenRowOf(2 * c.markedEntry - 1);
     EXPECT_EQ(columns(session, row, 1, static_cast<int>(c.numberColumns.size())), c.numberColumns)
         << c.what;
-    EXPECT_EQ(entryOfCursor(), c.expectedEntry) << c.what;
+    EXPECT_EQ(cursorEntry(), c.expectedEntry) << c.what;
     int marksSet = 0;
     for (bool mark : rosterState.marks) marksSet += mark ? 1 : 0;
     EXPECT_EQ(marksSet, c.marked ? 1 : 0) << c.what;
@@ -174,7 +172,7 @@ TEST(MarkKey, RepeatedSpaceMarksDownThePage) {
   EXPECT_FALSE(rosterState.marks[1]);
   EXPECT_TRUE(rosterState.marks[2]);
   EXPECT_TRUE(rosterState.marks[3]);
-  EXPECT_EQ(entryOfCursor(), 2);
+  EXPECT_EQ(cursorEntry(), 2);
 }
 
 TEST(PageKeys, TurnPagesAndClearMarks) {
@@ -205,7 +203,7 @@ TEST(PageKeys, TurnPagesAndClearMarks) {
     fillSide(1, 100, c.inUse);
     runLoop(session, keyBytes(c.keys, kKeyEsc));
     EXPECT_EQ(rosterState.currentPage, c.page) << c.what;
-    EXPECT_EQ(entryOfCursor(), c.entry) << c.what;
+    EXPECT_EQ(cursorEntry(), c.entry) << c.what;
     EXPECT_EQ(columns(session, 3, 1, 3), c.firstNumber) << c.what;
     EXPECT_EQ(columns(session, screenRowOf(21), 70, 69 + static_cast<int>(c.indicator.size())),
               c.indicator)
@@ -226,7 +224,7 @@ TEST(SwitchSide, ShowsTheOtherSideFromItsFirstPage) {
     runLoop(session, keyBytes(kKeyRollDown, kKeyDown, kKeySpace, key, kKeyEsc));
     EXPECT_EQ(rosterState.currentSide, 2);
     EXPECT_EQ(rosterState.currentPage, 0);
-    EXPECT_EQ(entryOfCursor(), 1);
+    EXPECT_EQ(cursorEntry(), 1);
     for (bool mark : rosterState.marks) EXPECT_FALSE(mark);
     EXPECT_EQ(columns(session, 3, 1, 8), "  1 " + sjis("孫権"));
     EXPECT_EQ(columns(session, 9, 1, 3), "   ");  // side 2 has 3 entries
@@ -272,7 +270,7 @@ TEST(EditKey, RepaintsKeepingTheCursorAndTheMarks) {
     ScriptedSession session;
     fillSide(1, 100, 5);
     runLoop(session, keyBytes(kKeyDown, kKeySpace, key, kKeyEsc, kKeyEsc));
-    EXPECT_EQ(entryOfCursor(), 3);
+    EXPECT_EQ(cursorEntry(), 3);
     EXPECT_TRUE(rosterState.marks[2]);
     EXPECT_EQ(columns(session, 5, 1, 3), "  2");  // the repaint drew no asterisk
     EXPECT_EQ(cursorRowInWindow(), 5);
@@ -286,7 +284,7 @@ TEST(SaveKey, PromptTakesTheAnswerAndTheCursorReturns) {
     ScriptedSession session;
     fillSide(1, 100, 5);
     runLoop(session, keyBytes(kKeyDown, kKeyDown, key, kKeyDown, kKeyEsc));
-    EXPECT_EQ(entryOfCursor(), 3);
+    EXPECT_EQ(cursorEntry(), 3);
     EXPECT_EQ(cursorRowInWindow(), 5);
     EXPECT_EQ(cursorColumnInWindow(), 1);
   }
@@ -296,7 +294,7 @@ TEST(Leaving, EscWithAKeyWaitingHasNoEffect) {
   ScriptedSession session;
   fillSide(1, 100, 5);
   runLoop(session, keyBytes(kKeyEsc, kKeyDown, kKeyEsc));
-  EXPECT_EQ(entryOfCursor(), 2);
+  EXPECT_EQ(cursorEntry(), 2);
   EXPECT_EQ(session.keys.keysLeft(), 0u);
 }
 
@@ -313,7 +311,7 @@ TEST(Leaving, OnlyEscEndsTheLoop) {
   ScriptedSession session;
   fillSide(1, 100, 5);
   EXPECT_THROW(runLoop(session, keyBytes(kKeyDown, kKeyDown)), KeyScriptExhausted);
-  EXPECT_EQ(entryOfCursor(), 3);
+  EXPECT_EQ(cursorEntry(), 3);
 }
 
 TEST(Leaving, WithChangesOffersToSave) {

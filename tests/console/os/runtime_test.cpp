@@ -24,23 +24,25 @@ INSTANTIATE_TEST_SUITE_P(
                     ReportCase{5, {0xFFFF, 0x0000}, "Runtime error 005 at FFFF:0000.\r\n"},
                     ReportCase{162, {0x1234, 0xabcd}, "Runtime error 162 at 1234:ABCD.\r\n"}));
 
-TEST(RunTime, HaltWithRuntimeErrorCarriesTheCodeAndTheReport) {
-  try {
-    haltWithRuntimeError(kIoShortRead, {0x0001, 0x00A0});
-    FAIL() << "no halt";
-  } catch (const ProgramHalt& halt) {
-    EXPECT_EQ(halt.exitCode, 100);
-    EXPECT_EQ(halt.report, "Runtime error 100 at 0001:00A0.\r\n");
-  }
-}
-
-TEST(RunTime, HaltWithRuntimeErrorPutsTheNoteBeforeTheReport) {
-  try {
-    haltWithRuntimeError(kIoFileNotOpen, {2, 3}, "kvdata.q8");
-    FAIL() << "no halt";
-  } catch (const ProgramHalt& halt) {
-    EXPECT_EQ(halt.exitCode, 103);
-    EXPECT_EQ(halt.report, "kvdata.q8\nRuntime error 103 at 0002:0003.\r\n");
+// The code is the exit code; a note stands on a line of its own before the report.
+TEST(RunTime, HaltWithRuntimeErrorCarriesTheCodeTheNoteAndTheReport) {
+  const struct {
+    int code;
+    IoPlace place;
+    const char* note;
+    const char* report;
+  } cases[] = {
+      {kIoShortRead, {0x0001, 0x00A0}, "", "Runtime error 100 at 0001:00A0.\r\n"},
+      {kIoFileNotOpen, {2, 3}, "kvdata.q8", "kvdata.q8\nRuntime error 103 at 0002:0003.\r\n"},
+  };
+  for (const auto& c : cases) {
+    try {
+      haltWithRuntimeError(c.code, c.place, c.note);
+      ADD_FAILURE() << "no halt for " << c.code;
+    } catch (const ProgramHalt& halt) {
+      EXPECT_EQ(halt.exitCode, c.code);
+      EXPECT_EQ(halt.report, c.report);
+    }
   }
 }
 
