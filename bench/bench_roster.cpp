@@ -11,7 +11,7 @@
 #include "console/console.h"
 #include "page/paint.h"
 #include "page/roster_state.h"
-#include "roster/roster.h"
+#include "roster/loop.h"
 #include "support/keys.h"
 #include "support/session.h"
 

@@ -21,7 +21,7 @@
 #include "console/console.h"
 #include "console/terminal/locale_choice.h"
 #include "console/terminal/terminal_backend.h"
-#include "roster/roster.h"
+#include "roster/loop.h"
 #include "support/keys.h"
 #include "support/session.h"
 

@@ -6,6 +6,10 @@
 #include <optional>
 #include <string_view>
 
+#include "app/dump_csv.h"
+#include "app/dump_entry.h"
+#include "app/dump_json.h"
+#include "app/dump_text.h"
 #include "app/startup.h"
 #include "console/os/runtime.h"
 #include "data/data_state.h"

@@ -1,5 +1,7 @@
 // The formation menu: builds a new formation set from the choices made
 // while it is open.
+#include "editors/formations.h"
+
 #include <bit>
 #include <cstdint>
 
@@ -8,9 +10,7 @@
 #include "data/data_state.h"
 #include "editors/editor_support.h"
 #include "editors/editor_texts.h"
-#include "editors/editors.h"
 #include "page/message_line.h"
-#include "page/roster_state.h"
 
 namespace {
 
@@ -20,6 +20,22 @@ constexpr int kFormationsPerPage = 6;
 // Keys 1 to 6 of page 0 are bits 1 to 6, of page 1 bits 7 to 12.
 std::uint16_t formationValue(int page, std::uint8_t key) {
   return static_cast<std::uint16_t>(1u << (page * kFormationsPerPage + (key - '0')));
+}
+
+// Says which formation was chosen and adds it to formationSet.
+void applyFormation(std::uint16_t value, std::uint16_t& formationSet) {
+  const EditorTexts& texts = editorTexts();
+  dataState.modified = true;
+  blankMessageLine(texts.formationBlank);
+  writeText(texts.formationSet);
+  writeText(texts.formationNames[std::countr_zero(value)]);
+  writeText(texts.setSuffix);
+  // 無陣 starts the set again.
+  if (value == kNoFormationValue)
+    formationSet = kNoFormationValue;
+  else
+    formationSet = static_cast<std::uint16_t>(formationSet | value);
+  holdMessage();
 }
 
 }  // namespace
@@ -43,19 +59,4 @@ void editFormations() {
     if (formationSet != 0) record.formations = formationSet;
     repaintToMessageLine();
   } while (key != kKeyEsc);
-}
-
-void applyFormation(std::uint16_t value, std::uint16_t& formationSet) {
-  const EditorTexts& texts = editorTexts();
-  dataState.modified = true;
-  blankMessageLine(texts.formationBlank);
-  writeText(texts.formationSet);
-  writeText(texts.formationNames[std::countr_zero(value)]);
-  writeText(texts.setSuffix);
-  // 無陣 starts the set again.
-  if (value == kNoFormationValue)
-    formationSet = kNoFormationValue;
-  else
-    formationSet = static_cast<std::uint16_t>(formationSet | value);
-  holdMessage();
 }

@@ -1,11 +1,16 @@
 // The two-page item menu on the message line, one item per digit key.
+#include "editors/menu.h"
+
 #include <cstdint>
 #include <string>
 
 #include "console/keys.h"
 #include "editors/editor_support.h"
 #include "editors/editor_texts.h"
-#include "editors/editors.h"
+#include "editors/formations.h"
+#include "editors/identity_editors.h"
+#include "editors/number_editor.h"
+#include "editors/skills.h"
 #include "page/message_line.h"
 
 namespace {

@@ -1,5 +1,7 @@
 // Copying entries to the other side and deleting the entry under the cursor,
 // with the questions and results of the C and D keys.
+#include "roster/copy_delete.h"
+
 #include <vector>
 
 #include "console/console.h"
@@ -8,7 +10,6 @@
 #include "page/paint.h"
 #include "page/roster_state.h"
 #include "page/roster_texts.h"
-#include "roster/roster.h"
 
 namespace {
 

@@ -1,18 +1,20 @@
 // The roster's main loop: the screen layout, the cursor, paging, marks, the
 // side switch, and the keys that open the copy, delete, edit and save.
+#include "roster/loop.h"
+
 #include <cstdint>
 
 #include "console/console.h"
 #include "console/keys.h"
 #include "data/data_state.h"
-#include "editors/editors.h"
+#include "editors/menu.h"
 #include "page/message_line.h"
 #include "page/paint.h"
 #include "page/roster_state.h"
 #include "page/roster_texts.h"
 #include "page/save_prompt.h"
 #include "page/screen_regions.h"
-#include "roster/roster.h"
+#include "roster/copy_delete.h"
 
 namespace {
 

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "console/line_input.h"
 #include "console/memory_backend.h"
 #include "console/os/runtime.h"
+#include "console/random.h"
 #include "support/keys.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "data/data_state.h"
-#include "editors/editors.h"
+#include "editors/menu.h"
 #include "page/paint.h"
 #include "page/roster_state.h"
 

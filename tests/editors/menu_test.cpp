@@ -7,7 +7,7 @@
 #include "editor_session.h"
 #include "editors/editor_texts.h"
 #include "page/roster_state.h"
-#include "roster/roster.h"
+#include "roster/loop.h"
 #include "support/keys.h"
 
 namespace {

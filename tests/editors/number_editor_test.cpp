@@ -1,5 +1,7 @@
 // The numeric items: what each accepts and refuses, the confirmation, the
 // pause, the repaint, and numbers left on the line for the next prompt.
+#include "editors/number_editor.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,8 +9,7 @@
 #include "console/console.h"
 #include "data/data_state.h"
 #include "editor_session.h"
-#include "editors/editors.h"
-#include "roster/roster.h"
+#include "roster/loop.h"
 #include "support/keys.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include "data/data_state.h"
 #include "page/roster_state.h"
 #include "page/roster_texts.h"
-#include "roster/roster.h"
 #include "roster_test_support.h"
 #include "support/keys.h"
 

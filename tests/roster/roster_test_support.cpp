@@ -3,7 +3,7 @@
 
 #include "console/console.h"
 #include "data/data_state.h"
-#include "roster/roster.h"
+#include "roster/loop.h"
 
 CharacterRecord seededRecord(int seed) {
   std::uint8_t bytes[kSectionAPartSize + kSectionBPartSize];

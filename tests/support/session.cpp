@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/random.h"
 #include "console/sjis.h"
 #include "data/data_state.h"
 #include "data/skill_names.h"

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "console/console.h"
+#include "console/random.h"
 #include "data/data_state.h"
 #include "editor_session.h"
 #include "support/keys.h"

@@ -1,11 +1,14 @@
-// The sex, age, parent and face editors.
+// The sex, age, parent and face editors: who a character is.
+#include "editors/identity_editors.h"
+
 #include <cstdint>
 
 #include "console/console.h"
+#include "console/line_input.h"
+#include "console/random.h"
 #include "data/data_state.h"
 #include "editors/editor_support.h"
 #include "editors/editor_texts.h"
-#include "editors/editors.h"
 #include "page/message_line.h"
 #include "page/roster_state.h"
 

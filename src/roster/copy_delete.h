@@ -1,11 +1,8 @@
-// The roster's main loop and the two operations that change which records
-// a side holds.
+// Copy and delete: the two operations that change which records a side
+// holds, and the C and D keys that ask for them.
 #pragma once
 
 #include <cstdint>
-
-// Lays out the screen and handles keys until the user leaves with ESC.
-void rosterLoop();
 
 // The side not shown: 2 while side 1 is shown, 1 otherwise.
 int otherSide();
