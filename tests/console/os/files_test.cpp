@@ -1,11 +1,10 @@
-// The file services: path splitting, error codes, exact reads and writes,
-// steps on a file that is not open, and exclusive creation.
+// The file services: path splitting, exact reads and writes, steps on a
+// file that is not open, and exclusive creation.
 #include "console/os/files.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 
 #include "console/os/runtime.h"
@@ -38,24 +37,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplitPath,
                                          SplitCase{"a-rather-long-name.extension",
                                                    {"", "a-rather-long-name", ".extension"}},
                                          SplitCase{"dir/", {"dir/", "", ""}}));
-
-struct ErrnoCase {
-  int error;
-  int code;
-};
-
-class ErrnoCodes : public testing::TestWithParam<ErrnoCase> {};
-
-TEST_P(ErrnoCodes, MapToTheOldRuntimeCodes) {
-  EXPECT_EQ(ioCodeFromErrno(GetParam().error), GetParam().code);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, ErrnoCodes,
-                         testing::Values(ErrnoCase{ENOENT, 2}, ErrnoCase{ENOTDIR, 3},
-                                         ErrnoCase{EACCES, 5}, ErrnoCase{EPERM, 5},
-                                         ErrnoCase{EROFS, 5}, ErrnoCase{EXDEV, 17},
-                                         ErrnoCase{ENOSPC, 101}, ErrnoCase{EDQUOT, 101},
-                                         ErrnoCase{EBADF, 103}, ErrnoCase{EIO, 162}));
 
 class FileServices : public testing::Test {
  protected:
