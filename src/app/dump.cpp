@@ -5,6 +5,10 @@
 #include <iostream>
 #include <string_view>
 
+#include "app/dump_csv.h"
+#include "app/dump_entry.h"
+#include "app/dump_json.h"
+#include "app/dump_text.h"
 #include "app/options.h"
 #include "app/startup.h"
 #include "console/os/runtime.h"

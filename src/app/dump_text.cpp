@@ -1,9 +1,10 @@
 // The text dump: the roster's header, rule and two lines per entry in UTF-8,
 // and a third line with the bytes the roster does not show.
+#include "app/dump_text.h"
+
 #include <cstdio>
 #include <ostream>
 
-#include "app/dump.h"
 #include "page/paint.h"
 #include "page/roster_texts.h"
 

@@ -4,12 +4,13 @@
 
 #include "console/console.h"
 #include "console/os/runtime.h"
+#include "console/random.h"
 #include "data/data_state.h"
 #include "data/file_names.h"
 #include "data/loader.h"
 #include "data/skill_names.h"
 #include "page/roster_state.h"
-#include "roster/roster.h"
+#include "roster/loop.h"
 
 namespace {
 

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "console/line_input.h"
 #include "console/memory_backend.h"
 #include "console/os/runtime.h"
+#include "console/random.h"
+#include "support/keys.h"
 
 namespace {
 
@@ -91,13 +94,10 @@ TEST_F(Console, PresentsOnlyWhenWaitingAndOnlyAfterAChange) {
 }
 
 TEST_F(Console, KeyWithoutACharacterGivesZeroThenItsCode) {
-  keys.type(
-      std::string("\0\x3a"
-                  "y",
-                  3));
+  keys.type(keyBytes(codeKey(kKeyUp), 'y'));
   EXPECT_TRUE(keyAvailable());
-  EXPECT_EQ(readKey(), 0);
-  EXPECT_EQ(readKey(), 0x3a);
+  EXPECT_EQ(readKey(), kNoCharacterKey);
+  EXPECT_EQ(readKey(), kKeyUp);
   EXPECT_EQ(readKey(), 'y');
   EXPECT_FALSE(keyAvailable());
 }
@@ -155,7 +155,7 @@ TEST_F(Console, StopKeyHaltsAtEveryWriteAndWait) {
     SCOPED_TRACE(c.what);
     StopAtWill backend;
     startConsole(backend);
-    backend.type("12\r");
+    backend.type(keyBytes("12", kKeyReturn));
     backend.stop = true;
     expectStopHalt(c.step);
     EXPECT_EQ(backend.keysLeft(), 0u) << "keys are discarded";
@@ -173,9 +173,7 @@ TEST_F(Console, StopKeyEndsAPauseAfterItsSleep) {
 TEST(ConsoleStopKey, ScriptedStopHaltsWhenTheReadReachesIt) {
   MemoryBackend backend;
   startConsole(backend);
-  backend.type(
-      "a\x03"
-      "b");
+  backend.type(keyBytes('a', kKeyStop, 'b'));
   EXPECT_EQ(readKey(), 'a');
   expectStopHalt([] { readKey(); });
   EXPECT_EQ(backend.keysLeft(), 0u);
@@ -184,9 +182,7 @@ TEST(ConsoleStopKey, ScriptedStopHaltsWhenTheReadReachesIt) {
 TEST(ConsoleStopKey, ScriptedStopHaltsTheKeyPoll) {
   MemoryBackend backend;
   startConsole(backend);
-  backend.type(
-      "\x03"
-      "b");
+  backend.type(keyBytes(kKeyStop, 'b'));
   expectStopHalt([] { keyAvailable(); });
 }
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "console/keys.h"
 #include "console/terminal/ambiguous_width.h"
 #include "console/terminal/key_map.h"
 #include "console/terminal/terminal_restore.h"
@@ -21,8 +22,6 @@ namespace {
 
 constexpr int kInputFd = 0;
 constexpr int kOutputFd = 1;
-constexpr char32_t kStopKey = 3;
-constexpr char32_t kEscape = 27;
 // Long enough for ncurses to gather an arrow key's bytes over ssh, short
 // enough that a lone ESC feels immediate.
 constexpr int kEscapeDelayMs = 40;
@@ -222,9 +221,9 @@ bool TerminalBackend::readInput(int timeoutMs) {
 }
 
 void TerminalBackend::takeCharacter(char32_t character) {
-  if (character == kStopKey) {
+  if (character == kKeyStop) {
     stop_ = true;
-  } else if (character == kEscape) {
+  } else if (character == kKeyEsc) {
     if (!swallowEscapeFollowers()) queueBytes("\x1b");
   } else {
     queueBytes(characterBytes(character));
@@ -243,7 +242,7 @@ bool TerminalBackend::swallowEscapeFollowers() {
       if (input == KEY_RESIZE) onResize();
       return true;
     }
-    if (input == kStopKey) {
+    if (input == kKeyStop) {
       stop_ = true;
       return true;
     }

@@ -1,16 +1,18 @@
 // Terminal keys to the old keyboard's bytes, typed characters to CP932, and
 // where a stray escape sequence ends.
+#include "console/terminal/key_map.h"
+
 #include <curses.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console/terminal/key_map.h"
-
 namespace {
 
 std::string codeKey(char code) { return std::string(1, '\0') + code; }
 
+// The old keyboard's bytes are written out here rather than named: this
+// table pins the values of console/keys.h.
 TEST(TerminalKeyMap, KeyCodesGiveZeroAndTheOldCode) {
   struct KeyCase {
     int keyCode;
