@@ -1,5 +1,6 @@
-// Helpers of the data tests: file bytes, fault injection into the file
-// services' system calls, and a backend that keeps what each pause showed.
+// Helpers of the data tests: file bytes, the loader's outcome, fault
+// injection (support/fault_injection.h), and a backend that keeps what each
+// pause showed.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "console/memory_backend.h"
 #include "data/layout.h"
 #include "data/record.h"
+#include "support/fault_injection.h"
 
 // Bytes that depend on seed and position, so that a misplaced copy shows.
 std::string patternBytes(std::size_t size, std::uint32_t seed);
@@ -28,25 +30,6 @@ LoadOutcome tryLoad(const std::string& fileName, int side);
 // The section-B part of a record in the file bytes.
 std::size_t sectionBOffset(const FileLayout& layout, int record);
 std::size_t sectionAOffset(const FileLayout& layout, int record);
-
-// While alive, the file services' system calls are counted, and call
-// failAt (1-based; 0 for none) fails with error, once or from there on.
-struct FaultPlan {
-  int failAt = 0;
-  bool fromThereOn = false;
-  int error = 0;
-};
-class FaultInjection {
- public:
-  explicit FaultInjection(FaultPlan plan);
-  ~FaultInjection();
-  FaultInjection(const FaultInjection&) = delete;
-  FaultInjection& operator=(const FaultInjection&) = delete;
-  int calls() const;
-  int failures() const;
-  // Names of the calls made, in order ("open", "write", ...).
-  const std::vector<std::string>& trace() const;
-};
 
 // Remembers the message line (screen row 23) at every pause.
 class PauseRecorder : public MemoryBackend {
