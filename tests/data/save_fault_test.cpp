@@ -237,7 +237,7 @@ TEST(SaveWithoutLinks, TheBackupIsACopy) {
   Scenario run(false);
   std::string shown;
   {
-    FaultInjection refusing({1, true, EPERM, "link"});
+    FaultInjection refusing({1, true, EPERM, {"link"}});
     shown = run.save();
   }
   EXPECT_EQ(shown, messageOf(saveTexts().saved));
@@ -254,7 +254,7 @@ TEST(SaveWithoutLinks, TheBackupIsACopy) {
 TEST(SaveCalls, FollowTheCarefulOrder) {
   Scenario run(false);
   dataState.hasSecondFile = false;
-  FaultInjection count({1, true, EOPNOTSUPP, "ioctl"});
+  FaultInjection count({1, true, EOPNOTSUPP, {"ioctl"}});
   run.save();
   const std::vector<std::string> expected = {"stat kvdata.q8",  // the main file's name, resolved
                                              "stat kvdata.bak",

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "console/os/files.h"
@@ -12,7 +13,7 @@ namespace {
 struct InjectionState {
   FaultPlan plan;
   int calls = 0;
-  int matching = 0;  // calls of plan.call, or all calls when it is empty
+  int matching = 0;  // calls of plan.calls, or all calls when there are none
   int failures = 0;
   std::vector<std::string> trace;
   std::vector<std::string> traceWithPaths;
@@ -24,7 +25,9 @@ bool failNow(const char* name, const std::string& paths = "") {
   injection.trace.emplace_back(name);
   injection.traceWithPaths.push_back(paths.empty() ? std::string(name) : name + (" " + paths));
   const FaultPlan& plan = injection.plan;
-  if (!plan.call.empty() && plan.call != name) return false;
+  if (!plan.calls.empty() &&
+      std::find(plan.calls.begin(), plan.calls.end(), name) == plan.calls.end())
+    return false;
   const int n = ++injection.matching;
   const bool fail = plan.failAt > 0 && (n == plan.failAt || (plan.fromThereOn && n > plan.failAt));
   if (fail && plan.exitInstead) _exit(kKilledAtCall);

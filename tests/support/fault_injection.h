@@ -9,20 +9,20 @@
 #include <vector>
 
 struct FaultPlan {
-  FaultPlan(int failAt_ = 0, bool fromThereOn_ = false, int error_ = 0, std::string call_ = "",
-            bool exitInstead_ = false)
+  FaultPlan(int failAt_ = 0, bool fromThereOn_ = false, int error_ = 0,
+            std::vector<std::string> calls_ = {}, bool exitInstead_ = false)
       : failAt(failAt_),
         fromThereOn(fromThereOn_),
         error(error_),
-        call(std::move(call_)),
+        calls(std::move(calls_)),
         exitInstead(exitInstead_) {}
 
   int failAt;  // 1-based among the counted calls; 0 for none
   bool fromThereOn;
   int error;
-  // When set, only calls of this name ("rename", "ioctl", ...) are counted
-  // towards failAt and fail.
-  std::string call;
+  // When given, only calls of these names ("rename", "ioctl", ...) are
+  // counted towards failAt and fail.
+  std::vector<std::string> calls;
   // _exit(kKilledAtCall) instead of the call: in a forked child only.
   bool exitInstead;
 };
