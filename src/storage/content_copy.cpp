@@ -86,7 +86,7 @@ IoStatus copyRange(int source, int destination, DataRange range, Mover& mover) {
     if (copied == 0) return IoStatus{kIoShortRead};  // the file shrank meanwhile
     range.start += static_cast<std::uint64_t>(copied);
   }
-  return copyByLoop(source, destination, range, mover);
+  return range.start < range.end ? copyByLoop(source, destination, range, mover) : kIoOk;
 }
 
 }  // namespace
@@ -97,11 +97,15 @@ IoStatus copyContent(int source, int destination, std::uint64_t size) {
   if (systemCalls.ficlone(destination, source) == 0) return kIoOk;
   Mover mover;
   DataRange range;
+  std::uint64_t copiedTo = 0;
   for (std::uint64_t at = 0; at < size; at = range.end) {
     if (IoStatus status = nextDataRange(source, at, size, range); !status.ok()) return status;
     if (range.start == range.end) break;
     if (IoStatus status = copyRange(source, destination, range, mover); !status.ok()) return status;
+    copiedTo = range.end;
   }
+  // A hole at the end is made by the size alone.
+  if (copiedTo == size) return kIoOk;
   return systemCalls.ftruncate(destination, static_cast<off_t>(size)) == 0 ? kIoOk
                                                                            : lastCallStatus();
 }

@@ -250,41 +250,27 @@ TEST(SaveWithoutLinks, TheBackupIsACopy) {
 
 // The calls of one save of the base file: few, in the careful order, and
 // nothing read into memory. The clone is refused, as on ext4; where it
-// works it replaces the two lseek, copy_file_range and ftruncate.
+// works it replaces the two lseek and copy_file_range.
 TEST(SaveCalls, FollowTheCarefulOrder) {
   Scenario run(false);
   dataState.hasSecondFile = false;
   FaultInjection count({1, true, EOPNOTSUPP, {"ioctl"}});
   run.save();
-  const std::vector<std::string> expected = {"stat kvdata.q8",  // the main file's name, resolved
-                                             "stat kvdata.bak",
-                                             "stat kvdata.q8",  // is kvdata.bak kvdata.q8 itself?
-                                             "open kvdata.q8",
-                                             "fstat",  // the file as it is now
-                                             "unlink tmp.$$$",
-                                             "open tmp.$$$",  // a fresh tmp.$$$
-                                             "ioctl",         // a clone, refused
-                                             "lseek",
-                                             "lseek",
-                                             "copy_file_range",  // its data ranges
-                                             "ftruncate",        // its size
-                                             "pwrite",
-                                             "pwrite",  // the two record sections
-                                             "fchown",
-                                             "fchmod",
-                                             "fsync",
-                                             "close",  // owner, bits, flushed
-                                             "unlink bak.$$$",
-                                             "link kvdata.q8 bak.$$$",
-                                             "rename bak.$$$ kvdata.bak",  // backup first
-                                             "open .",
-                                             "fsync",
-                                             "close",                     // and flushed
-                                             "rename tmp.$$$ kvdata.q8",  // then the new content
-                                             "open .",
-                                             "fsync",
-                                             "close",   // flushed
-                                             "close"};  // the file read
+  // clang-format off
+  const std::vector<std::string> expected = {
+      "stat kvdata.q8",                                     // the main file's name, resolved
+      "stat kvdata.bak", "stat kvdata.q8",                  // is kvdata.bak kvdata.q8 itself?
+      "open kvdata.q8", "fstat",                            // the file as it is now
+      "unlink tmp.$$$", "open tmp.$$$",                     // a fresh tmp.$$$
+      "ioctl",                                              // a clone, refused
+      "lseek", "lseek", "copy_file_range",                  // its data, up to its size
+      "pwrite", "pwrite",                                   // the two record sections
+      "fchown", "fchmod", "fsync", "close",                 // owner, bits, flushed
+      "unlink bak.$$$", "link kvdata.q8 bak.$$$",           // the backup first,
+      "rename bak.$$$ kvdata.bak", "open .", "fsync", "close",  // flushed
+      "rename tmp.$$$ kvdata.q8", "open .", "fsync", "close",   // then the new content
+      "close"};                                             // the file read
+  // clang-format on
   EXPECT_EQ(count.traceWithPaths(), expected);
 }
 
