@@ -31,12 +31,13 @@ double callsOfOneSave(Save save) {
   return count.calls();
 }
 
+// One edit of slot range(0), saved with its backup.
 void saveOneEdit(benchmark::State& state) {
   ScriptedSession session;
   const TempDir directory;
   writeFileBytes("savedata.q8", readFileBytes(samplePath("savedata.q8")));
   dataState.saveMode = true;
-  dataState.saveSlot = 3;
+  dataState.saveSlot = static_cast<std::uint16_t>(state.range(0));
   dataState.recordCount = kSaveRecordCount;
   loadDataFile("savedata.q8", 1);
   auto save = [] {
@@ -51,7 +52,7 @@ void saveOneEdit(benchmark::State& state) {
   }
   state.counters["calls"] = callsOfOneSave(save);
 }
-BENCHMARK(saveOneEdit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(saveOneEdit)->Arg(0)->Arg(9)->Unit(benchmark::kMicrosecond);
 
 // A file of range(0) MiB: sparse (1 MiB of data in the middle, 4 KiB at the
 // end) when range(1) is 1, otherwise written in full.
