@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "console/os/files.h"
 #include "console/os/runtime.h"
@@ -49,6 +50,14 @@ bool isTemporaryName(const std::string& path) {
   const PathParts parts = splitPath(path);
   const std::string name = parts.name + parts.extension;
   return name == kTempFileName || name == kTempBackupName;
+}
+
+// The backup written as the target's own name ("./kvdata.q8" for
+// "kvdata.q8") cannot hold the old content once the target is replaced.
+bool backupIsTarget(const SaveRequest& request) {
+  namespace fs = std::filesystem;
+  return !request.backup.empty() &&
+         fs::path(request.backup).lexically_normal() == fs::path(request.target).lexically_normal();
 }
 
 std::string directoryOf(const std::string& path) {
@@ -152,7 +161,7 @@ IoStatus keepOldContent(const SaveRequest& request, int source, const struct sta
 }  // namespace
 
 SaveResult savePatched(const SaveRequest& request) {
-  if (isTemporaryName(request.target) || isTemporaryName(request.backup))
+  if (isTemporaryName(request.target) || isTemporaryName(request.backup) || backupIsTarget(request))
     return {SaveStep::Open, IoStatus{kIoAccessDenied}};
   Descriptor target(systemCalls.open(request.target.c_str(), O_RDONLY | O_CLOEXEC, 0));
   if (!target.isOpen()) return {SaveStep::Open, lastCallStatus()};

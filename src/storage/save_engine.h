@@ -63,7 +63,8 @@ struct SaveResult {
 // flushed.
 //
 // Nothing is written when the target cannot be read, is no regular file, is
-// itself named tmp.$$$ or bak.$$$, has changed or is too short. On any
+// itself named tmp.$$$ or bak.$$$ (or the backup is, or is the target's own
+// name), has changed or is too short. On any
 // failure the temporary names this save made are removed and the target is
 // as it was; so is the backup, unless the failure came after the backup had
 // taken the old content, which the target then still holds as well.
