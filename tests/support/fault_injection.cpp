@@ -57,6 +57,9 @@ const SystemCalls kCounting = {
     .read = [](int fd, void* b, std::size_t n) -> ssize_t {
       return failNow("read") ? -1 : real().read(fd, b, n);
     },
+    .pread = [](int fd, void* b, std::size_t n, off_t o) -> ssize_t {
+      return failNow("pread") ? -1 : real().pread(fd, b, n, o);
+    },
     .write = [](int fd, const void* b, std::size_t n) -> ssize_t {
       return failNow("write") ? -1 : real().write(fd, b, n);
     },
@@ -75,9 +78,6 @@ const SystemCalls kCounting = {
         },
     .link = [](const char* a,
                const char* b) { return failNow("link", both(a, b)) ? -1 : real().link(a, b); },
-    .pread = [](int fd, void* b, std::size_t n, off_t o) -> ssize_t {
-      return failNow("pread") ? -1 : real().pread(fd, b, n, o);
-    },
     .pwrite = [](int fd, const void* b, std::size_t n, off_t o) -> ssize_t {
       return failNow("pwrite") ? -1 : real().pwrite(fd, b, n, o);
     },

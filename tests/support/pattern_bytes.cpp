@@ -1,4 +1,4 @@
-// Patterned test bytes.
+// Patterned file contents for tests.
 #include "support/pattern_bytes.h"
 
 std::string patternBytes(std::size_t size, std::uint32_t seed) {

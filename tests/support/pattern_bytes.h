@@ -1,9 +1,9 @@
-// Test bytes that depend on a seed and on their position, so that a
-// misplaced or missing copy shows.
+// File contents for tests that tell one offset from another.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+// Bytes that depend on seed and position, so that a misplaced copy shows.
 std::string patternBytes(std::size_t size, std::uint32_t seed);
