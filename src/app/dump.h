@@ -5,14 +5,19 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "data/record.h"
 
-// Exit code of a --dump option the program does not know, the same as for
-// a bad --ambiguous value.
-constexpr int kDumpUsageExitCode = 1;
+struct LongOptions;
+
+constexpr std::string_view kDumpOption = "dump";
+constexpr std::string_view kDumpAllOption = "dump-all";
+
+// True when the options ask for a dump instead of the editor.
+bool asksForDump(const LongOptions& options);
 
 // Loads as the editor does (the same options and second file) and writes
 // every record in use, or every record with --dump-all; returns the exit

@@ -76,7 +76,8 @@ std::string secondLine(const DumpEntry& entry) {
 std::string rawLine(const DumpEntry& entry) {
   const CharacterRecord& record = *entry.record;
   std::string line = kRawIndent;
-  for (const auto& [name, hex] : entry.opaque) line += name + "=" + hex + " ";
+  for (const auto& [name, hex] : entry.opaque)
+    line.append(name).append("=").append(hex).append(" ");
   line += "sex=" + hexBytes(&record.sexCode, 1);
   line +=
       " parent=" + hexBytes(&record.parentFaceNo, 1) + "," + hexBytes(&record.parentFaceBank, 1);

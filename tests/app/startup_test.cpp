@@ -105,7 +105,14 @@ INSTANTIATE_TEST_SUITE_P(Arguments, CommandLine,
                                          CommandLineCase{{"-x", "/x", "-", "/"}, false, 0, false},
                                          CommandLineCase{{"a.q8", "b.q8"}, false, 0, true},
                                          CommandLineCase{{"-s2", "b.q8"}, true, 2, false},
-                                         CommandLineCase{{"b.q8", "-s2"}, true, 2, false}));
+                                         CommandLineCase{{"b.q8", "-s2"}, true, 2, false},
+                                         // A lone slot option takes a one-digit argument after it.
+                                         CommandLineCase{{"-s", "3"}, true, 3, false},
+                                         CommandLineCase{{"/S", "8"}, true, 8, false},
+                                         CommandLineCase{{"-s", "12"}, true, 0, false},
+                                         CommandLineCase{{"-s", "b.q8"}, true, 0, false},
+                                         CommandLineCase{{"-s4", "5"}, true, 4, false},
+                                         CommandLineCase{{"3", "-s"}, true, 0, false}));
 
 // "/" starts an option and every absolute path: a second "/" makes it a path.
 TEST_F(StartUp, AnAbsolutePathNamesTheSecondFile) {

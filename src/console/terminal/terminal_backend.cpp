@@ -98,6 +98,17 @@ void showSizeNotice() {
   refresh();
 }
 
+void drawRow(int row, const TerminalRow& cells) {
+  for (int column = 0; column < kScreenColumns; ++column) {
+    const TerminalCell& cell = cells[static_cast<std::size_t>(column)];
+    if (cell.continuation) continue;
+    const wchar_t text[2] = {static_cast<wchar_t>(cell.glyph), L'\0'};
+    cchar_t drawnCell;
+    setcchar(&drawnCell, text, cell.reverse ? A_REVERSE : A_NORMAL, 0, nullptr);
+    mvadd_wch(row, column, &drawnCell);
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<TerminalBackend> TerminalBackend::open(AmbiguousWidthChoice choice,
@@ -271,15 +282,4 @@ void TerminalBackend::draw() {
   redrawAll_ = false;
   move(shown_.cursorLine - 1, shown_.cursorColumn - 1);
   refresh();
-}
-
-void TerminalBackend::drawRow(int row, const TerminalRow& cells) {
-  for (int column = 0; column < kScreenColumns; ++column) {
-    const TerminalCell& cell = cells[static_cast<std::size_t>(column)];
-    if (cell.continuation) continue;
-    const wchar_t text[2] = {static_cast<wchar_t>(cell.glyph), L'\0'};
-    cchar_t drawnCell;
-    setcchar(&drawnCell, text, cell.reverse ? A_REVERSE : A_NORMAL, 0, nullptr);
-    mvadd_wch(row, column, &drawnCell);
-  }
 }

@@ -52,7 +52,6 @@ class TerminalBackend : public ScreenBackend {
   void queueBytes(const std::string& bytes);
   void onResize();
   void draw();
-  void drawRow(int row, const TerminalRow& cells);
 
   screen* terminal_;
   std::deque<std::uint8_t> keys_;
