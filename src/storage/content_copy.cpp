@@ -17,7 +17,7 @@ namespace {
 // Bytes per copy_file_range call, so that one call never runs for long.
 constexpr std::uint64_t kKernelChunk = std::uint64_t{1} << 30;
 // The read/write loop's one buffer.
-constexpr std::size_t kLoopBuffer = 128 * 1024;
+constexpr std::size_t kLoopBuffer = std::size_t{128} * 1024;
 
 // Answers of copy_file_range that mean "not between these two files" (other
 // file systems, old kernels, file systems without it), not a fault.

@@ -18,7 +18,7 @@
 namespace {
 
 // The expected ranges are compared a chunk at a time.
-constexpr std::size_t kCompareChunk = 64 * 1024;
+constexpr std::size_t kCompareChunk = std::size_t{64} * 1024;
 
 bool withinFile(const std::vector<ByteRange>& ranges, std::uint64_t size) {
   return std::all_of(ranges.begin(), ranges.end(), [&](const ByteRange& range) {
