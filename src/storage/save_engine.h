@@ -54,7 +54,7 @@ struct SaveResult {
 
 // Builds the new content in tmp.$$$ beside the target: created exclusively
 // (a stale one or a link of that name removed first, never followed), the
-// old content copied in the kernel (copyContent), the patches written, the
+// old content copied in the kernel (storage/content_copy.h), the patches written, the
 // old owner and group where the process may set them, the old permission
 // bits, fsync. Then, when a backup is asked for, the old content gets that
 // name first: a hard link (a flushed copy where links are refused) named
@@ -64,10 +64,10 @@ struct SaveResult {
 //
 // Nothing is written when the target cannot be read, is no regular file, is
 // itself named tmp.$$$ or bak.$$$ (or the backup is, or is the target's own
-// name), has changed or is too short. On any
-// failure the temporary names this save made are removed and the target is
-// as it was; so is the backup, unless the failure came after the backup had
-// taken the old content, which the target then still holds as well.
+// name), has changed or is too short. On any failure the temporary names
+// this save made are removed and the target is as it was; so is the backup,
+// unless the failure came after the backup had taken the old content, which
+// the target then still holds as well.
 SaveResult savePatched(const SaveRequest& request);
 
 // The temporary names: the new content beside the target, and the new
