@@ -80,6 +80,11 @@ void writeChar(char byte) {
   changedScreen().writeByte(static_cast<std::uint8_t>(byte));
 }
 
+void writeCells(std::string_view fileBytes) {
+  checkStopKey();
+  changedScreen().writeInert(fileBytes);
+}
+
 void writeNumber(std::int64_t value) { writeText(std::to_string(value)); }
 
 void newLine() { writeText("\r\n"); }

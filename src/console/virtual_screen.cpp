@@ -88,6 +88,19 @@ void putPair(VirtualScreen& screen, std::uint8_t lead, std::uint8_t trail) {
   putCell(screen, trail, CellKind::Trail);
 }
 
+// Whatever byte follows a lead byte is its second half, a control byte too:
+// the pair takes its two cells and nothing else happens.
+void putByte(VirtualScreen& screen, std::uint8_t byte) {
+  if (screen.pendingLead != 0) {
+    putPair(screen, screen.pendingLead, byte);
+    screen.pendingLead = 0;
+  } else if (isSjisLeadByte(byte)) {
+    screen.pendingLead = byte;
+  } else {
+    putCell(screen, byte, CellKind::Single);
+  }
+}
+
 }  // namespace
 
 void VirtualScreen::reset() { *this = VirtualScreen{}; }
@@ -121,37 +134,34 @@ void VirtualScreen::moveCursor(int column, int row) {
 }
 
 void VirtualScreen::writeByte(std::uint8_t byte) {
-  if (pendingLead != 0) {
-    // Whatever byte follows a lead byte is its second half, a control byte
-    // too: the pair takes its two cells and nothing else happens.
-    putPair(*this, pendingLead, byte);
-    pendingLead = 0;
-    return;
+  // A control byte after a lead byte is that lead byte's second half.
+  if (pendingLead == 0) {
+    switch (byte) {
+      case '\r':
+        cursorColumn = windowLeft;
+        return;
+      case '\n':
+        lineFeed(*this);
+        return;
+      case '\b':
+        if (cursorColumn > windowLeft) --cursorColumn;
+        return;
+      case '\a':
+        ++bells;
+        return;
+      default:
+        break;
+    }
   }
-  switch (byte) {
-    case '\r':
-      cursorColumn = windowLeft;
-      return;
-    case '\n':
-      lineFeed(*this);
-      return;
-    case '\b':
-      if (cursorColumn > windowLeft) --cursorColumn;
-      return;
-    case '\a':
-      ++bells;
-      return;
-    default:
-      break;
-  }
-  if (isSjisLeadByte(byte))
-    pendingLead = byte;
-  else
-    putCell(*this, byte, CellKind::Single);
+  putByte(*this, byte);
 }
 
 void VirtualScreen::writeBytes(std::string_view bytes) {
   for (const char byte : bytes) writeByte(static_cast<std::uint8_t>(byte));
+}
+
+void VirtualScreen::writeInert(std::string_view bytes) {
+  for (const char byte : bytes) putByte(*this, static_cast<std::uint8_t>(byte));
 }
 
 std::string VirtualScreen::rowBytes(int row) const {

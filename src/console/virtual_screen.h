@@ -45,6 +45,9 @@ struct VirtualScreen {
   int windowRow() const { return cursorLine - windowTop + 1; }
   void writeByte(std::uint8_t byte);
   void writeBytes(std::string_view bytes);
+  // Bytes from a data file: each takes a cell, CR, LF, BS and BEL too, so
+  // that none moves the cursor or rings; lead bytes pair as in writeByte.
+  void writeInert(std::string_view bytes);
 
   // The 80 bytes of a screen row (1-based) as stored.
   std::string rowBytes(int row) const;

@@ -12,70 +12,88 @@ namespace {
 
 constexpr int kHighestShownFormation = 12;
 
-// Name bytes go out unchanged; a 0 byte pads the name with a blank.
-void appendName(std::string& line, const std::uint8_t* bytes, int size) {
-  for (int i = 0; i < size; ++i) line += bytes[i] == 0 ? ' ' : static_cast<char>(bytes[i]);
+void writeDecimal(int value, int width) {
+  writeText(formatDecimal(static_cast<std::uint16_t>(value), width));
+}
+
+// Name bytes come from the file and go out as cells, so that no byte of a
+// name moves the cursor; a 0 byte pads the name with a blank.
+void writeName(const std::uint8_t* bytes, int size) {
+  char shown[kNameKanaSize];
+  static_assert(kNameKanaSize >= kNameKanjiSize);
+  const auto length = static_cast<std::size_t>(size);
+  for (std::size_t i = 0; i < length; ++i)
+    shown[i] = bytes[i] == 0 ? ' ' : static_cast<char>(bytes[i]);
+  writeCells(std::string_view(shown, length));
 }
 
 // The sign stands in the first column, apart from the digits.
-std::string ageText(std::uint8_t ageCode) {
-  if (ageCode <= kAgeBase)
-    return " " + formatDecimal(static_cast<std::uint16_t>(kAgeBase - ageCode), 3);
-  return "-" + formatDecimal(static_cast<std::uint16_t>(ageCode - kAgeBase), 3);
+void writeAge(std::uint8_t ageCode) {
+  const bool negative = ageCode > kAgeBase;
+  writeChar(negative ? '-' : ' ');
+  writeDecimal(negative ? ageCode - kAgeBase : kAgeBase - ageCode, 3);
 }
 
 // Every record whose face is the parent face, or " 無"; more than one match
 // pushes the rest of the line to the right.
-std::string parentText(int side, const CharacterRecord& record) {
+void writeParents(int side, const CharacterRecord& record) {
   const std::vector<int> matches = parentMatches(side, record);
-  if (matches.empty()) return rosterTexts().noParent;
-  std::string text;
-  for (int match : matches) text += formatDecimal(static_cast<std::uint16_t>(match), 3);
-  return text;
+  if (matches.empty()) writeText(rosterTexts().noParent);
+  for (int match : matches) writeDecimal(match, 3);
 }
 
-std::string firstLine(int recordNumber, int side) {
+void writeFirstLine(int recordNumber, int side) {
   const CharacterRecord& record = dataState.records[recordNumber][side];
   const RosterTexts& texts = rosterTexts();
-  std::string line = formatDecimal(static_cast<std::uint16_t>(recordNumber), 3) + " ";
-  appendName(line, record.nameKanji, kNameKanjiSize);
-  line += ' ';
-  appendName(line, record.nameKana, kNameKanaSize);
-  line += ' ';
-  line += (record.sexCode & kFemaleBit) ? texts.female : texts.male;
-  line += ' ' + formatDecimal(record.compatibility, 3);
-  line += ageText(record.ageCode);
-  line += ' ' + formatDecimal(record.soldiers, 5);
-  line += ' ' + formatDecimal(record.fame, 5);
-  for (std::uint8_t ability : {record.war, record.intellect, record.politics, record.charm})
-    line += ' ' + formatDecimal(ability, 3);
-  line += ' ' + parentText(side, record);
-  line += ' ' + formatDecimal(record.faceNo, 3) + ',' + formatDecimal(record.faceBank, 1);
-  line += ' ' + formatDecimal(record.acquisitionType, 2);
-  return line;
-}
-
-std::string skillText(const CharacterRecord& record) {
-  std::string text;
-  for (int slot = 0; slot < kSkillSlots; ++slot) {
-    if (slot > 0) text += ',';
-    text += skillName(record.skills[slot]);
+  writeDecimal(recordNumber, 3);
+  writeChar(' ');
+  writeName(record.nameKanji, kNameKanjiSize);
+  writeChar(' ');
+  writeName(record.nameKana, kNameKanaSize);
+  writeChar(' ');
+  writeText((record.sexCode & kFemaleBit) ? texts.female : texts.male);
+  writeChar(' ');
+  writeDecimal(record.compatibility, 3);
+  writeAge(record.ageCode);
+  writeChar(' ');
+  writeDecimal(record.soldiers, 5);
+  writeChar(' ');
+  writeDecimal(record.fame, 5);
+  for (std::uint8_t ability : {record.war, record.intellect, record.politics, record.charm}) {
+    writeChar(' ');
+    writeDecimal(ability, 3);
   }
-  return text;
+  writeChar(' ');
+  writeParents(side, record);
+  writeChar(' ');
+  writeDecimal(record.faceNo, 3);
+  writeChar(',');
+  writeDecimal(record.faceBank, 1);
+  writeChar(' ');
+  writeDecimal(record.acquisitionType, 2);
 }
 
 // Bit 0 (no formation) and bits 13 to 15 have no abbreviation on the page.
-std::string formationText(std::uint16_t formations) {
-  const std::string& table = rosterTexts().formationAbbrevTable;
-  std::string text;
-  for (int bit = kHighestShownFormation; bit >= 1; --bit)
-    if (formations & (1u << bit)) text += table.substr(2 * static_cast<std::size_t>(bit), 2);
-  return text.empty() ? rosterTexts().noFormation : text;
+void writeFormations(std::uint16_t formations) {
+  const std::string_view table = rosterTexts().formationAbbrevTable;
+  bool any = false;
+  for (int bit = kHighestShownFormation; bit >= 1; --bit) {
+    if ((formations & (1u << bit)) == 0) continue;
+    writeText(table.substr(2 * static_cast<std::size_t>(bit), 2));
+    any = true;
+  }
+  if (!any) writeText(rosterTexts().noFormation);
 }
 
-std::string secondLine(const CharacterRecord& record) {
-  return std::string(kSkillTextColumn - 1, ' ') + skillText(record) + "  " +
-         formationText(record.formations);
+void writeSecondLine(const CharacterRecord& record) {
+  static const std::string indent(kSkillTextColumn - 1, ' ');
+  writeText(indent);
+  for (int slot = 0; slot < kSkillSlots; ++slot) {
+    if (slot > 0) writeChar(',');
+    writeText(skillName(record.skills[slot]));
+  }
+  writeText("  ");
+  writeFormations(record.formations);
 }
 
 }  // namespace
@@ -93,9 +111,9 @@ void paintPage(int side, bool resetCursor) {
   clearWindow();
   for (int entry = 1; entry <= kEntriesPerPage; ++entry) {
     const int recordNumber = rosterState.currentPage * kEntriesPerPage + entry;
-    writeText(firstLine(recordNumber, side));
+    writeFirstLine(recordNumber, side);
     newLine();
-    writeText(secondLine(dataState.records[recordNumber][side]));
+    writeSecondLine(dataState.records[recordNumber][side]);
     if (entry != kEntriesPerPage) newLine();
     // The entries from the first empty record on stay blank.
     if (recordNumber + 1 == dataState.firstEmpty[side]) break;

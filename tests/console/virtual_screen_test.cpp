@@ -1,5 +1,5 @@
-// The screen rules: wrap, scroll at the last cell, control bytes, Shift-JIS
-// pairs, half-blanking and the window's limits.
+// The screen rules: wrap, scroll at the last cell, control bytes, inert
+// bytes, Shift-JIS pairs, half-blanking and the window's limits.
 #include "console/virtual_screen.h"
 
 #include <gtest/gtest.h>
@@ -332,6 +332,42 @@ const ScreenCase kScreenCases[] = {
      {{3, 10, "  ", "SS"}, {4, 10, "  ", "SS"}},
      11,
      5},
+    {"InertBytesEachTakeACellControlBytesToo",
+     [](VirtualScreen& s) {
+       s.writeInert(
+           std::string("\r\n\b\a\x00\x1b\x7f"
+                       "A",
+                       8));
+     },
+     {{1, 1,
+       std::string("\r\n\b\a\x00\x1b\x7f"
+                   "A ",
+                   9),
+       "SSSSSSSSS"}},
+     9,
+     1},
+    {"InertLeadByteTakesAControlByteAsItsPair",
+     [](VirtualScreen& s) { s.writeInert("\x88\r\x88\n"); },
+     {{1, 1, "\x88\r\x88\n ", "LTLTS"}},
+     5,
+     1},
+    {"InertLeadByteAtTheEndPairsWithTheTextAfterIt",
+     [](VirtualScreen& s) {
+       s.writeInert("A\x88");
+       s.writeBytes("\rB");
+     },
+     {{1, 1, "A\x88\rB ", "SLTSS"}},
+     5,
+     1},
+    {"InertBytesWrapAndScrollLikeText",
+     [](VirtualScreen& s) {
+       smallWindow(s);
+       s.moveCursor(1, 3);
+       s.writeInert(std::string(9, '\n') + kAa);
+     },
+     {{4, 11, std::string(9, '\n') + " "}, {5, 11, kAa + "        ", "LTSSSSSSSS"}},
+     13,
+     5},
     {"OneColumnWindowTakesAPairAsABlank",
      [](VirtualScreen& s) {
        s.setWindow(5, 1, 5, 3);
@@ -350,6 +386,8 @@ TEST(ScreenBell, CountsAndTakesNoCell) {
   screen.writeBytes("A\a\aB");
   EXPECT_EQ(screen.bells, 2);
   EXPECT_EQ(screen.rowBytes(1).substr(0, 3), "AB ");
+  screen.writeInert("\a");
+  EXPECT_EQ(screen.bells, 2) << "an inert BEL rang";
 }
 
 TEST(ScreenPendingLead, WaitsForTheNextByte) {

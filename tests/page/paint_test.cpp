@@ -1,12 +1,14 @@
 // The roster page: number formatting, both lines of an entry by byte
-// column, the parent and formation columns, where a page stops, the page
-// indicator and the cursor after painting.
+// column, hostile names, the parent and formation columns, where a page
+// stops, the page indicator and the cursor after painting.
 #include "page/paint.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <vector>
 
 #include "console/console.h"
 #include "data/data_state.h"
@@ -139,6 +141,97 @@ TEST(EntryLine, EveryColumnOfAKnownRecord) {
   for (const auto& cell : cells)
     EXPECT_EQ(columns(session, firstLineRow(1), cell.from, cell.to), cell.expected)
         << "columns " << cell.from << "-" << cell.to;
+}
+
+// The whole screen after a paint: each row's bytes and cell kinds (S, L, T).
+struct PaintedScreen {
+  std::array<std::string, kScreenRows> bytes, kinds;
+  int cursorColumn, cursorLine, bells;
+};
+
+// Page 1 with every entry's names set to kanji and kana.
+PaintedScreen paintWithNames(const std::vector<std::uint8_t>& kanji,
+                             const std::vector<std::uint8_t>& kana) {
+  ScriptedSession session;
+  fillSide(1, 100, 10);
+  for (int i = 1; i <= kEntriesPerPage; ++i) {
+    std::copy(kanji.begin(), kanji.end(), dataState.records[i][1].nameKanji);
+    std::copy(kana.begin(), kana.end(), dataState.records[i][1].nameKana);
+  }
+  paintFirstSide(0);
+  const VirtualScreen& screen = consoleScreen();
+  PaintedScreen painted{{}, {}, screen.cursorColumn, screen.cursorLine, screen.bells};
+  for (std::size_t row = 0; row < kScreenRows; ++row) {
+    painted.bytes[row] = screen.rowBytes(static_cast<int>(row) + 1);
+    for (const Cell& cell : screen.cells[row])
+      painted.kinds[row] += "SLT"[static_cast<int>(cell.kind)];
+  }
+  return painted;
+}
+
+struct HostileNameCase {
+  std::string what;
+  std::vector<std::uint8_t> kanji, kana;
+  // Columns 5 to 24 of each first line: the kanji name, a blank, the kana
+  // name, a blank.
+  std::string cells, kinds;
+};
+
+// Every control byte in both names (a 0 byte shows as a blank), then lead
+// bytes that take the byte after them, in the name or after it.
+std::vector<HostileNameCase> hostileNameCases() {
+  std::vector<HostileNameCase> cases;
+  std::vector<std::uint8_t> controls;
+  for (int byte = 0; byte < 0x20; ++byte) controls.push_back(static_cast<std::uint8_t>(byte));
+  controls.push_back(0x7F);
+  for (const std::uint8_t c : controls) {
+    const char shown = c == 0 ? ' ' : static_cast<char>(c);
+    cases.push_back({"control byte " + std::to_string(c),
+                     {'K', c, c, 'K', c, c, 'K', c},
+                     {c, 'k', c, c, 'k', c, c, 'k', c, c},
+                     std::string{'K', shown, shown, 'K', shown, shown, 'K', shown, ' ',   shown,
+                                 'k', shown, shown, 'k', shown, shown, 'k', shown, shown, ' '},
+                     std::string(20, 'S')});
+  }
+  const std::vector<std::uint8_t> plainKana(kNameKanaSize, 'k');
+  cases.push_back({"lead byte last in the kanji name pairs with the blank after it",
+                   {'K', 'K', 'K', 'K', 'K', 'K', 'K', 0x88},
+                   plainKana,
+                   "KKKKKKK\x88 kkkkkkkkkk ",
+                   "SSSSSSSLTSSSSSSSSSSS"});
+  cases.push_back({"lead byte last in the kana name pairs with the blank after it",
+                   {'K', 'K', 'K', 'K', 'K', 'K', 'K', 'K'},
+                   {'k', 'k', 'k', 'k', 'k', 'k', 'k', 'k', 'k', 0xE0},
+                   "KKKKKKKK kkkkkkkkk\xE0 ",
+                   "SSSSSSSSSSSSSSSSSSLT"});
+  cases.push_back({"lead bytes before control bytes take them as their second half",
+                   {0x88, '\r', 0x88, '\n', 0x88, '\b', 0x88, '\a'},
+                   {0x9F, 0x1B, 0xFC, 0x7F, 0x81, 0x00, 0x81, 0x09, 'k', 0x88},
+                   "\x88\r\x88\n\x88\b\x88\a \x9F\x1B\xFC\x7F\x81 \x81\tk\x88 ",
+                   "LTLTLTLTSLTLTLTLTSLT"});
+  return cases;
+}
+
+TEST(HostileNames, EachNameTakesItsOwnCellsAndNothingElseMoves) {
+  const PaintedScreen plain = paintWithNames(std::vector<std::uint8_t>(kNameKanjiSize, 'K'),
+                                             std::vector<std::uint8_t>(kNameKanaSize, 'k'));
+  for (const HostileNameCase& c : hostileNameCases()) {
+    const PaintedScreen hostile = paintWithNames(c.kanji, c.kana);
+    for (std::size_t row = 0; row < kScreenRows; ++row) {
+      std::string bytes = plain.bytes[row];
+      std::string kinds = plain.kinds[row];
+      // Screen rows 3, 5, ..., 21 hold the entries' first lines.
+      if (row >= 2 && row <= 2 * kEntriesPerPage && row % 2 == 0) {
+        bytes.replace(4, 20, c.cells);
+        kinds.replace(4, 20, c.kinds);
+      }
+      EXPECT_EQ(hostile.bytes[row], bytes) << c.what << ", screen row " << row + 1;
+      EXPECT_EQ(hostile.kinds[row], kinds) << c.what << ", screen row " << row + 1;
+    }
+    EXPECT_EQ(hostile.cursorColumn, plain.cursorColumn) << c.what;
+    EXPECT_EQ(hostile.cursorLine, plain.cursorLine) << c.what;
+    EXPECT_EQ(hostile.bells, 0) << c.what;
+  }
 }
 
 // Records 1 to 12 have faces 1 to 12 in bank 2; record 13 is the first
