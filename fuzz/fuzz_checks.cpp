@@ -3,36 +3,59 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <type_traits>
 
 #include "data/data_state.h"
 #include "support/session.h"
 
 void invariantBroken(const std::string& what) { throw InvariantBroken(what); }
 
-void checkScreen(const VirtualScreen& screen) {
+namespace {
+
+// Cells have no padding, so equal bytes are equal cells.
+bool sameCells(const std::array<Cell, kScreenColumns>& one,
+               const std::array<Cell, kScreenColumns>& other) {
+  static_assert(std::has_unique_object_representations_v<Cell>);
+  return std::memcmp(one.data(), other.data(), sizeof one) == 0;
+}
+
+}  // namespace
+
+void checkScreen(const VirtualScreen& screen, const ScreenCells* passedBefore) {
   if (screen.cursorColumn < screen.windowLeft || screen.cursorColumn > screen.windowRight)
     invariantBroken("cursor column outside the window");
   if (screen.cursorLine < screen.windowTop || screen.cursorLine > screen.windowBottom)
     invariantBroken("cursor row outside the window");
-  for (int row = 0; row < kScreenRows; ++row) {
-    const auto& cells = screen.cells[static_cast<std::size_t>(row)];
-    for (std::size_t column = 0; column < cells.size(); ++column) {
-      const bool leadHere = cells[column].kind == CellKind::Lead;
-      const bool trailNext = column + 1 < cells.size() && cells[column + 1].kind == CellKind::Trail;
-      const bool trailHere = cells[column].kind == CellKind::Trail;
-      const bool leadBefore = column > 0 && cells[column - 1].kind == CellKind::Lead;
-      if (leadHere != trailNext || (trailHere && !leadBefore))
-        invariantBroken("half a double-byte character on screen row " + std::to_string(row + 1) +
-                        ", column " + std::to_string(column + 1));
+  for (std::size_t row = 0; row < screen.cells.size(); ++row) {
+    if (passedBefore != nullptr && sameCells((*passedBefore)[row], screen.cells[row])) continue;
+    // A cell is a trail cell exactly when the cell before it is a lead cell,
+    // and the last cell of a row is no lead cell.
+    bool trailDue = false;
+    std::size_t good = 0;  // cells that keep the rule, from the left
+    for (const Cell& cell : screen.cells[row]) {
+      if ((cell.kind == CellKind::Trail) != trailDue) break;
+      trailDue = cell.kind == CellKind::Lead;
+      ++good;
     }
+    if (good < screen.cells[row].size() || trailDue)
+      invariantBroken("half a double-byte character on screen row " + std::to_string(row + 1) +
+                      ", column " + std::to_string(std::min(good + 1, screen.cells[row].size())));
   }
 }
 
 namespace {
 
+// The reset leaves every byte of the table zero, so a record that still
+// is needs no encoding; any other is judged by its fields.
 bool isAllZero(const CharacterRecord& record) {
-  const std::string bytes = recordBytes(record);
-  return std::all_of(bytes.begin(), bytes.end(), [](char b) { return b == 0; });
+  static const CharacterRecord zero{};
+  if (std::memcmp(&record, &zero, sizeof record) == 0) return true;
+  std::uint8_t bytes[kSectionAPartSize + kSectionBPartSize];
+  encodeSectionA(record, bytes);
+  encodeSectionB(record, bytes + kSectionAPartSize);
+  return std::all_of(std::begin(bytes), std::end(bytes), [](std::uint8_t b) { return b == 0; });
 }
 
 bool sideLoaded(int side) { return side == 1 || dataState.hasSecondFile; }

@@ -4,8 +4,12 @@
 // every byte outside the record sections.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/startup.h"
@@ -55,6 +59,21 @@ const std::string& sampleBytes(const std::string& name) {
   return found->second;
 }
 
+// A saved file's bytes, in one buffer for the whole run: a new one for
+// every input would take fresh pages each time, since the address sanitizer
+// keeps freed memory aside for a while.
+std::string_view savedBytes(const std::string& name) {
+  static std::string bytes;
+  std::ifstream in(name, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? std::streamoff{in.tellg()} : -1;
+  if (size < 0) invariantBroken(name + " cannot be read after the save");
+  bytes.resize(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+    invariantBroken(name + " cannot be read after the save");
+  return bytes;
+}
+
 std::string recordText(int record, int side) {
   return "record " + std::to_string(record) + " of side " + std::to_string(side);
 }
@@ -76,6 +95,8 @@ void checkSide(int side) {
   }
 }
 
+// The roster's state and the record table; the screen is checked apart,
+// whenever it is shown.
 void checkState() {
   checkSide(1);
   if (dataState.hasSecondFile)
@@ -91,53 +112,83 @@ void checkState() {
   if (rosterState.currentPage < 0 || rosterState.currentPage >= dataState.pageCount[side])
     invariantBroken("page " + std::to_string(rosterState.currentPage) + " of " +
                     std::to_string(dataState.pageCount[side]) + " is shown");
-  checkScreen(consoleScreen());
 }
+
+using RecordTable = CharacterRecord[kMaxRecordCount + 1][3];
+
+// The record table as loaded, for the check of the save.
+RecordTable recordsAsLoaded;
 
 // Checks the state whenever the program waits for a key, that is after the
 // previous key has done all it does (the first wait comes after loading).
+// The screen is checked whenever it is shown: the console shows it before
+// every wait in which it differs from what was shown last, so each wait
+// sees a checked screen. The first time comes after loading and before any
+// key is read; the table as loaded is kept then.
 class CheckingKeys : public MemoryBackend {
  public:
+  void present(const VirtualScreen& screen) override {
+    if (!shown_) std::memcpy(recordsAsLoaded, dataState.records, sizeof recordsAsLoaded);
+    checkScreen(screen, shown_ ? &passed_ : nullptr);
+    passed_ = screen.cells;
+    shown_ = true;
+    MemoryBackend::present(screen);
+  }
   std::uint8_t nextKeyByte() override {
     checkState();
     return MemoryBackend::nextKeyByte();
   }
+  bool shown() const { return shown_; }
+
+ private:
+  bool shown_ = false;
+  ScreenCells passed_;  // the cells shown last, which passed
 };
 
-// Section A of the side's records, then section B.
-std::string sectionBytes(const FileLayout& layout, int side) {
-  std::string a, b;
-  for (int i = 1; i <= layout.recordCount; ++i) {
-    const std::string bytes = recordBytes(dataState.records[i][side]);
-    a += bytes.substr(0, kSectionAPartSize);
-    b += bytes.substr(kSectionAPartSize);
-  }
-  return a + b;
+bool sameBytes(const CharacterRecord& one, const CharacterRecord& other) {
+  return std::memcmp(&one, &other, sizeof one) == 0;
+}
+
+std::string_view partBytes(const std::uint8_t* part, std::size_t size) {
+  return {reinterpret_cast<const char*>(part), size};
 }
 
 // The saved file has the sample's length and bytes, except in the record
-// sections, which hold the side's records.
+// sections, which hold the side's records: a record as loaded still has the
+// sample's bytes there, and a changed one its encoding.
 void checkSavedFile(const LoadedFile& loaded, const FileLayout& layout) {
-  const std::string& before = sampleBytes(loaded.name);
-  const std::string after = readFileBytes(loaded.name);
+  const std::string_view before = sampleBytes(loaded.name);
+  const std::string_view after = savedBytes(loaded.name);
   if (after.size() != before.size())
     invariantBroken(loaded.name + " saved with " + std::to_string(after.size()) + " bytes, not " +
                     std::to_string(before.size()));
-  const std::size_t endA = layout.sectionA + std::size_t{kSectionAPartSize} *
-                                                 static_cast<std::size_t>(layout.recordCount);
-  const std::size_t endB = layout.sectionB + std::size_t{kSectionBPartSize} *
-                                                 static_cast<std::size_t>(layout.recordCount);
-  const auto stretch = [](const std::string& bytes, std::size_t from, std::size_t to) {
+  const auto count = static_cast<std::size_t>(layout.recordCount);
+  const std::size_t endA = layout.sectionA + std::size_t{kSectionAPartSize} * count;
+  const std::size_t endB = layout.sectionB + std::size_t{kSectionBPartSize} * count;
+  const auto stretch = [](std::string_view bytes, std::size_t from, std::size_t to) {
     return bytes.substr(from, to - from);
   };
   if (stretch(after, 0, layout.sectionA) != stretch(before, 0, layout.sectionA) ||
       stretch(after, endA, layout.sectionB) != stretch(before, endA, layout.sectionB) ||
       stretch(after, endB, after.size()) != stretch(before, endB, before.size()))
     invariantBroken(loaded.name + " changed outside its record sections");
-  if (stretch(after, layout.sectionA, endA) + stretch(after, layout.sectionB, endB) !=
-      sectionBytes(layout, loaded.side))
-    invariantBroken(loaded.name + " does not hold the records of side " +
-                    std::to_string(loaded.side));
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t a = layout.sectionA + i * kSectionAPartSize;
+    const std::size_t b = layout.sectionB + i * kSectionBPartSize;
+    std::string_view wantA = before.substr(a, kSectionAPartSize);
+    std::string_view wantB = before.substr(b, kSectionBPartSize);
+    std::uint8_t partA[kSectionAPartSize], partB[kSectionBPartSize];
+    const CharacterRecord& record = dataState.records[i + 1][loaded.side];
+    if (!sameBytes(record, recordsAsLoaded[i + 1][loaded.side])) {
+      encodeSectionA(record, partA);
+      encodeSectionB(record, partB);
+      wantA = partBytes(partA, kSectionAPartSize);
+      wantB = partBytes(partB, kSectionBPartSize);
+    }
+    if (after.substr(a, kSectionAPartSize) != wantA || after.substr(b, kSectionBPartSize) != wantB)
+      invariantBroken(loaded.name + " does not hold record " + std::to_string(i + 1) + " of side " +
+                      std::to_string(loaded.side));
+  }
 }
 
 void saveAndCheck(const Start& start) {
@@ -150,11 +201,34 @@ void saveAndCheck(const Start& start) {
   for (const LoadedFile& file : start.files) checkSavedFile(file, start.layout);
 }
 
+// The scratch folder is the current folder while one input runs, and only
+// then, so that the fuzzer's own relative paths (corpus, artifacts) keep
+// their meaning. The files of the input before are removed first: each
+// input finds only its own data files there, as in a new folder.
+class InScratchFolder {
+ public:
+  InScratchFolder() : home_(std::filesystem::current_path()) {
+    static const TempDir scratch;
+    std::filesystem::current_path(scratch.path());
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+      std::filesystem::remove_all(entry.path());
+  }
+  ~InScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(home_, ignored);
+  }
+  InScratchFolder(const InScratchFolder&) = delete;
+  InScratchFolder& operator=(const InScratchFolder&) = delete;
+
+ private:
+  std::filesystem::path home_;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const TempDir directory;
+  const InScratchFolder folder;
   const Start start = startOf(data[0]);
   for (const LoadedFile& file : start.files) writeFileBytes(file.name, sampleBytes(file.name));
 
@@ -166,7 +240,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const KeyScriptExhausted&) {
     // The keys ran out while the program waited for more.
   }
+  if (!keys.shown()) invariantBroken("the roster was never shown");
   checkState();
+  checkScreen(consoleScreen());
   // Once at the end is enough: nothing may ever write there, so a stray
   // write stays visible.
   checkRecordsOutsideTable();

@@ -1,6 +1,9 @@
 // The old machine's text-screen rules on a grid of byte cells.
 #include "console/virtual_screen.h"
 
+#include <algorithm>
+#include <span>
+
 bool isSjisLeadByte(std::uint8_t byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
@@ -17,8 +20,21 @@ namespace {
 
 constexpr std::uint8_t kBlank = ' ';
 
+using Row = std::array<Cell, kScreenColumns>;
+
+Row& rowAt(VirtualScreen& screen, int line) {
+  return screen.cells[static_cast<std::size_t>(line - 1)];
+}
+
 Cell& cellAt(VirtualScreen& screen, int column, int line) {
-  return screen.cells[static_cast<std::size_t>(line - 1)][static_cast<std::size_t>(column - 1)];
+  return rowAt(screen, line)[static_cast<std::size_t>(column - 1)];
+}
+
+// The cells of one row that lie inside the window.
+std::span<Cell> windowCells(VirtualScreen& screen, int line) {
+  return std::span<Cell>(rowAt(screen, line))
+      .subspan(static_cast<std::size_t>(screen.windowLeft - 1),
+               static_cast<std::size_t>(screen.windowRight - screen.windowLeft + 1));
 }
 
 void blankCell(Cell& cell) { cell = Cell{}; }
@@ -41,15 +57,9 @@ void splitPairsAtWindowEdges(VirtualScreen& screen, int line) {
 void scrollWindowUp(VirtualScreen& screen) {
   for (int line = screen.windowTop; line <= screen.windowBottom; ++line)
     splitPairsAtWindowEdges(screen, line);
-  for (int line = screen.windowTop; line <= screen.windowBottom; ++line) {
-    for (int column = screen.windowLeft; column <= screen.windowRight; ++column) {
-      Cell& cell = cellAt(screen, column, line);
-      if (line == screen.windowBottom)
-        blankCell(cell);
-      else
-        cell = cellAt(screen, column, line + 1);
-    }
-  }
+  for (int line = screen.windowTop; line < screen.windowBottom; ++line)
+    std::ranges::copy(windowCells(screen, line + 1), windowCells(screen, line).begin());
+  std::ranges::fill(windowCells(screen, screen.windowBottom), Cell{});
 }
 
 void lineFeed(VirtualScreen& screen) {
@@ -101,6 +111,87 @@ void putByte(VirtualScreen& screen, std::uint8_t byte) {
   }
 }
 
+// What a byte written at the cursor does: takes a cell, waits as a lead
+// byte for its second half, or acts on the cursor or the bell.
+enum class ByteRole : std::uint8_t { Cell, Lead, Acts };
+using ByteRoles = std::array<ByteRole, 256>;
+
+ByteRoles byteRoles(bool controlsAct) {
+  ByteRoles roles{};
+  for (std::size_t byte = 0; byte < roles.size(); ++byte) {
+    const auto value = static_cast<std::uint8_t>(byte);
+    const bool acts = value == '\r' || value == '\n' || value == '\b' || value == '\a';
+    if (isSjisLeadByte(value))
+      roles[byte] = ByteRole::Lead;
+    else if (acts && controlsAct)
+      roles[byte] = ByteRole::Acts;
+  }
+  return roles;
+}
+
+const ByteRoles kTextRoles = byteRoles(true);
+const ByteRoles kInertRoles = byteRoles(false);
+
+// Writes the longest start of bytes that fills cells of the cursor's row up
+// to the window's right edge: single bytes and whole pairs, up to a byte
+// that acts, a pair that would start in the window's last column or a lead
+// byte whose second half has not come. Gives the bytes written, one cell
+// each. The cells end as putCell one at a time leaves them: pairs inside
+// the run are overwritten whole, and only a pair cut by either end of the
+// run loses its other half.
+std::size_t putRun(VirtualScreen& screen, std::string_view bytes, const ByteRoles& roles) {
+  if (screen.pendingLead != 0) return 0;
+  Row& row = rowAt(screen, screen.cursorLine);
+  const auto first = static_cast<std::size_t>(screen.cursorColumn - 1);
+  const std::size_t end =
+      std::min(bytes.size(), static_cast<std::size_t>(screen.windowRight) - first);
+  const CellKind firstWas = row[first].kind;
+  CellKind lastWas = firstWas;
+  std::size_t length = 0;
+  while (length < end) {
+    const auto byte = static_cast<std::uint8_t>(bytes[length]);
+    const ByteRole role = roles[byte];
+    if (role == ByteRole::Cell) {
+      lastWas = row[first + length].kind;
+      row[first + length] = Cell{byte, CellKind::Single};
+      ++length;
+    } else if (role == ByteRole::Lead && length + 1 < end) {
+      lastWas = row[first + length + 1].kind;
+      row[first + length] = Cell{byte, CellKind::Lead};
+      row[first + length + 1] = Cell{static_cast<std::uint8_t>(bytes[length + 1]), CellKind::Trail};
+      length += 2;
+    } else {
+      break;
+    }
+  }
+  if (length == 0) return 0;
+  if (firstWas == CellKind::Trail && first > 0) blankCell(row[first - 1]);
+  if (lastWas == CellKind::Lead && first + length < row.size()) blankCell(row[first + length]);
+  screen.cursorColumn += static_cast<int>(length);
+  if (screen.cursorColumn > screen.windowRight) {
+    screen.cursorColumn = screen.windowLeft;
+    lineFeed(screen);
+  }
+  return length;
+}
+
+// Text goes in by whole runs of cells where it can, and a byte at a time
+// where a byte acts, waits or wraps.
+void writeRuns(VirtualScreen& screen, std::string_view bytes, bool controlsAct) {
+  while (!bytes.empty()) {
+    std::size_t written = putRun(screen, bytes, controlsAct ? kTextRoles : kInertRoles);
+    if (written == 0) {
+      const auto byte = static_cast<std::uint8_t>(bytes.front());
+      if (controlsAct)
+        screen.writeByte(byte);
+      else
+        putByte(screen, byte);
+      written = 1;
+    }
+    bytes.remove_prefix(written);
+  }
+}
+
 }  // namespace
 
 void VirtualScreen::reset() { *this = VirtualScreen{}; }
@@ -119,8 +210,7 @@ void VirtualScreen::setWindow(int left, int top, int right, int bottom) {
 void VirtualScreen::clearWindow() {
   for (int line = windowTop; line <= windowBottom; ++line) {
     splitPairsAtWindowEdges(*this, line);
-    for (int column = windowLeft; column <= windowRight; ++column)
-      blankCell(cellAt(*this, column, line));
+    std::ranges::fill(windowCells(*this, line), Cell{});
   }
   cursorColumn = windowLeft;
   cursorLine = windowTop;
@@ -156,13 +246,9 @@ void VirtualScreen::writeByte(std::uint8_t byte) {
   putByte(*this, byte);
 }
 
-void VirtualScreen::writeBytes(std::string_view bytes) {
-  for (const char byte : bytes) writeByte(static_cast<std::uint8_t>(byte));
-}
+void VirtualScreen::writeBytes(std::string_view bytes) { writeRuns(*this, bytes, true); }
 
-void VirtualScreen::writeInert(std::string_view bytes) {
-  for (const char byte : bytes) putByte(*this, static_cast<std::uint8_t>(byte));
-}
+void VirtualScreen::writeInert(std::string_view bytes) { writeRuns(*this, bytes, false); }
 
 std::string VirtualScreen::rowBytes(int row) const {
   if (row < 1 || row > kScreenRows) return {};

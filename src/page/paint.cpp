@@ -12,8 +12,17 @@ namespace {
 
 constexpr int kHighestShownFormation = 12;
 
-void writeDecimal(int value, int width) {
-  writeText(formatDecimal(static_cast<std::uint16_t>(value), width));
+// The text of a line around the names, built in one buffer that is kept
+// from line to line, so that painting allocates nothing once a page has been
+// painted; it goes to the screen in one piece.
+std::string& clearedLine() {
+  static std::string line;
+  line.clear();
+  return line;
+}
+
+void appendDecimal(std::string& line, int value, int width) {
+  line += formatDecimal(static_cast<std::uint16_t>(value), width);
 }
 
 // Name bytes come from the file and go out as cells, so that no byte of a
@@ -28,72 +37,76 @@ void writeName(const std::uint8_t* bytes, int size) {
 }
 
 // The sign stands in the first column, apart from the digits.
-void writeAge(std::uint8_t ageCode) {
+void appendAge(std::string& line, std::uint8_t ageCode) {
   const bool negative = ageCode > kAgeBase;
-  writeChar(negative ? '-' : ' ');
-  writeDecimal(negative ? ageCode - kAgeBase : kAgeBase - ageCode, 3);
+  line += negative ? '-' : ' ';
+  appendDecimal(line, negative ? ageCode - kAgeBase : kAgeBase - ageCode, 3);
 }
 
 // Every record whose face is the parent face, or " 無"; more than one match
 // pushes the rest of the line to the right.
-void writeParents(int side, const CharacterRecord& record) {
+void appendParents(std::string& line, int side, const CharacterRecord& record) {
   const std::vector<int> matches = parentMatches(side, record);
-  if (matches.empty()) writeText(rosterTexts().noParent);
-  for (int match : matches) writeDecimal(match, 3);
+  if (matches.empty()) line += rosterTexts().noParent;
+  for (int match : matches) appendDecimal(line, match, 3);
 }
 
 void writeFirstLine(int recordNumber, int side) {
   const CharacterRecord& record = dataState.records[recordNumber][side];
   const RosterTexts& texts = rosterTexts();
-  writeDecimal(recordNumber, 3);
-  writeChar(' ');
+  std::string& line = clearedLine();
+  appendDecimal(line, recordNumber, 3);
+  line += ' ';
+  writeText(line);
   writeName(record.nameKanji, kNameKanjiSize);
   writeChar(' ');
   writeName(record.nameKana, kNameKanaSize);
-  writeChar(' ');
-  writeText((record.sexCode & kFemaleBit) ? texts.female : texts.male);
-  writeChar(' ');
-  writeDecimal(record.compatibility, 3);
-  writeAge(record.ageCode);
-  writeChar(' ');
-  writeDecimal(record.soldiers, 5);
-  writeChar(' ');
-  writeDecimal(record.fame, 5);
+  line = ' ';
+  line += (record.sexCode & kFemaleBit) ? texts.female : texts.male;
+  line += ' ';
+  appendDecimal(line, record.compatibility, 3);
+  appendAge(line, record.ageCode);
+  line += ' ';
+  appendDecimal(line, record.soldiers, 5);
+  line += ' ';
+  appendDecimal(line, record.fame, 5);
   for (std::uint8_t ability : {record.war, record.intellect, record.politics, record.charm}) {
-    writeChar(' ');
-    writeDecimal(ability, 3);
+    line += ' ';
+    appendDecimal(line, ability, 3);
   }
-  writeChar(' ');
-  writeParents(side, record);
-  writeChar(' ');
-  writeDecimal(record.faceNo, 3);
-  writeChar(',');
-  writeDecimal(record.faceBank, 1);
-  writeChar(' ');
-  writeDecimal(record.acquisitionType, 2);
+  line += ' ';
+  appendParents(line, side, record);
+  line += ' ';
+  appendDecimal(line, record.faceNo, 3);
+  line += ',';
+  appendDecimal(line, record.faceBank, 1);
+  line += ' ';
+  appendDecimal(line, record.acquisitionType, 2);
+  writeText(line);
 }
 
 // Bit 0 (no formation) and bits 13 to 15 have no abbreviation on the page.
-void writeFormations(std::uint16_t formations) {
+void appendFormations(std::string& line, std::uint16_t formations) {
   const std::string_view table = rosterTexts().formationAbbrevTable;
   bool any = false;
   for (int bit = kHighestShownFormation; bit >= 1; --bit) {
     if ((formations & (1u << bit)) == 0) continue;
-    writeText(table.substr(2 * static_cast<std::size_t>(bit), 2));
+    line += table.substr(2 * static_cast<std::size_t>(bit), 2);
     any = true;
   }
-  if (!any) writeText(rosterTexts().noFormation);
+  if (!any) line += rosterTexts().noFormation;
 }
 
 void writeSecondLine(const CharacterRecord& record) {
-  static const std::string indent(kSkillTextColumn - 1, ' ');
-  writeText(indent);
+  std::string& line = clearedLine();
+  line.append(kSkillTextColumn - 1, ' ');
   for (int slot = 0; slot < kSkillSlots; ++slot) {
-    if (slot > 0) writeChar(',');
-    writeText(skillName(record.skills[slot]));
+    if (slot > 0) line += ',';
+    line += skillName(record.skills[slot]);
   }
-  writeText("  ");
-  writeFormations(record.formations);
+  line += "  ";
+  appendFormations(line, record.formations);
+  writeText(line);
 }
 
 }  // namespace

@@ -381,6 +381,84 @@ const ScreenCase kScreenCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ScreenRules, testing::ValuesIn(kScreenCases),
                          [](const auto& testInfo) { return testInfo.param.name; });
 
+// A screen of pairs from column 1 on (leads in the odd columns), so that
+// any text starts or ends on one half of a pair somewhere.
+void fillWithPairs(VirtualScreen& screen) {
+  for (auto& row : screen.cells)
+    for (std::size_t column = 0; column < row.size(); column += 2) {
+      row[column] = Cell{0x88, CellKind::Lead};
+      row[column + 1] = Cell{0x9f, CellKind::Trail};
+    }
+}
+
+bool sameScreen(const VirtualScreen& one, const VirtualScreen& other) {
+  for (std::size_t row = 0; row < one.cells.size(); ++row)
+    for (std::size_t column = 0; column < one.cells[row].size(); ++column)
+      if (one.cells[row][column].byte != other.cells[row][column].byte ||
+          one.cells[row][column].kind != other.cells[row][column].kind)
+        return false;
+  return one.cursorColumn == other.cursorColumn && one.cursorLine == other.cursorLine &&
+         one.pendingLead == other.pendingLead && one.bells == other.bells;
+}
+
+// A text goes in by runs of cells where it can; byte by byte it takes the
+// one-cell path. Both must leave the same screen, over pairs cut at either
+// end of a run, at window edges, in a one-column window and where the text
+// scrolls.
+TEST(ScreenRuns, TextAtOnceEqualsTextByteByByte) {
+  struct Start {
+    const char* where;
+    bool pairs;  // the screen filled with pairs, else blank
+    int left, top, right, bottom;
+    int column, row;  // window-relative
+  };
+  const Start starts[] = {
+      {"blank screen", false, 1, 1, 80, 24, 1, 1},
+      {"on a lead", true, 1, 1, 80, 24, 1, 1},
+      {"on a trail", true, 1, 1, 80, 24, 4, 2},
+      {"window from a trail", true, 12, 3, 21, 5, 1, 1},
+      {"window's last column", true, 11, 3, 20, 5, 10, 1},
+      {"one-column window", true, 7, 1, 7, 3, 1, 1},
+      {"bottom right", true, 1, 1, 80, 24, 75, 24},
+  };
+  std::string mixed;
+  for (int i = 0; i < 12; ++i)
+    mixed += "No." + kAa + "\x88" + std::string(1, static_cast<char>(0x1b));
+  const std::vector<std::string> texts = {"A",
+                                          "AB",
+                                          "ABC",
+                                          kAa,
+                                          "A" + kAa,
+                                          kAa + "A",
+                                          kAa + kAa,
+                                          "\x88",
+                                          "AB\x88",
+                                          "\x88\rA",
+                                          "A\rB\nC\bD\aE",
+                                          std::string(85, 'x'),
+                                          mixed,
+                                          "\x88" + std::string(1, '\0') + "B"};
+  for (const Start& start : starts) {
+    for (const std::string& text : texts) {
+      VirtualScreen atOnce, byteByByte, inertAtOnce, inertByteByByte;
+      for (VirtualScreen* screen : {&atOnce, &byteByByte, &inertAtOnce, &inertByteByByte}) {
+        if (start.pairs) fillWithPairs(*screen);
+        screen->setWindow(start.left, start.top, start.right, start.bottom);
+        screen->moveCursor(start.column, start.row);
+      }
+      atOnce.writeBytes(text);
+      inertAtOnce.writeInert(text);
+      for (const char byte : text) {
+        byteByByte.writeByte(static_cast<std::uint8_t>(byte));
+        inertByteByByte.writeInert(std::string_view(&byte, 1));
+      }
+      EXPECT_TRUE(sameScreen(atOnce, byteByByte)) << start.where << ": " << text;
+      EXPECT_TRUE(sameScreen(inertAtOnce, inertByteByByte))
+          << start.where << ": " << text << " (inert)";
+    }
+  }
+}
+
 TEST(ScreenBell, CountsAndTakesNoCell) {
   VirtualScreen screen;
   screen.writeBytes("A\a\aB");
