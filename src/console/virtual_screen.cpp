@@ -39,6 +39,13 @@ std::span<Cell> windowCells(VirtualScreen& screen, int line) {
 
 void blankCell(Cell& cell) { cell = Cell{}; }
 
+// Blanks a row's cells as one block copy rather than a store per cell: a
+// page repaint blanks the whole list window.
+void blankCells(std::span<Cell> cells) {
+  static const std::array<Cell, kScreenColumns> blankRow{};
+  std::ranges::copy(std::span(blankRow).first(cells.size()), cells.begin());
+}
+
 // Blanks both halves of any pair that straddles the window's left or right
 // edge on this line, so that moving or clearing the window's cells never
 // leaves half a character behind outside it.
@@ -59,7 +66,7 @@ void scrollWindowUp(VirtualScreen& screen) {
     splitPairsAtWindowEdges(screen, line);
   for (int line = screen.windowTop; line < screen.windowBottom; ++line)
     std::ranges::copy(windowCells(screen, line + 1), windowCells(screen, line).begin());
-  std::ranges::fill(windowCells(screen, screen.windowBottom), Cell{});
+  blankCells(windowCells(screen, screen.windowBottom));
 }
 
 void lineFeed(VirtualScreen& screen) {
@@ -210,7 +217,7 @@ void VirtualScreen::setWindow(int left, int top, int right, int bottom) {
 void VirtualScreen::clearWindow() {
   for (int line = windowTop; line <= windowBottom; ++line) {
     splitPairsAtWindowEdges(*this, line);
-    std::ranges::fill(windowCells(*this, line), Cell{});
+    blankCells(windowCells(*this, line));
   }
   cursorColumn = windowLeft;
   cursorLine = windowTop;

@@ -21,8 +21,20 @@ std::string& clearedLine() {
   return line;
 }
 
+// formatDecimal's text of value (as 16 bits) appended to line, its digits
+// written in place.
 void appendDecimal(std::string& line, int value, int width) {
-  line += formatDecimal(static_cast<std::uint16_t>(value), width);
+  auto rest = static_cast<std::uint16_t>(value);
+  char digits[5];  // 65535 at most
+  std::size_t count = 0;
+  do {
+    digits[sizeof digits - ++count] = static_cast<char>('0' + rest % 10);
+    rest = static_cast<std::uint16_t>(rest / 10);
+  } while (rest != 0);
+  const auto size = static_cast<std::size_t>(width);
+  if (size > count) line.append(size - count, ' ');
+  const std::size_t shown = size == 0 || size > count ? count : size;
+  line.append(digits + sizeof digits - shown, shown);
 }
 
 // Name bytes come from the file and go out as cells, so that no byte of a
@@ -112,11 +124,9 @@ void writeSecondLine(const CharacterRecord& record) {
 }  // namespace
 
 std::string formatDecimal(std::uint16_t value, int width) {
-  std::string digits = std::to_string(value);
-  if (width == 0) return digits;
-  const auto size = static_cast<std::size_t>(width);
-  if (digits.size() >= size) return digits.substr(digits.size() - size);
-  return std::string(size - digits.size(), ' ') + digits;
+  std::string text;
+  appendDecimal(text, value, width);
+  return text;
 }
 
 void paintPage(int side, bool resetCursor) {
