@@ -5,8 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <string_view>
@@ -20,6 +18,7 @@
 #include "data/record.h"
 #include "data/save.h"
 #include "fuzz_checks.h"
+#include "memory_files.h"
 #include "page/roster_state.h"
 #include "page/save_prompt.h"
 #include "storage/save_engine.h"
@@ -59,19 +58,11 @@ const std::string& sampleBytes(const std::string& name) {
   return found->second;
 }
 
-// A saved file's bytes, in one buffer for the whole run: a new one for
-// every input would take fresh pages each time, since the address sanitizer
-// keeps freed memory aside for a while.
+// What the save left under a name.
 std::string_view savedBytes(const std::string& name) {
-  static std::string bytes;
-  std::ifstream in(name, std::ios::binary | std::ios::ate);
-  const std::streamoff size = in ? std::streamoff{in.tellg()} : -1;
-  if (size < 0) invariantBroken(name + " cannot be read after the save");
-  bytes.resize(static_cast<std::size_t>(size));
-  in.seekg(0);
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-    invariantBroken(name + " cannot be read after the save");
-  return bytes;
+  const std::string* bytes = memoryFileBytes(name);
+  if (bytes == nullptr) invariantBroken("the save left no file named " + name);
+  return *bytes;
 }
 
 std::string recordText(int record, int side) {
@@ -197,40 +188,22 @@ void saveAndCheck(const Start& start) {
   answer.type("y");
   savePrompt();
   if (dataState.modified) invariantBroken("the save failed");
-  if (fileExists(kTempFileName)) invariantBroken("the save left its temporary file");
+  if (memoryFileBytes(kTempFileName) != nullptr)
+    invariantBroken("the save left its temporary file");
   for (const LoadedFile& file : start.files) checkSavedFile(file, start.layout);
 }
-
-// The scratch folder is the current folder while one input runs, and only
-// then, so that the fuzzer's own relative paths (corpus, artifacts) keep
-// their meaning. The files of the input before are removed first: each
-// input finds only its own data files there, as in a new folder.
-class InScratchFolder {
- public:
-  InScratchFolder() : home_(std::filesystem::current_path()) {
-    static const TempDir scratch;
-    std::filesystem::current_path(scratch.path());
-    for (const auto& entry : std::filesystem::directory_iterator("."))
-      std::filesystem::remove_all(entry.path());
-  }
-  ~InScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::current_path(home_, ignored);
-  }
-  InScratchFolder(const InScratchFolder&) = delete;
-  InScratchFolder& operator=(const InScratchFolder&) = delete;
-
- private:
-  std::filesystem::path home_;
-};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const InScratchFolder folder;
+  // The files live in memory behind the system calls (memory_files.h); each
+  // input starts with only its own sample files there.
+  static const bool inMemory = (useMemoryFiles(), true);
+  static_cast<void>(inMemory);
+  clearMemoryFiles();
   const Start start = startOf(data[0]);
-  for (const LoadedFile& file : start.files) writeFileBytes(file.name, sampleBytes(file.name));
+  for (const LoadedFile& file : start.files) putMemoryFile(file.name, sampleBytes(file.name));
 
   CheckingKeys keys;
   keys.type(std::string(reinterpret_cast<const char*>(data + 1), size - 1));

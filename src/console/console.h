@@ -20,8 +20,8 @@ void clearWindow();
 void moveCursor(int column, int row);
 void writeText(std::string_view sjisBytes);
 void writeChar(char byte);
-// Bytes from a data file, each drawn as a cell: none of them moves the
-// cursor, however hostile (see VirtualScreen::writeInert).
+// Bytes from a data file, each drawn as a cell (a 0 byte as a blank): none
+// of them moves the cursor, however hostile (see VirtualScreen::writeInert).
 void writeCells(std::string_view fileBytes);
 void writeNumber(std::int64_t value);  // decimal, no fill
 void newLine();                        // CR LF

@@ -43,7 +43,7 @@ void blankCell(Cell& cell) { cell = Cell{}; }
 // page repaint blanks the whole list window.
 void blankCells(std::span<Cell> cells) {
   static const std::array<Cell, kScreenColumns> blankRow{};
-  std::ranges::copy(std::span(blankRow).first(cells.size()), cells.begin());
+  std::copy_n(blankRow.data(), cells.size(), cells.data());
 }
 
 // Blanks both halves of any pair that straddles the window's left or right
@@ -64,8 +64,10 @@ void splitPairsAtWindowEdges(VirtualScreen& screen, int line) {
 void scrollWindowUp(VirtualScreen& screen) {
   for (int line = screen.windowTop; line <= screen.windowBottom; ++line)
     splitPairsAtWindowEdges(screen, line);
-  for (int line = screen.windowTop; line < screen.windowBottom; ++line)
-    std::ranges::copy(windowCells(screen, line + 1), windowCells(screen, line).begin());
+  for (int line = screen.windowTop; line < screen.windowBottom; ++line) {
+    const std::span<Cell> below = windowCells(screen, line + 1);
+    std::copy_n(below.data(), below.size(), windowCells(screen, line).data());
+  }
   blankCells(windowCells(screen, screen.windowBottom));
 }
 
@@ -119,20 +121,27 @@ void putByte(VirtualScreen& screen, std::uint8_t byte) {
 }
 
 // What a byte written at the cursor does: takes a cell, waits as a lead
-// byte for its second half, or acts on the cursor or the bell.
+// byte for its second half, or acts on the cursor or the bell; and the byte
+// its cell then holds.
 enum class ByteRole : std::uint8_t { Cell, Lead, Acts };
-using ByteRoles = std::array<ByteRole, 256>;
+struct ByteRoles {
+  std::array<ByteRole, 256> role{};
+  std::array<std::uint8_t, 256> shown{};
+};
 
 ByteRoles byteRoles(bool controlsAct) {
-  ByteRoles roles{};
-  for (std::size_t byte = 0; byte < roles.size(); ++byte) {
+  ByteRoles roles;
+  for (std::size_t byte = 0; byte < roles.role.size(); ++byte) {
     const auto value = static_cast<std::uint8_t>(byte);
     const bool acts = value == '\r' || value == '\n' || value == '\b' || value == '\a';
     if (isSjisLeadByte(value))
-      roles[byte] = ByteRole::Lead;
+      roles.role[byte] = ByteRole::Lead;
     else if (acts && controlsAct)
-      roles[byte] = ByteRole::Acts;
+      roles.role[byte] = ByteRole::Acts;
+    roles.shown[byte] = value;
   }
+  // In a file's text a 0 byte pads a name: a blank.
+  if (!controlsAct) roles.shown[0] = ' ';
   return roles;
 }
 
@@ -157,15 +166,16 @@ std::size_t putRun(VirtualScreen& screen, std::string_view bytes, const ByteRole
   std::size_t length = 0;
   while (length < end) {
     const auto byte = static_cast<std::uint8_t>(bytes[length]);
-    const ByteRole role = roles[byte];
+    const ByteRole role = roles.role[byte];
     if (role == ByteRole::Cell) {
       lastWas = row[first + length].kind;
-      row[first + length] = Cell{byte, CellKind::Single};
+      row[first + length] = Cell{roles.shown[byte], CellKind::Single};
       ++length;
     } else if (role == ByteRole::Lead && length + 1 < end) {
+      const auto trail = static_cast<std::uint8_t>(bytes[length + 1]);
       lastWas = row[first + length + 1].kind;
       row[first + length] = Cell{byte, CellKind::Lead};
-      row[first + length + 1] = Cell{static_cast<std::uint8_t>(bytes[length + 1]), CellKind::Trail};
+      row[first + length + 1] = Cell{roles.shown[trail], CellKind::Trail};
       length += 2;
     } else {
       break;
@@ -192,7 +202,7 @@ void writeRuns(VirtualScreen& screen, std::string_view bytes, bool controlsAct) 
       if (controlsAct)
         screen.writeByte(byte);
       else
-        putByte(screen, byte);
+        putByte(screen, kInertRoles.shown[byte]);
       written = 1;
     }
     bytes.remove_prefix(written);

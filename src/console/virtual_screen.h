@@ -46,7 +46,8 @@ struct VirtualScreen {
   void writeByte(std::uint8_t byte);
   void writeBytes(std::string_view bytes);
   // Bytes from a data file: each takes a cell, CR, LF, BS and BEL too, so
-  // that none moves the cursor or rings; lead bytes pair as in writeByte.
+  // that none moves the cursor or rings; a 0 byte, which pads a name, takes
+  // a blank; lead bytes pair as in writeByte.
   void writeInert(std::string_view bytes);
 
   // The 80 bytes of a screen row (1-based) as stored.

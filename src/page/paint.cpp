@@ -40,12 +40,8 @@ void appendDecimal(std::string& line, int value, int width) {
 // Name bytes come from the file and go out as cells, so that no byte of a
 // name moves the cursor; a 0 byte pads the name with a blank.
 void writeName(const std::uint8_t* bytes, int size) {
-  char shown[kNameKanaSize];
-  static_assert(kNameKanaSize >= kNameKanjiSize);
-  const auto length = static_cast<std::size_t>(size);
-  for (std::size_t i = 0; i < length; ++i)
-    shown[i] = bytes[i] == 0 ? ' ' : static_cast<char>(bytes[i]);
-  writeCells(std::string_view(shown, length));
+  writeCells(
+      std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size)));
 }
 
 // The sign stands in the first column, apart from the digits.

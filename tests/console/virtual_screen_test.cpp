@@ -332,19 +332,18 @@ const ScreenCase kScreenCases[] = {
      {{3, 10, "  ", "SS"}, {4, 10, "  ", "SS"}},
      11,
      5},
-    {"InertBytesEachTakeACellControlBytesToo",
+    {"InertBytesEachTakeACellControlBytesTooAndZeroABlank",
      [](VirtualScreen& s) {
        s.writeInert(
            std::string("\r\n\b\a\x00\x1b\x7f"
-                       "A",
-                       8));
+                       "A\x88\x00",
+                       10));
      },
      {{1, 1,
-       std::string("\r\n\b\a\x00\x1b\x7f"
-                   "A ",
-                   9),
-       "SSSSSSSSS"}},
-     9,
+       "\r\n\b\a \x1b\x7f"
+       "A\x88  ",
+       "SSSSSSSSLTS"}},
+     11,
      1},
     {"InertLeadByteTakesAControlByteAsItsPair",
      [](VirtualScreen& s) { s.writeInert("\x88\r\x88\n"); },
