@@ -369,3 +369,9 @@ const std::string* memoryFileBytes(const std::string& path) {
   const std::shared_ptr<Inode> inode = named(path.c_str());
   return inode ? &content(*inode) : nullptr;
 }
+
+std::vector<std::string> memoryFileNames() {
+  std::vector<std::string> names;
+  for (const auto& [path, inode] : folder.names) names.push_back(path);
+  return names;
+}

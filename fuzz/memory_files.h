@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Puts the memory versions into systemCalls (console/os/files.h) and
 // empties the folder.
@@ -19,3 +20,5 @@ void clearMemoryFiles();
 void putMemoryFile(const std::string& name, const std::string& bytes);
 // The bytes of a file; nullptr when no file has that name.
 const std::string* memoryFileBytes(const std::string& name);
+// Every name in the folder, in order.
+std::vector<std::string> memoryFileNames();
