@@ -2,6 +2,7 @@
 // the in-memory backend and its virtual clock. The record table is checked
 // before every key; at the end a save must give back each file's length and
 // every byte outside the record sections.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -69,29 +70,36 @@ std::string recordText(int record, int side) {
   return "record " + std::to_string(record) + " of side " + std::to_string(side);
 }
 
+void checkRecord(int record, int side, int firstEmpty) {
+  const bool inUse = !isEmptyRecord(dataState.records[record][side]);
+  if (inUse != (record < firstEmpty))
+    invariantBroken(recordText(record, side) + (inUse ? " is in use" : " is empty") +
+                    ", but firstEmpty is " + std::to_string(firstEmpty));
+}
+
 // Records 1 to firstEmpty - 1 are in use and the rest are empty: the sample
 // files hold their entries in use from record 1 on without a gap, and copy
-// and delete must keep it so.
-void checkSide(int side) {
+// and delete must keep it so. Every key has the records on either side of
+// firstEmpty checked; the whole side, a pass over the table too costly for
+// every key, whenever the screen is shown and at the end of the input, so
+// that a gap a key made is found at the latest then.
+void checkSide(int side, bool wholeSide) {
   const int firstEmpty = dataState.firstEmpty[side];
   const int recordCount = dataState.recordCount;
   if (firstEmpty < 1 || firstEmpty > recordCount + 1)
     invariantBroken("firstEmpty " + std::to_string(firstEmpty) + " of side " +
                     std::to_string(side) + " lies outside the table");
-  for (int i = 1; i <= recordCount; ++i) {
-    const bool inUse = !isEmptyRecord(dataState.records[i][side]);
-    if (inUse != (i < firstEmpty))
-      invariantBroken(recordText(i, side) + (inUse ? " is in use" : " is empty") +
-                      ", but firstEmpty is " + std::to_string(firstEmpty));
-  }
+  const int from = wholeSide ? 1 : std::max(1, firstEmpty - 1);
+  const int to = wholeSide ? recordCount : std::min(recordCount, firstEmpty);
+  for (int i = from; i <= to; ++i) checkRecord(i, side, firstEmpty);
 }
 
 // The roster's state and the record table; the screen is checked apart,
 // whenever it is shown.
-void checkState() {
-  checkSide(1);
+void checkState(bool wholeTable) {
+  checkSide(1, wholeTable);
   if (dataState.hasSecondFile)
-    checkSide(2);
+    checkSide(2, wholeTable);
   else if (dataState.firstEmpty[2] != 0)
     invariantBroken("firstEmpty of side 2 changed without a second file");
 
@@ -114,19 +122,21 @@ RecordTable recordsAsLoaded;
 // previous key has done all it does (the first wait comes after loading).
 // The screen is checked whenever it is shown: the console shows it before
 // every wait in which it differs from what was shown last, so each wait
-// sees a checked screen. The first time comes after loading and before any
-// key is read; the table as loaded is kept then.
+// sees a checked screen; the whole table is checked then too. The first
+// time comes after loading and before any key is read; the table as loaded
+// is kept then.
 class CheckingKeys : public MemoryBackend {
  public:
   void present(const VirtualScreen& screen) override {
     if (!shown_) std::memcpy(recordsAsLoaded, dataState.records, sizeof recordsAsLoaded);
+    checkState(true);
     checkScreen(screen, shown_ ? &passed_ : nullptr);
     passed_ = screen.cells;
     shown_ = true;
     MemoryBackend::present(screen);
   }
   std::uint8_t nextKeyByte() override {
-    checkState();
+    checkState(false);
     return MemoryBackend::nextKeyByte();
   }
   bool shown() const { return shown_; }
@@ -214,7 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The keys ran out while the program waited for more.
   }
   if (!keys.shown()) invariantBroken("the roster was never shown");
-  checkState();
+  checkState(true);
   checkScreen(consoleScreen());
   // Once at the end is enough: nothing may ever write there, so a stray
   // write stays visible.
