@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
-#include <type_traits>
 
 #include "data/data_state.h"
 #include "support/session.h"
@@ -14,35 +13,39 @@ void invariantBroken(const std::string& what) { throw InvariantBroken(what); }
 
 namespace {
 
-// Cells have no padding, so equal bytes are equal cells.
-bool sameCells(const std::array<Cell, kScreenColumns>& one,
-               const std::array<Cell, kScreenColumns>& other) {
-  static_assert(std::has_unique_object_representations_v<Cell>);
-  return std::memcmp(one.data(), other.data(), sizeof one) == 0;
+using Row = std::array<Cell, kScreenColumns>;
+
+// A cell is a trail cell exactly when the cell before it is a lead cell,
+// and the last cell of a row is no lead cell. Written without an early way
+// out, so that the compiler checks many cells at a time.
+bool keepsPairs(const Row& row) {
+  bool broken = row.front().kind == CellKind::Trail || row.back().kind == CellKind::Lead;
+  for (std::size_t column = 1; column < row.size(); ++column)
+    broken |= (row[column].kind == CellKind::Trail) != (row[column - 1].kind == CellKind::Lead);
+  return !broken;
+}
+
+// The column of the first cell that breaks the rule.
+std::size_t firstBrokenColumn(const Row& row) {
+  bool trailDue = false;
+  for (std::size_t column = 0; column < row.size(); ++column) {
+    if ((row[column].kind == CellKind::Trail) != trailDue) return column + 1;
+    trailDue = row[column].kind == CellKind::Lead;
+  }
+  return row.size();
 }
 
 }  // namespace
 
-void checkScreen(const VirtualScreen& screen, const ScreenCells* passedBefore) {
+void checkScreen(const VirtualScreen& screen) {
   if (screen.cursorColumn < screen.windowLeft || screen.cursorColumn > screen.windowRight)
     invariantBroken("cursor column outside the window");
   if (screen.cursorLine < screen.windowTop || screen.cursorLine > screen.windowBottom)
     invariantBroken("cursor row outside the window");
-  for (std::size_t row = 0; row < screen.cells.size(); ++row) {
-    if (passedBefore != nullptr && sameCells((*passedBefore)[row], screen.cells[row])) continue;
-    // A cell is a trail cell exactly when the cell before it is a lead cell,
-    // and the last cell of a row is no lead cell.
-    bool trailDue = false;
-    std::size_t good = 0;  // cells that keep the rule, from the left
-    for (const Cell& cell : screen.cells[row]) {
-      if ((cell.kind == CellKind::Trail) != trailDue) break;
-      trailDue = cell.kind == CellKind::Lead;
-      ++good;
-    }
-    if (good < screen.cells[row].size() || trailDue)
+  for (std::size_t row = 0; row < screen.cells.size(); ++row)
+    if (!keepsPairs(screen.cells[row]))
       invariantBroken("half a double-byte character on screen row " + std::to_string(row + 1) +
-                      ", column " + std::to_string(std::min(good + 1, screen.cells[row].size())));
-  }
+                      ", column " + std::to_string(firstBrokenColumn(screen.cells[row])));
 }
 
 namespace {

@@ -16,12 +16,9 @@ struct InvariantBroken : std::runtime_error {
 
 [[noreturn]] void invariantBroken(const std::string& what);
 
-using ScreenCells = decltype(VirtualScreen::cells);
-
 // The cursor lies inside the window, and every double-byte character is a
-// lead cell followed at once by its trail cell on the same row. Rows equal
-// to those of cells that passed before pass again and are not scanned.
-void checkScreen(const VirtualScreen& screen, const ScreenCells* passedBefore = nullptr);
+// lead cell followed at once by its trail cell on the same row.
+void checkScreen(const VirtualScreen& screen);
 
 // No record of either side was written outside the records that were
 // loaded, so every such record is still as the reset left it (all zero).

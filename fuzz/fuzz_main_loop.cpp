@@ -70,11 +70,10 @@ std::string recordText(int record, int side) {
   return "record " + std::to_string(record) + " of side " + std::to_string(side);
 }
 
-void checkRecord(int record, int side, int firstEmpty) {
-  const bool inUse = !isEmptyRecord(dataState.records[record][side]);
-  if (inUse != (record < firstEmpty))
-    invariantBroken(recordText(record, side) + (inUse ? " is in use" : " is empty") +
-                    ", but firstEmpty is " + std::to_string(firstEmpty));
+[[noreturn]] void recordBroken(int record, int side, int firstEmpty) {
+  invariantBroken(recordText(record, side) +
+                  (isEmptyRecord(dataState.records[record][side]) ? " is empty" : " is in use") +
+                  ", but firstEmpty is " + std::to_string(firstEmpty));
 }
 
 // Records 1 to firstEmpty - 1 are in use and the rest are empty: the sample
@@ -91,7 +90,9 @@ void checkSide(int side, bool wholeSide) {
                     std::to_string(side) + " lies outside the table");
   const int from = wholeSide ? 1 : std::max(1, firstEmpty - 1);
   const int to = wholeSide ? recordCount : std::min(recordCount, firstEmpty);
-  for (int i = from; i <= to; ++i) checkRecord(i, side, firstEmpty);
+  for (int i = from; i <= to; ++i)
+    if (isEmptyRecord(dataState.records[i][side]) == (i < firstEmpty))
+      recordBroken(i, side, firstEmpty);
 }
 
 // The roster's state and the record table; the screen is checked apart,
@@ -130,8 +131,7 @@ class CheckingKeys : public MemoryBackend {
   void present(const VirtualScreen& screen) override {
     if (!shown_) std::memcpy(recordsAsLoaded, dataState.records, sizeof recordsAsLoaded);
     checkState(true);
-    checkScreen(screen, shown_ ? &passed_ : nullptr);
-    passed_ = screen.cells;
+    checkScreen(screen);
     shown_ = true;
     MemoryBackend::present(screen);
   }
@@ -143,7 +143,6 @@ class CheckingKeys : public MemoryBackend {
 
  private:
   bool shown_ = false;
-  ScreenCells passed_;  // the cells shown last, which passed
 };
 
 bool sameBytes(const CharacterRecord& one, const CharacterRecord& other) {
