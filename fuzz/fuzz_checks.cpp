@@ -48,13 +48,29 @@ void checkScreen(const VirtualScreen& screen) {
                       ", column " + std::to_string(firstBrokenColumn(screen.cells[row])));
 }
 
+bool sameRecordBytes(const CharacterRecord& one, const CharacterRecord& other) {
+  const auto* a = reinterpret_cast<const unsigned char*>(&one);
+  const auto* b = reinterpret_cast<const unsigned char*>(&other);
+  std::uint64_t difference = 0;
+  std::size_t at = 0;
+  for (; at + sizeof difference <= sizeof one; at += sizeof difference) {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    std::memcpy(&x, a + at, sizeof x);
+    std::memcpy(&y, b + at, sizeof y);
+    difference |= x ^ y;
+  }
+  for (; at < sizeof one; ++at) difference |= static_cast<std::uint64_t>(a[at] ^ b[at]);
+  return difference == 0;
+}
+
 namespace {
 
 // The reset leaves every byte of the table zero, so a record that still
 // is needs no encoding; any other is judged by its fields.
 bool isAllZero(const CharacterRecord& record) {
   static const CharacterRecord zero{};
-  if (std::memcmp(&record, &zero, sizeof record) == 0) return true;
+  if (sameRecordBytes(record, zero)) return true;
   std::uint8_t bytes[kSectionAPartSize + kSectionBPartSize];
   encodeSectionA(record, bytes);
   encodeSectionB(record, bytes + kSectionAPartSize);

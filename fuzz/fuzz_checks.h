@@ -20,6 +20,11 @@ struct InvariantBroken : std::runtime_error {
 // lead cell followed at once by its trail cell on the same row.
 void checkScreen(const VirtualScreen& screen);
 
+// Whether two records hold the same bytes, padding included (the reset
+// zeroes it, and copies carry it along). Eight bytes at a time: the checks
+// compare each record of the table for every input.
+bool sameRecordBytes(const CharacterRecord& one, const CharacterRecord& other);
+
 // No record of either side was written outside the records that were
 // loaded, so every such record is still as the reset left it (all zero).
 void checkRecordsOutsideTable();

@@ -145,10 +145,6 @@ class CheckingKeys : public MemoryBackend {
   bool shown_ = false;
 };
 
-bool sameBytes(const CharacterRecord& one, const CharacterRecord& other) {
-  return std::memcmp(&one, &other, sizeof one) == 0;
-}
-
 std::string_view partBytes(const std::uint8_t* part, std::size_t size) {
   return {reinterpret_cast<const char*>(part), size};
 }
@@ -179,7 +175,7 @@ void checkSavedFile(const LoadedFile& loaded, const FileLayout& layout) {
     std::string_view wantB = before.substr(b, kSectionBPartSize);
     std::uint8_t partA[kSectionAPartSize], partB[kSectionBPartSize];
     const CharacterRecord& record = dataState.records[i + 1][loaded.side];
-    if (!sameBytes(record, recordsAsLoaded[i + 1][loaded.side])) {
+    if (!sameRecordBytes(record, recordsAsLoaded[i + 1][loaded.side])) {
       encodeSectionA(record, partA);
       encodeSectionB(record, partB);
       wantA = partBytes(partA, kSectionAPartSize);
