@@ -1,6 +1,8 @@
 // Painting one roster page: two lines per entry and the page indicator.
 #include "page/paint.h"
 
+#include <algorithm>
+
 #include "console/console.h"
 #include "data/data_state.h"
 #include "data/skill_names.h"
@@ -21,20 +23,21 @@ std::string& clearedLine() {
   return line;
 }
 
-// formatDecimal's text of value (as 16 bits) appended to line, its digits
-// written in place.
+// formatDecimal's text of value (as 16 bits) appended to line in one
+// piece, its digits and blanks written in place.
 void appendDecimal(std::string& line, int value, int width) {
+  char text[5];  // 65535 at most
+  const auto size = static_cast<std::size_t>(width);
+  if (size > sizeof text) line.append(size - sizeof text, ' ');
   auto rest = static_cast<std::uint16_t>(value);
-  char digits[5];  // 65535 at most
   std::size_t count = 0;
   do {
-    digits[sizeof digits - ++count] = static_cast<char>('0' + rest % 10);
+    text[sizeof text - ++count] = static_cast<char>('0' + rest % 10);
     rest = static_cast<std::uint16_t>(rest / 10);
   } while (rest != 0);
-  const auto size = static_cast<std::size_t>(width);
-  if (size > count) line.append(size - count, ' ');
-  const std::size_t shown = size == 0 || size > count ? count : size;
-  line.append(digits + sizeof digits - shown, shown);
+  while (count < std::min(size, sizeof text)) text[sizeof text - ++count] = ' ';
+  const std::size_t shown = size == 0 ? count : std::min(size, sizeof text);
+  line.append(text + sizeof text - shown, shown);
 }
 
 // Name bytes come from the file and go out as cells, so that no byte of a

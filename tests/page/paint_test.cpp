@@ -34,7 +34,7 @@ TEST(FormatDecimal, RightAlignsAndDropsHigherDigits) {
   const Case cases[] = {
       {5, 3, "  5"},       {0, 3, "  0"}, {100, 5, "  100"}, {1234, 3, "234"},
       {1000, 3, "000"},    {255, 1, "5"}, {0, 0, "0"},       {65535, 0, "65535"},
-      {65535, 5, "65535"}, {7, 1, "7"},   {42, 2, "42"},
+      {65535, 5, "65535"}, {7, 1, "7"},   {42, 2, "42"},     {42, 7, "     42"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(formatDecimal(c.value, c.width), c.expected) << c.value << " in width " << c.width;
