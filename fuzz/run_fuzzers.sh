@@ -7,13 +7,15 @@ build=$(cd "$1" && pwd)
 seconds=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
-# The main loop saves in every run: a memory file system keeps fsync cheap.
+# The loader writes its file for every input: a memory file system keeps
+# that cheap. (The main loop's files live in memory of its own.)
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export UBSAN_OPTIONS=print_stacktrace=1
 
 # The loader needs room for a whole save slot's sections behind the selector.
-# The main loop runs slowly (it loads and saves every time), so it gets long
-# key sequences at once instead of lengths that grow step by step.
+# An input of the main loop starts, loads and saves, which costs as much as
+# some hundred keys, so it gets long key sequences at once instead of
+# lengths that grow step by step.
 declare -A options=(
   [fuzz_loader]="-max_len=40000"
   [fuzz_number_input]="-max_len=4096"
