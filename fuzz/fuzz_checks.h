@@ -2,6 +2,7 @@
 // checks of the console and the record table that more than one entry makes.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -16,14 +17,24 @@ struct InvariantBroken : std::runtime_error {
 
 [[noreturn]] void invariantBroken(const std::string& what);
 
-// The cursor lies inside the window, and every double-byte character is a
-// lead cell followed at once by its trail cell on the same row.
-void checkScreen(const VirtualScreen& screen);
+// Whether two objects hold the same bytes, padding included. Eight bytes
+// at a time, without the sanitizer's memcmp, whose checks of both ranges
+// cost more than the comparison: the checks compare every record of the
+// table for every input and the screen's rows whenever it is shown.
+bool sameBytes(const void* one, const void* other, std::size_t size);
 
-// Whether two records hold the same bytes, padding included (the reset
-// zeroes it, and copies carry it along). Eight bytes at a time: the checks
-// compare each record of the table for every input.
-bool sameRecordBytes(const CharacterRecord& one, const CharacterRecord& other);
+template <typename Value>
+bool sameBytes(const Value& one, const Value& other) {
+  return sameBytes(&one, &other, sizeof one);
+}
+
+using ScreenCells = decltype(VirtualScreen::cells);
+
+// The cursor lies inside the window, and every double-byte character is a
+// lead cell followed at once by its trail cell on the same row. Rows that
+// hold the same cells as those of cells that passed before pass again and
+// are not scanned.
+void checkScreen(const VirtualScreen& screen, const ScreenCells* passedBefore = nullptr);
 
 // No record of either side was written outside the records that were
 // loaded, so every such record is still as the reset left it (all zero).

@@ -131,7 +131,8 @@ class CheckingKeys : public MemoryBackend {
   void present(const VirtualScreen& screen) override {
     if (!shown_) std::memcpy(recordsAsLoaded, dataState.records, sizeof recordsAsLoaded);
     checkState(true);
-    checkScreen(screen);
+    checkScreen(screen, shown_ ? &passed_ : nullptr);
+    passed_ = screen.cells;
     shown_ = true;
     MemoryBackend::present(screen);
   }
@@ -143,6 +144,7 @@ class CheckingKeys : public MemoryBackend {
 
  private:
   bool shown_ = false;
+  ScreenCells passed_;  // the cells shown last, which passed
 };
 
 std::string_view partBytes(const std::uint8_t* part, std::size_t size) {
@@ -175,7 +177,7 @@ void checkSavedFile(const LoadedFile& loaded, const FileLayout& layout) {
     std::string_view wantB = before.substr(b, kSectionBPartSize);
     std::uint8_t partA[kSectionAPartSize], partB[kSectionBPartSize];
     const CharacterRecord& record = dataState.records[i + 1][loaded.side];
-    if (!sameRecordBytes(record, recordsAsLoaded[i + 1][loaded.side])) {
+    if (!sameBytes(record, recordsAsLoaded[i + 1][loaded.side])) {
       encodeSectionA(record, partA);
       encodeSectionB(record, partB);
       wantA = partBytes(partA, kSectionAPartSize);
