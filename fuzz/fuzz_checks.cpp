@@ -12,19 +12,7 @@
 void invariantBroken(const std::string& what) { throw InvariantBroken(what); }
 
 bool sameBytes(const void* one, const void* other, std::size_t size) {
-  const auto* a = static_cast<const unsigned char*>(one);
-  const auto* b = static_cast<const unsigned char*>(other);
-  std::uint64_t difference = 0;
-  std::size_t at = 0;
-  for (; at + sizeof difference <= size; at += sizeof difference) {
-    std::uint64_t x = 0;
-    std::uint64_t y = 0;
-    std::memcpy(&x, a + at, sizeof x);
-    std::memcpy(&y, b + at, sizeof y);
-    difference |= x ^ y;
-  }
-  for (; at < size; ++at) difference |= static_cast<std::uint64_t>(a[at] ^ b[at]);
-  return difference == 0;
+  return std::memcmp(one, other, size) == 0;
 }
 
 void checkScreen(const VirtualScreen& screen, const ScreenCells* passedBefore) {

@@ -17,10 +17,8 @@ struct InvariantBroken : std::runtime_error {
 
 [[noreturn]] void invariantBroken(const std::string& what);
 
-// Whether two objects hold the same bytes, padding included. Eight bytes
-// at a time, without the sanitizer's memcmp, whose checks of both ranges
-// cost more than the comparison: the checks compare every record of the
-// table for every input and the screen's rows whenever it is shown.
+// Whether two objects hold the same bytes, padding included (the reset
+// zeroes it, and copies carry it along).
 bool sameBytes(const void* one, const void* other, std::size_t size);
 
 template <typename Value>

@@ -348,10 +348,12 @@ void useRealFiles() { systemCalls = realSystemCalls(); }
 void clearMemoryFiles() {
   std::vector<std::string> spare = std::move(folder.spare);
   std::vector<Inode*> seen;
+  // Only buffers with room are worth keeping; memory taken in one input
+  // and kept past it also has libFuzzer look for a leak.
   auto keep = [&](const std::shared_ptr<Inode>& inode) {
     if (!inode || std::find(seen.begin(), seen.end(), inode.get()) != seen.end()) return;
     seen.push_back(inode.get());
-    spare.push_back(std::move(inode->own));
+    if (inode->own.capacity() > 0) spare.push_back(std::move(inode->own));
   };
   for (const auto& [path, inode] : folder.names) keep(inode);
   for (const auto& [fd, file] : folder.open) keep(file.inode);
