@@ -1,7 +1,8 @@
 // Fuzz entry for the main loop: any key sequence over the sample files, with
-// the in-memory backend and its virtual clock. The record table is checked
-// before every key; at the end a save must give back each file's length and
-// every byte outside the record sections.
+// the in-memory backend and its virtual clock, and the files in memory. The
+// roster's state is checked before every key, the screen and the whole
+// record table whenever the screen is shown; at the end a save must give
+// back each file's length and every byte outside the record sections.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,13 +18,11 @@
 #include "data/data_state.h"
 #include "data/layout.h"
 #include "data/record.h"
-#include "data/save.h"
 #include "fuzz_checks.h"
 #include "memory_files.h"
 #include "page/roster_state.h"
 #include "page/save_prompt.h"
 #include "storage/save_engine.h"
-#include "support/session.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -206,9 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   // The files live in memory behind the system calls (memory_files.h); each
   // input starts with only its own sample files there.
-  static const bool inMemory = (useMemoryFiles(), true);
-  static_cast<void>(inMemory);
-  clearMemoryFiles();
+  useMemoryFiles();
   const Start start = startOf(data[0]);
   for (const LoadedFile& file : start.files) putMemoryFile(file.name, sampleBytes(file.name));
 

@@ -145,8 +145,17 @@ ByteRoles byteRoles(bool controlsAct) {
   return roles;
 }
 
-const ByteRoles kTextRoles = byteRoles(true);
-const ByteRoles kInertRoles = byteRoles(false);
+// Built at their first use, so that text written while other files'
+// globals are set up already finds them.
+const ByteRoles& textRoles() {
+  static const ByteRoles roles = byteRoles(true);
+  return roles;
+}
+
+const ByteRoles& inertRoles() {
+  static const ByteRoles roles = byteRoles(false);
+  return roles;
+}
 
 // Writes the longest start of bytes that fills cells of the cursor's row up
 // to the window's right edge: single bytes and whole pairs, up to a byte
@@ -196,13 +205,13 @@ std::size_t putRun(VirtualScreen& screen, std::string_view bytes, const ByteRole
 // where a byte acts, waits or wraps.
 void writeRuns(VirtualScreen& screen, std::string_view bytes, bool controlsAct) {
   while (!bytes.empty()) {
-    std::size_t written = putRun(screen, bytes, controlsAct ? kTextRoles : kInertRoles);
+    std::size_t written = putRun(screen, bytes, controlsAct ? textRoles() : inertRoles());
     if (written == 0) {
       const auto byte = static_cast<std::uint8_t>(bytes.front());
       if (controlsAct)
         screen.writeByte(byte);
       else
-        putByte(screen, kInertRoles.shown[byte]);
+        putByte(screen, inertRoles().shown[byte]);
       written = 1;
     }
     bytes.remove_prefix(written);
