@@ -87,6 +87,9 @@ const SystemCalls kCounting = {
     [](int fd, void* b, std::size_t n) -> ssize_t {
       return failNow("read") ? -1 : real().read(fd, b, n);
     },
+    [](int fd, void* b, std::size_t n, off_t o) -> ssize_t {
+      return failNow("pread") ? -1 : real().pread(fd, b, n, o);
+    },
     [](int fd, const void* b, std::size_t n) -> ssize_t {
       return failNow("write") ? -1 : real().write(fd, b, n);
     },
