@@ -1,12 +1,23 @@
 // Invariant checks shared by the fuzz entries.
 #include "fuzz_checks.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <cstdint>
 
 #include "data/data_state.h"
 
 void invariantBroken(const std::string& what) { throw InvariantBroken(what); }
+
+int openDescriptors() {
+  DIR* directory = opendir("/proc/self/fd");
+  if (directory == nullptr) return -1;
+  int count = 0;
+  while (readdir(directory) != nullptr) ++count;
+  closedir(directory);
+  return count;
+}
 
 std::string recordFileBytes(const CharacterRecord& record) {
   std::uint8_t bytes[kSectionAPartSize + kSectionBPartSize];

@@ -16,6 +16,9 @@ struct InvariantBroken : std::runtime_error {
 
 [[noreturn]] void invariantBroken(const std::string& what);
 
+// The process's open file descriptors, to tell that an entry closed what it opened.
+int openDescriptors();
+
 // The record's 69 file bytes: its section A part, then its section B part.
 std::string recordFileBytes(const CharacterRecord& record);
 

@@ -9,9 +9,7 @@
 #include "console/memory_backend.h"
 #include "data/layout.h"
 #include "data/record.h"
-
-// Bytes that depend on seed and position, so that a misplaced copy shows.
-std::string patternBytes(std::size_t size, std::uint32_t seed);
+#include "support/pattern_bytes.h"
 
 // A base or save file of size bytes whose sections hold count records:
 // records 1 to inUse named, the rest empty, every other byte patterned.

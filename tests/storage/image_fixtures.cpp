@@ -7,24 +7,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <stdexcept>
 
+#include "support/temp_dir.h"
+
 namespace {
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeAll(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
-}
 
 // The tool's full name: mkfs.fat lives in sbin, which a user's PATH may lack.
 std::string toolPath(const std::string& tool) {
@@ -62,7 +50,7 @@ class Scratch {
   void run(const std::string& command) const {
     const std::string line = "cd '" + path_ + "' && MTOOLS_SKIP_CHECK=1 " + command + " >log 2>&1";
     if (std::system(line.c_str()) != 0)
-      throw std::runtime_error(command + " failed: " + readAll(file("log")));
+      throw std::runtime_error(command + " failed: " + readFileBytes(file("log")));
   }
 
  private:
@@ -95,12 +83,12 @@ std::string buildVolume(const VolumeSpec& spec) {
       scratch.run(mtools + "mmd -i vol.img '::" + directory + "'");
       made.push_back(directory);
     }
-    writeAll(scratch.file("in.bin"), file.bytes);
+    writeFileBytes(scratch.file("in.bin"), file.bytes);
     scratch.run(mtools + "mcopy -i vol.img in.bin '::" + file.path + "'");
     if (!pendingDelete.empty()) scratch.run(mtools + "mdel -i vol.img '::" + pendingDelete + "'");
     pendingDelete = file.temporary ? file.path : "";
   }
-  return readAll(scratch.file("vol.img"));
+  return readFileBytes(scratch.file("vol.img"));
 }
 
 WrappedImage linearImage(std::string bytes, std::uint64_t headerSize, std::uint64_t diskSize,
@@ -159,19 +147,9 @@ const std::string& fatVolume(const VolumeSpec& spec) {
 
 std::string fileFromVolume(const std::string& volume, const std::string& path) {
   const Scratch scratch;
-  writeAll(scratch.file("vol.img"), volume);
+  writeFileBytes(scratch.file("vol.img"), volume);
   scratch.run(toolPath("mcopy") + " -n -i vol.img '::" + path + "' out.bin");
-  return readAll(scratch.file("out.bin"));
-}
-
-std::string patternBytes(std::size_t size, std::uint32_t seed) {
-  std::string bytes(size, '\0');
-  std::uint32_t state = seed * 2654435761u + 1;
-  for (char& byte : bytes) {
-    state = state * 1103515245u + 12345u;
-    byte = static_cast<char>(state >> 16);
-  }
-  return bytes;
+  return readFileBytes(scratch.file("out.bin"));
 }
 
 std::string diskInside(const WrappedImage& wrapped, const std::string& image) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/pattern_bytes.h"
+
 // The first of mkfs.fat and mcopy that is not installed, or empty.
 std::string missingImageTool();
 bool runningUnderCi();
@@ -50,9 +52,6 @@ const std::string& fatVolume(const VolumeSpec& spec);
 
 // mcopy's copy of the file at path from the volume's bytes.
 std::string fileFromVolume(const std::string& volume, const std::string& path);
-
-// Bytes of a file's content that tell one offset from another.
-std::string patternBytes(std::size_t size, std::uint32_t seed);
 
 struct Geometry {
   std::uint32_t sectorSize = 512;

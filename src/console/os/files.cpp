@@ -13,8 +13,8 @@ namespace {
 int realOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 int realStat(const char* path, struct stat* info) { return ::stat(path, info); }
 
-constexpr SystemCalls kRealCalls = {realOpen, ::close,  ::read,   ::pread,  ::write,
-                                    ::lseek,  ::fstat,  realStat, ::fsync,  ::fchmod,
+constexpr SystemCalls kRealCalls = {realOpen, ::close,  ::read,   ::pread, ::write,
+                                    ::lseek,  ::fstat,  realStat, ::fsync, ::fchmod,
                                     ::unlink, ::rename, ::link};
 
 bool fail(int code) {
