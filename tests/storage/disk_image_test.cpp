@@ -94,6 +94,9 @@ std::vector<ContainerCase> containerCases() {
   };
 }
 
+// Failures name the case, not its bytes.
+void PrintTo(const ContainerCase& c, std::ostream* out) { *out << c.name; }
+
 class EveryContainer : public testing::TestWithParam<ContainerCase> {};
 
 // The extents hold exactly the file's bytes, in order, outside the header;

@@ -238,6 +238,9 @@ std::vector<FaultCase> faultCases() {
   };
 }
 
+// Failures name the case, not its bytes.
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+
 class BrokenImage : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(BrokenImage, EndsInItsMessage) {

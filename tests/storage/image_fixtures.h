@@ -19,13 +19,13 @@ bool runningUnderCi();
 
 // Skips the test when the image tools are missing; under CI=true their
 // absence fails it instead, so that a machine without them cannot pass.
-#define REQUIRE_IMAGE_TOOLS()                                                           \
-  do {                                                                                  \
-    const std::string missingTool = missingImageTool();                                 \
-    if (!missingTool.empty()) {                                                         \
-      if (runningUnderCi()) FAIL() << missingTool << " is missing (install it: CI)";    \
-      GTEST_SKIP() << missingTool << " is not installed; the disk-image tests need it"; \
-    }                                                                                   \
+#define REQUIRE_IMAGE_TOOLS()                                                                \
+  do {                                                                                       \
+    const std::string missingTool = missingImageTool();                                      \
+    if (!missingTool.empty()) {                                                              \
+      if (runningUnderCi()) FAIL() << missingTool << " is missing; CI must run these tests"; \
+      GTEST_SKIP() << missingTool << " is not installed; the disk-image tests need it";      \
+    }                                                                                        \
   } while (false)
 
 struct FixtureFile {

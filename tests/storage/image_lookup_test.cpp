@@ -86,6 +86,9 @@ std::vector<LookupCase> lookupCases() {
   };
 }
 
+// Failures name the case, not its bytes.
+void PrintTo(const LookupCase& c, std::ostream* out) { *out << c.name; }
+
 class Lookup : public testing::TestWithParam<LookupCase> {};
 
 TEST_P(Lookup, TakesTheFileFromTheRightDirectory) {
