@@ -44,8 +44,6 @@ void place(const std::uint8_t* entry, const Container& disk, Pc98Partition& part
 }  // namespace
 
 std::vector<Pc98Partition> readPartitionTable(const ImageHandle& image, const Container& disk) {
-  if (disk.sectorSize == 0 || disk.heads == 0 || disk.sectorsPerTrack == 0)
-    badImage("the " + disk.name + " image gives no disk geometry for a partition table");
   const std::uint64_t tableEnd = disk.sectorSize + kEntries * kEntrySize;
   if (disk.diskSize < tableEnd)
     badImage("the disk (" + number(disk.diskSize) + " bytes) is too small for a partition table");

@@ -20,6 +20,7 @@ struct Pc98Partition {
   std::string fault;
 };
 
-// The used entries (type byte not zero), in table order. Throws ImageError
-// when the container gives no geometry or the disk is too small for a table.
+// The used entries (type byte not zero), in table order, on a disk whose
+// container gives its geometry. Throws ImageError when the disk is too small
+// for a table.
 std::vector<Pc98Partition> readPartitionTable(const ImageHandle& image, const Container& disk);

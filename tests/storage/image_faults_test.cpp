@@ -167,6 +167,15 @@ std::vector<FaultCase> faultCases() {
       {"D88MissingSector", "d.d88", d88([](std::string& b) { b[kD88Track0 + 528 + 2] = 9; }),
        "D88: the disk has no sector C 0 H 0 R 3 (sector 2)"},
       // The PC-98 partition table.
+      {"DiskTooSmallForTable", "h.hdi",
+       [] {
+         std::string bytes(32 + 256, '\0');
+         for (const std::size_t at : {12u, 16u}) putLe32(bytes, at, 256);
+         for (const std::size_t at : {20u, 24u, 28u}) putLe32(bytes, at, 1);
+         putLe32(bytes, 8, 32);
+         return bytes;
+       },
+       "the disk (256 bytes) is too small for a partition table"},
       {"TableEmpty", "h.hdi", hdi([](std::string& b) { b[kHdiEntry] = 0; }),
        "no FAT file system at the disk's start (FAT boot sector: bytes per sector 0 is not 256, "
        "512, 1024 or 2048), and its partition table lists no partition"},
