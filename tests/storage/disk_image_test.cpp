@@ -19,28 +19,28 @@ const std::string kSave = patternBytes(75000, 2);
 // A volume whose KVDATA.Q8 lies in two pieces (it fills a deleted file's
 // clusters and goes on behind KEEP.BIN) and whose GAME/SAVEDATA.Q8 sits in a
 // subdirectory; sub.q8 is given in lower case, so mtools adds a long name.
-VolumeSpec gameVolume(std::uint32_t sectorSize, int fatBits, std::uint32_t kilobytes,
-                      std::uint32_t sectorsPerCluster, const std::string& media) {
-  VolumeSpec spec;
-  spec.sectorSize = sectorSize;
-  spec.fatBits = fatBits;
-  spec.kilobytes = kilobytes;
-  spec.sectorsPerCluster = sectorsPerCluster;
+VolumeRecipe gameVolume(std::uint32_t sectorSize, int fatBits, std::uint32_t kilobytes,
+                        std::uint32_t sectorsPerCluster, const std::string& media) {
+  VolumeRecipe recipe;
+  recipe.sectorSize = sectorSize;
+  recipe.fatBits = fatBits;
+  recipe.kilobytes = kilobytes;
+  recipe.sectorsPerCluster = sectorsPerCluster;
   // Whole sectors of entries: mtools rounds a part sector down, DOS up.
-  spec.rootEntries = sectorSize == 512 ? 224 : sectorSize == 1024 ? 192 : 256;
-  spec.media = media;
-  spec.files = {{"FILLER.TMP", patternBytes(9000, 3), true},
-                {"KEEP.BIN", patternBytes(5000, 4)},
-                {"KVDATA.Q8", kBase},
-                {"GAME/SAVEDATA.Q8", kSave},
-                {"GAME/sub.q8", patternBytes(100, 5)}};
-  return spec;
+  recipe.rootEntries = sectorSize == 512 ? 224 : sectorSize == 1024 ? 192 : 256;
+  recipe.media = media;
+  recipe.files = {{"FILLER.TMP", patternBytes(9000, 3), true},
+                  {"KEEP.BIN", patternBytes(5000, 4)},
+                  {"KVDATA.Q8", kBase},
+                  {"GAME/SAVEDATA.Q8", kSave},
+                  {"GAME/sub.q8", patternBytes(100, 5)}};
+  return recipe;
 }
 
 struct ContainerCase {
   const char* name;
   const char* fileName;
-  VolumeSpec volume;
+  VolumeRecipe volume;
   std::function<WrappedImage(const std::string& volume)> wrap;
 };
 
@@ -50,12 +50,12 @@ std::function<WrappedImage(const std::string&)> onHardDisk(
 }
 
 std::vector<ContainerCase> containerCases() {
-  const VolumeSpec pc98TwoHd = gameVolume(1024, 12, 1232, 1, "0xFE");
-  const VolumeSpec pcAtTwoHd = gameVolume(512, 12, 1440, 1, "0xF0");
-  const VolumeSpec pc98TwoDd = gameVolume(512, 12, 640, 2, "0xFB");
-  const VolumeSpec hardDisk512 = gameVolume(512, 16, 8192, 1, "0xF8");
-  const VolumeSpec hardDisk1024 = gameVolume(1024, 16, 8192, 1, "0xF8");
-  const VolumeSpec hardDisk2048 = gameVolume(2048, 12, 4096, 1, "0xF8");
+  const VolumeRecipe pc98TwoHd = gameVolume(1024, 12, 1232, 1, "0xFE");
+  const VolumeRecipe pcAtTwoHd = gameVolume(512, 12, 1440, 1, "0xF0");
+  const VolumeRecipe pc98TwoDd = gameVolume(512, 12, 640, 2, "0xFB");
+  const VolumeRecipe hardDisk512 = gameVolume(512, 16, 8192, 1, "0xF8");
+  const VolumeRecipe hardDisk1024 = gameVolume(1024, 16, 8192, 1, "0xF8");
+  const VolumeRecipe hardDisk2048 = gameVolume(2048, 12, 4096, 1, "0xF8");
   return {
       {"Raw1232k", "game.hdm", pc98TwoHd, rawImage},
       {"Raw1440k", "game.xdf", pcAtTwoHd, rawImage},

@@ -20,11 +20,11 @@ constexpr std::size_t kSector = 512;
 constexpr std::size_t kRoot = 5 * kSector;
 
 const std::string& faultVolume() {
-  VolumeSpec spec;
-  spec.kilobytes = 256;
-  spec.rootEntries = 64;
-  spec.files = {{"KVDATA.Q8", patternBytes(3000, 7)}, {"GAME/SAVEDATA.Q8", patternBytes(900, 8)}};
-  return fatVolume(spec);
+  VolumeRecipe recipe;
+  recipe.kilobytes = 256;
+  recipe.rootEntries = 64;
+  recipe.files = {{"KVDATA.Q8", patternBytes(3000, 7)}, {"GAME/SAVEDATA.Q8", patternBytes(900, 8)}};
+  return fatVolume(recipe);
 }
 
 void setFat12(std::string& volume, std::size_t fat, std::uint32_t cluster, std::uint32_t value) {

@@ -57,25 +57,26 @@ class Scratch {
   std::string path_;
 };
 
-std::string specKey(const VolumeSpec& spec) {
-  std::string key = std::to_string(spec.sectorSize) + "/" + std::to_string(spec.fatBits) + "/" +
-                    std::to_string(spec.kilobytes) + "/" + std::to_string(spec.sectorsPerCluster) +
-                    "/" + std::to_string(spec.rootEntries) + "/" + spec.media;
-  for (const FixtureFile& file : spec.files)
+std::string recipeKey(const VolumeRecipe& recipe) {
+  std::string key = std::to_string(recipe.sectorSize) + "/" + std::to_string(recipe.fatBits) + "/" +
+                    std::to_string(recipe.kilobytes) + "/" +
+                    std::to_string(recipe.sectorsPerCluster) + "/" +
+                    std::to_string(recipe.rootEntries) + "/" + recipe.media;
+  for (const FixtureFile& file : recipe.files)
     key += "|" + file.path + (file.temporary ? "~" : "") + ":" + file.bytes;
   return key;
 }
 
-std::string buildVolume(const VolumeSpec& spec) {
+std::string buildVolume(const VolumeRecipe& recipe) {
   const Scratch scratch;
-  scratch.run(toolPath("mkfs.fat") + " -C -S " + std::to_string(spec.sectorSize) + " -F " +
-              std::to_string(spec.fatBits) + " -s " + std::to_string(spec.sectorsPerCluster) +
-              " -f 2 -R 1 -r " + std::to_string(spec.rootEntries) + " -M " + spec.media +
-              " --invariant vol.img " + std::to_string(spec.kilobytes));
+  scratch.run(toolPath("mkfs.fat") + " -C -S " + std::to_string(recipe.sectorSize) + " -F " +
+              std::to_string(recipe.fatBits) + " -s " + std::to_string(recipe.sectorsPerCluster) +
+              " -f 2 -R 1 -r " + std::to_string(recipe.rootEntries) + " -M " + recipe.media +
+              " --invariant vol.img " + std::to_string(recipe.kilobytes));
   const std::string mtools = std::filesystem::path(toolPath("mcopy")).parent_path().string() + "/";
   std::vector<std::string> made;
   std::string pendingDelete;
-  for (const FixtureFile& file : spec.files) {
+  for (const FixtureFile& file : recipe.files) {
     for (std::size_t slash = file.path.find('/'); slash != std::string::npos;
          slash = file.path.find('/', slash + 1)) {
       const std::string directory = file.path.substr(0, slash);
@@ -137,12 +138,12 @@ bool runningUnderCi() {
   return ci != nullptr && (std::string(ci) == "true" || std::string(ci) == "1");
 }
 
-const std::string& fatVolume(const VolumeSpec& spec) {
+const std::string& fatVolume(const VolumeRecipe& recipe) {
   static std::map<std::string, std::string> built;
-  const std::string key = specKey(spec);
+  const std::string key = recipeKey(recipe);
   const auto found = built.find(key);
   if (found != built.end()) return found->second;
-  return built.emplace(key, buildVolume(spec)).first->second;
+  return built.emplace(key, buildVolume(recipe)).first->second;
 }
 
 std::string fileFromVolume(const std::string& volume, const std::string& path) {

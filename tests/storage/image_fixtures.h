@@ -37,7 +37,7 @@ struct FixtureFile {
 };
 
 // What mkfs.fat is asked for; a volume of kilobytes 1024-byte blocks.
-struct VolumeSpec {
+struct VolumeRecipe {
   std::uint32_t sectorSize = 512;
   int fatBits = 12;
   std::uint32_t kilobytes = 1440;
@@ -47,8 +47,8 @@ struct VolumeSpec {
   std::vector<FixtureFile> files;  // copied in order; directories are made first
 };
 
-// The volume's bytes; built once per spec and run.
-const std::string& fatVolume(const VolumeSpec& spec);
+// The volume's bytes; built once per recipe and run.
+const std::string& fatVolume(const VolumeRecipe& recipe);
 
 // mcopy's copy of the file at path from the volume's bytes.
 std::string fileFromVolume(const std::string& volume, const std::string& path);

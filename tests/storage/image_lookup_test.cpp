@@ -12,13 +12,13 @@ namespace {
 
 // KVDATA.Q8 in the root, GAME and GAME2; SAVEDATA.Q8 only two levels down.
 const std::string& directoriesVolume() {
-  VolumeSpec spec;
-  spec.files = {{"KVDATA.Q8", patternBytes(700, 1)},
-                {"GAME/KVDATA.Q8", patternBytes(800, 2)},
-                {"GAME2/KVDATA.Q8", patternBytes(900, 3)},
-                {"GAME2/SUB.Q8", patternBytes(100, 4)},
-                {"GAME/DEEP/SAVEDATA.Q8", patternBytes(600, 5)}};
-  return fatVolume(spec);
+  VolumeRecipe recipe;
+  recipe.files = {{"KVDATA.Q8", patternBytes(700, 1)},
+                  {"GAME/KVDATA.Q8", patternBytes(800, 2)},
+                  {"GAME2/KVDATA.Q8", patternBytes(900, 3)},
+                  {"GAME2/SUB.Q8", patternBytes(100, 4)},
+                  {"GAME/DEEP/SAVEDATA.Q8", patternBytes(600, 5)}};
+  return fatVolume(recipe);
 }
 
 struct LookupCase {
@@ -115,13 +115,13 @@ std::string lookupName(const testing::TestParamInfo<LookupCase>& param) { return
 
 INSTANTIATE_TEST_SUITE_P(Directories, Lookup, testing::ValuesIn(lookupCases()), lookupName);
 
-VolumeSpec smallVolume(std::vector<FixtureFile> files) {
-  VolumeSpec spec;
-  spec.kilobytes = 256;
-  spec.rootEntries = 64;
-  spec.media = "0xF8";
-  spec.files = std::move(files);
-  return spec;
+VolumeRecipe smallVolume(std::vector<FixtureFile> files) {
+  VolumeRecipe recipe;
+  recipe.kilobytes = 256;
+  recipe.rootEntries = 64;
+  recipe.media = "0xF8";
+  recipe.files = std::move(files);
+  return recipe;
 }
 
 std::string firstMessage(const std::string& image, const ImageChoice& choice,

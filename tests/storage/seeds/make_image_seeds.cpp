@@ -21,14 +21,14 @@ std::uint8_t selector(Extension extension, int names = 0, bool gameDirectory = f
 // A volume cut down to the sectors that its few files use, so that the
 // fuzzer works on a few KB instead of the 40 KB mkfs.fat makes at least.
 std::string tinyVolume(std::uint32_t sectorSize) {
-  VolumeSpec spec;
-  spec.sectorSize = sectorSize;
-  spec.kilobytes = 40;
-  spec.rootEntries = sectorSize / 32;
-  spec.files = {{"KVDATA.Q8", patternBytes(sectorSize + 100, 1)},
-                {"GAME/SAVEDATA.Q8", patternBytes(300, 2)},
-                {"GAME/SUB.Q8", patternBytes(40, 3)}};
-  std::string volume = fatVolume(spec);
+  VolumeRecipe recipe;
+  recipe.sectorSize = sectorSize;
+  recipe.kilobytes = 40;
+  recipe.rootEntries = sectorSize / 32;
+  recipe.files = {{"KVDATA.Q8", patternBytes(sectorSize + 100, 1)},
+                  {"GAME/SAVEDATA.Q8", patternBytes(300, 2)},
+                  {"GAME/SUB.Q8", patternBytes(40, 3)}};
+  std::string volume = fatVolume(recipe);
   // Boot sector, two FATs of one sector, one of root directory, then the
   // clusters 2 to 6: KVDATA.Q8 (two), GAME, SAVEDATA.Q8, SUB.Q8.
   const std::uint32_t sectors = 1 + 2 + 1 + 5;
