@@ -176,6 +176,55 @@ std::string partitionList(const std::vector<Pc98Partition>& partitions) {
   return list;
 }
 
+// True when the partition's FAT volume holds the first name where the choice
+// looks for it.
+bool partitionHolds(const ImageHandle& image, const Container& disk, const Pc98Partition& partition,
+                    const std::vector<std::string>& names, const ImageChoice& choice,
+                    const std::string& imageName) {
+  return inPartition(image, disk, partition, [&](const Volume& volume) {
+    try {
+      volume.file(chooseDirectory(volume, names.front(), choice), fileName(names.front()),
+                  imageName);
+      return true;
+    } catch (const ImageError& error) {
+      if (error.ioCode != kIoNotFound) throw;
+      return false;
+    }
+  });
+}
+
+// The partitions that hold the first name. Partitions without a FAT volume
+// are passed over; a disk with none at all is refused with the first fault.
+std::vector<Pc98Partition> partitionsHolding(const ImageHandle& image, const Container& disk,
+                                             const std::vector<Pc98Partition>& partitions,
+                                             const std::vector<std::string>& names,
+                                             const ImageChoice& choice,
+                                             const std::string& imageName) {
+  std::vector<Pc98Partition> holding;
+  std::string firstFault;
+  bool anyVolume = false;
+  for (const Pc98Partition& partition : partitions) {
+    const std::string fault =
+        partition.fault.empty()
+            ? bootSectorFault(image, disk, partition.start, partition.size, "the partition")
+            : partition.fault;
+    if (!fault.empty()) {
+      if (firstFault.empty())
+        firstFault = partition.fault.empty()
+                         ? "partition " + number(static_cast<std::uint64_t>(partition.number))
+                                              .append(": ")
+                                              .append(fault)
+                         : fault;
+      continue;
+    }
+    anyVolume = true;
+    if (partitionHolds(image, disk, partition, names, choice, imageName))
+      holding.push_back(partition);
+  }
+  if (!anyVolume) badImage(firstFault);
+  return holding;
+}
+
 std::vector<ImageFile> filesOnPartitionedDisk(const ImageHandle& image, const Container& disk,
                                               const std::string& diskFault,
                                               const std::vector<std::string>& names,
@@ -194,34 +243,8 @@ std::vector<ImageFile> filesOnPartitionedDisk(const ImageHandle& image, const Co
     notFound("no partition " + number(static_cast<std::uint64_t>(choice.partition)) +
              " (the table lists " + partitionList(partitions) + ")");
   }
-  // Partitions without a FAT volume or without the file are passed over.
-  std::vector<Pc98Partition> holding;
-  std::string firstFault;
-  bool anyVolume = false;
-  for (const Pc98Partition& partition : partitions) {
-    const std::string where = "partition " + number(static_cast<std::uint64_t>(partition.number));
-    const std::string fault =
-        partition.fault.empty()
-            ? bootSectorFault(image, disk, partition.start, partition.size, "the partition")
-            : partition.fault;
-    if (!fault.empty()) {
-      if (firstFault.empty()) firstFault = partition.fault.empty() ? where + ": " + fault : fault;
-      continue;
-    }
-    anyVolume = true;
-    const bool holds = inPartition(image, disk, partition, [&](const Volume& volume) {
-      try {
-        volume.file(chooseDirectory(volume, names.front(), choice), fileName(names.front()),
-                    imageName);
-        return true;
-      } catch (const ImageError& error) {
-        if (error.ioCode != kIoNotFound) throw;
-        return false;
-      }
-    });
-    if (holds) holding.push_back(partition);
-  }
-  if (!anyVolume) badImage(firstFault);
+  const std::vector<Pc98Partition> holding =
+      partitionsHolding(image, disk, partitions, names, choice, imageName);
   if (holding.empty()) {
     const std::string& name = names.front();
     notFound("no " + name + (choice.directory ? " in directory " + *choice.directory : "") +

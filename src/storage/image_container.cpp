@@ -316,7 +316,7 @@ Container readContainer(const ImageHandle& image) {
   const Hint hint = hintOf(image.path());
   if (hasNhdSignature(head)) return readNhd(head, image.size());
   if (looksLikeD88(head, image.size())) return readD88(image, head);
-  const bool fdiLike = head.size() >= kFdiHeaderSize && le32(&head[0]) == 0 &&
+  const bool fdiLike = head.size() >= kFdiHeaderSize && le32(head.data()) == 0 &&
                        le32(&head[8]) >= kFdiHeaderSize && le32(&head[12]) != 0 &&
                        le32(&head[16]) != 0;
   if (fdiLike) return readFdi(head, image.size(), hint);
