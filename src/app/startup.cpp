@@ -8,6 +8,7 @@
 #include "data/data_state.h"
 #include "data/file_names.h"
 #include "data/loader.h"
+#include "data/recovery.h"
 #include "data/skill_names.h"
 #include "page/roster_state.h"
 #include "roster/loop.h"
@@ -97,6 +98,8 @@ int runEditor(const std::vector<std::string>& arguments, ScreenBackend& backend,
     haltProgram(0);
   } catch (const ProgramHalt& halt) {
     report = halt.report;
+    // The STOP key ended the session: its unsaved changes are kept first.
+    if (halt.exitCode == kStopKeyExitCode) report += writeRecoveryIfUnsaved();
     return halt.exitCode;
   }
 }

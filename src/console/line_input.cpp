@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -53,8 +54,9 @@ void eraseOnScreen(const EchoedChar& typed) {
 
 class LineEditor {
  public:
-  // Reads keys until RETURN and gives the typed line.
-  std::string read() {
+  // Reads keys until RETURN and gives the typed line; nullopt for ESC on an
+  // empty line, which leaves the prompt.
+  std::optional<std::string> read() {
     for (;;) {
       const std::uint8_t key = nextByte();
       if (key == kKeyReturn) {
@@ -66,6 +68,7 @@ class LineEditor {
       } else if (key == kKeyBs) {
         eraseLast();
       } else if (key == kKeyEsc) {
+        if (typed_.empty()) return std::nullopt;
         while (!typed_.empty()) eraseLast();
       } else if (key >= kKeySpace) {
         type(key);
@@ -166,12 +169,17 @@ void resetLineInput() {
   pendingPosition = 0;
 }
 
-std::optional<std::int32_t> readNumber() {
+NumberInput readNumber() {
   for (;;) {
     while (pendingPosition < pendingLine.size() && !isWordByte(pendingLine[pendingPosition]))
       ++pendingPosition;
     if (pendingPosition < pendingLine.size()) break;
-    pendingLine = LineEditor{}.read();
+    std::optional<std::string> line = LineEditor{}.read();
+    if (!line) {
+      resetLineInput();
+      return {std::nullopt, true};
+    }
+    pendingLine = std::move(*line);
     pendingPosition = 0;
   }
   const std::size_t start = pendingPosition;
@@ -182,5 +190,5 @@ std::optional<std::int32_t> readNumber() {
   // A word that is no number drops the rest of its line: the caller refuses
   // the answer, and nothing typed after it is taken as the next one.
   if (!number) resetLineInput();
-  return number;
+  return {number, false};
 }

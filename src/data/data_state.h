@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "data/file_state.h"
 #include "data/layout.h"
 #include "data/record.h"
+#include "data/undo_history.h"
 
 struct DataState {
   // records[i][side], i from 1 to kMaxRecordCount, side 1 or 2; index 0 unused.
@@ -25,6 +27,13 @@ struct DataState {
   std::string mainFileName;
   std::string secondFileName;
   bool modified;
+
+  // What each side's file holds, as far as this session knows (by side).
+  SideOnFile onFile[3];
+  UndoHistory history;
+  // The recovery file found at start-up belongs to other files or is
+  // damaged: this session leaves it alone.
+  bool keepRecoveryFile;
 };
 
 extern DataState dataState;

@@ -23,21 +23,19 @@ bool equalIgnoringAsciiCase(const std::string& a, const std::string& b) {
          });
 }
 
-// The same name written alike ("./kvdata.q8" and "kvdata.q8"), or two names
-// of one existing file (an absolute path, a hard link).
-bool sameName(const std::string& a, const std::string& b) {
-  namespace fs = std::filesystem;
-  return fs::path(a).lexically_normal() == fs::path(b).lexically_normal() || sameFile(a, b);
-}
-
 bool isTaken(const std::string& candidate, const std::vector<std::string>& files,
              const std::vector<std::string>& chosen) {
-  auto hit = [&](const std::string& name) { return sameName(candidate, name); };
+  auto hit = [&](const std::string& name) { return namesSameFile(candidate, name); };
   return std::any_of(files.begin(), files.end(), hit) ||
          std::any_of(chosen.begin(), chosen.end(), hit);
 }
 
 }  // namespace
+
+bool namesSameFile(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  return fs::path(a).lexically_normal() == fs::path(b).lexically_normal() || sameFile(a, b);
+}
 
 std::string resolveDataFileName(const std::string& name) {
   if (exists(name) || name.find('/') != std::string::npos) return name;

@@ -14,6 +14,10 @@ constexpr char kSaveDataFileName[] = "savedata.q8";
 // game's files often come from a disk image in upper case (KVDATA.Q8).
 std::string resolveDataFileName(const std::string& name);
 
+// The same name written alike ("./kvdata.q8" and "kvdata.q8"), or two names
+// of one existing file (an absolute path, a hard link).
+bool namesSameFile(const std::string& a, const std::string& b);
+
 // The main file of the mode in force (kvdata.q8 or savedata.q8), resolved.
 std::string mainDataFileName();
 

@@ -3,11 +3,13 @@
 #include "data/loader.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/os/files.h"
 #include "console/os/runtime.h"
 #include "data/data_state.h"
+#include "data/file_state.h"
 #include "data/layout.h"
 #include "data/record.h"
 
@@ -83,4 +85,5 @@ void loadDataFile(const std::string& fileName, int side) {
   // No empty record: the side is full, one past its last record.
   if (dataState.firstEmpty[side] == 0)
     dataState.firstEmpty[side] = static_cast<std::uint16_t>(count + 1);
+  noteSideOnFile(side, {std::move(sectionA), std::move(sectionB)}, false);
 }

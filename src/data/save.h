@@ -12,5 +12,19 @@ enum class SaveFailure { None, DiskFull, NotWritable, Missing, OtherFileSystem, 
 // record sections of the layout in force written into it. The old content
 // gets backupName first; an empty backupName leaves every backup alone (a
 // later save of a session keeps its first save's backup). On failure the
-// file keeps its previous content and no temporary file is left.
+// file keeps its previous content and no temporary file is left; on
+// success the side counts as saved (data/file_state.h).
 SaveFailure saveDataFile(const std::string& fileName, int side, const std::string& backupName);
+
+// Saves the files loaded as one save: the main file (named again, with its
+// case resolved) from side 1, then the second file from side 2, each with
+// the backup name chooseBackupNames gives it. Only what is still unsaved is
+// written: a side this session has written and not changed since is left
+// alone (unless the same file was just written from the other side, which
+// it then follows, as it always did), so that a retry after a failure
+// writes only the rest. Only a file's first save in the session makes its
+// backup, which so keeps the file as it was loaded. Stops at the first
+// failure, so that the second file is not written after the main one
+// failed. When every file is saved, modified is cleared and the recovery
+// file removed.
+SaveFailure saveAll();

@@ -24,6 +24,13 @@ EditorTexts buildEditorTexts() {
   texts.fameLabel = toSjis("勇名");
   texts.acquisitionTypeLabel = toSjis("能力習得タイプ");
 
+  texts.sexItem = toSjis("性別");
+  texts.parentItem = toSjis("親");
+  texts.faceItem = toSjis("顔");
+  texts.acquisitionTypeItem = toSjis("順序");
+  texts.skillsItem = toSjis("特殊");
+  texts.formationsItem = toSjis("陣形");
+
   texts.sexPrompt = toSjis("性別：[1]男 [2]女");
   texts.male = toSjis("男");
   texts.female = toSjis("女");

@@ -21,6 +21,15 @@ struct EditorTexts {
   std::string fameLabel;
   std::string acquisitionTypeLabel;  // differs from its menu text 順序
 
+  // The names of the other items, as the menu writes them; an undo names
+  // the item that made the change (numeric items by their labels above).
+  std::string sexItem;
+  std::string parentItem;
+  std::string faceItem;
+  std::string acquisitionTypeItem;
+  std::string skillsItem;
+  std::string formationsItem;
+
   std::string sexPrompt;  // 17 bytes
   std::string male;
   std::string female;

@@ -46,7 +46,7 @@ void editSex() {
 void editAge() {
   const EditorTexts& texts = editorTexts();
   writeText(texts.agePrompt);
-  const auto age = readNumber();
+  const auto age = readNumber().number;
   toMessageLine();
   if (!age || *age < kLowestAge || *age > kHighestAge) return;
   recordUnderCursor().ageCode = static_cast<std::uint8_t>(kAgeBase - *age);
@@ -59,7 +59,7 @@ void editAge() {
 void editParent() {
   const EditorTexts& texts = editorTexts();
   writeText(texts.parentPrompt);
-  const auto n = readNumber();
+  const auto n = readNumber().number;
   toMessageLine();
   // The message follows the blanking, from column 44.
   writeText(texts.promptBlank);
@@ -87,7 +87,7 @@ void editParent() {
 void editFace() {
   const EditorTexts& texts = editorTexts();
   writeText(texts.facePrompt);
-  const auto n = readNumber();
+  const auto n = readNumber().number;
   toMessageLine();
   writeText(texts.promptBlank);
   if (!n || !isFaceNumber(*n)) return;

@@ -41,14 +41,24 @@ struct MenuItem {
   int page;  // 0 or 1
   std::uint8_t key;
   void (*run)();
+  std::string EditorTexts::*name;
 };
 
 constexpr MenuItem kMenuItems[] = {
-    {0, '1', editSex},        {0, '2', editCompatibility}, {0, '3', editAge},
-    {0, '4', editSoldiers},   {0, '5', editWar},           {0, '6', editIntellect},
-    {0, '7', editPolitics},   {0, '8', editCharm},         {1, '1', editParent},
-    {1, '2', editFace},       {1, '3', editFame},          {1, '4', editAcquisitionType},
-    {1, '5', editSkillSlots}, {1, '6', editFormations},
+    {0, '1', editSex, &EditorTexts::sexItem},
+    {0, '2', editCompatibility, &EditorTexts::compatibilityLabel},
+    {0, '3', editAge, &EditorTexts::ageLabel},
+    {0, '4', editSoldiers, &EditorTexts::soldiersLabel},
+    {0, '5', editWar, &EditorTexts::warLabel},
+    {0, '6', editIntellect, &EditorTexts::intellectLabel},
+    {0, '7', editPolitics, &EditorTexts::politicsLabel},
+    {0, '8', editCharm, &EditorTexts::charmLabel},
+    {1, '1', editParent, &EditorTexts::parentItem},
+    {1, '2', editFace, &EditorTexts::faceItem},
+    {1, '3', editFame, &EditorTexts::fameLabel},
+    {1, '4', editAcquisitionType, &EditorTexts::acquisitionTypeItem},
+    {1, '5', editSkillSlots, &EditorTexts::skillsItem},
+    {1, '6', editFormations, &EditorTexts::formationsItem},
 };
 
 const MenuItem* findItem(int page, std::uint8_t key) {
@@ -59,7 +69,7 @@ const MenuItem* findItem(int page, std::uint8_t key) {
 
 }  // namespace
 
-std::uint8_t editMenu() {
+MenuOutcome editMenu() {
   const EditorTexts& texts = editorTexts();
   int page = 0;
   std::uint8_t key = 0;
@@ -70,10 +80,10 @@ std::uint8_t editMenu() {
     if (const MenuItem* item = findItem(page, key)) {
       // One item ends the menu.
       item->run();
-      return key;
+      return {key, &(texts.*item->name)};
     }
     if (key == '0') page = 1 - page;
     toMessageLine();
   } while (key != kKeyEsc);
-  return key;
+  return {key, nullptr};
 }

@@ -15,7 +15,7 @@ std::uint16_t editNumber(const std::string& label, std::uint16_t bound, std::uin
   writeText(label);
   writeText(texts.colon);
   // Text that is no number is refused like a number out of range.
-  const auto number = readNumber();
+  const auto number = readNumber().number;
   toMessageLine();
   if (!number || *number < 0 || *number >= bound) return oldValue;
   writeText(label);

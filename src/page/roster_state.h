@@ -22,3 +22,6 @@ void resetRosterState();
 int cursorEntry();
 // The record under the cursor: currentPage * 10 + cursorEntry().
 int cursorRecord();
+// Puts the cursor on entry 1 to 10 of the page shown.
+void setCursorEntry(int entry);
+void clearMarks();

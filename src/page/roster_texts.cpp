@@ -35,6 +35,21 @@ RosterTexts buildRosterTexts() {
   texts.targetFullBefore = toSjis("コピー先が一杯です。");
   texts.targetFullAfter = toSjis("件コピーできません");
   texts.dataChanged = toSjis("データが変更されています。");
+  texts.undone = toSjis("元に戻しました（");
+  texts.redone = toSjis("やり直しました（");
+  texts.changeNumber = " #";
+  texts.changeEnd = toSjis("）");
+  texts.nothingToUndo = toSjis("元に戻す操作はありません");
+  texts.nothingToRedo = toSjis("やり直す操作はありません");
+  texts.copyLabel = toSjis("コピー");
+  texts.deleteLabel = toSjis("削除");
+  texts.restoreLabel = toSjis("復元");
+  texts.recoveryQuestion = toSjis("前回セーブされなかった変更があります。復元しますか？[y/n]");
+  texts.recoveryRestored = toSjis("前回の変更を復元しました");
+  texts.recoveryDiscarded = toSjis("前回の変更を破棄しました");
+  texts.recoveryDamaged = toSjis("は壊れています。使わずに残します");
+  texts.recoveryUnreadable = toSjis("を読めません。使わずに残します");
+  texts.recoveryOtherFiles = toSjis("は今のファイルと合いません。使わずに残します");
   return texts;
 }
 

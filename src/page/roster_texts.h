@@ -31,6 +31,27 @@ struct RosterTexts {
   std::string targetFullAfter;
 
   std::string dataChanged;  // 26 bytes, before the offer to save
+
+  // Undo and redo: "元に戻しました（" label " #" record "）", and the same with
+  // "やり直しました（"; each at most 69 bytes with the longest label.
+  std::string undone;
+  std::string redone;
+  std::string changeNumber;  // " #"
+  std::string changeEnd;     // "）"
+  std::string nothingToUndo;
+  std::string nothingToRedo;
+  std::string copyLabel;
+  std::string deleteLabel;
+  std::string restoreLabel;
+
+  // The recovery file at start-up; the reasons to leave one alone follow
+  // its name.
+  std::string recoveryQuestion;  // 57 bytes
+  std::string recoveryRestored;
+  std::string recoveryDiscarded;
+  std::string recoveryDamaged;
+  std::string recoveryUnreadable;
+  std::string recoveryOtherFiles;
 };
 
 const RosterTexts& rosterTexts();

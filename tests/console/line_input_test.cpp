@@ -66,7 +66,7 @@ class ReadNumber : public testing::Test {
 TEST_F(ReadNumber, EchoesTheLineAndEndsItWithCrLf) {
   writeText("N:");
   keys.type(keyBytes("42", kKeyReturn));
-  EXPECT_EQ(readNumber(), 42);
+  EXPECT_EQ(readNumber().number, 42);
   EXPECT_EQ(row(1, 1, 5), "N:42 ");
   EXPECT_EQ(cursorColumnInWindow(), 1);
   EXPECT_EQ(cursorRowInWindow(), 2);
@@ -74,32 +74,32 @@ TEST_F(ReadNumber, EchoesTheLineAndEndsItWithCrLf) {
 
 TEST_F(ReadNumber, TwoNumbersOnOneLineAnswerTwoPrompts) {
   keys.type(keyBytes(" 12   -34 ", kKeyReturn));
-  EXPECT_EQ(readNumber(), 12);
+  EXPECT_EQ(readNumber().number, 12);
   EXPECT_EQ(keys.keysLeft(), 0u);
-  EXPECT_EQ(readNumber(), -34);  // from the same line: the script is empty
+  EXPECT_EQ(readNumber().number, -34);  // from the same line: the script is empty
   keys.type(keyBytes('5', kKeyReturn));
-  EXPECT_EQ(readNumber(), 5);  // the blank rest of the line is skipped
+  EXPECT_EQ(readNumber().number, 5);  // the blank rest of the line is skipped
 }
 
 TEST_F(ReadNumber, BlankLinesAreSkippedAndEchoed) {
   keys.type(keyBytes(kKeyReturn, "   ", kKeyReturn, kKeyTab, " 7", kKeyReturn));
-  EXPECT_EQ(readNumber(), 7);
+  EXPECT_EQ(readNumber().number, 7);
   EXPECT_EQ(cursorRowInWindow(), 4);
   EXPECT_EQ(row(3, 1, 3), " 7 ");  // the TAB is no printable key
 }
 
 TEST_F(ReadNumber, NotANumberDropsTheRestOfItsLine) {
   keys.type(keyBytes("12a 9", kKeyReturn, '8', kKeyReturn));
-  EXPECT_EQ(readNumber(), std::nullopt);
-  EXPECT_EQ(readNumber(), 8);
+  EXPECT_EQ(readNumber().number, std::nullopt);
+  EXPECT_EQ(readNumber().number, 8);
   EXPECT_EQ(keys.keysLeft(), 0u);
 }
 
 TEST_F(ReadNumber, GoodWordBeforeABadOneStillCounts) {
   keys.type(keyBytes("3 x 4", kKeyReturn, '6', kKeyReturn));
-  EXPECT_EQ(readNumber(), 3);
-  EXPECT_EQ(readNumber(), std::nullopt);
-  EXPECT_EQ(readNumber(), 6);
+  EXPECT_EQ(readNumber().number, 3);
+  EXPECT_EQ(readNumber().number, std::nullopt);
+  EXPECT_EQ(readNumber().number, 6);
 }
 
 struct EditCase {
@@ -115,7 +115,7 @@ TEST_P(LineEditing, ValueAndEcho) {
   MemoryBackend keys;
   startConsole(keys);
   keys.type(GetParam().keys);
-  EXPECT_EQ(readNumber(), GetParam().value);
+  EXPECT_EQ(readNumber().number, GetParam().value);
   EXPECT_EQ(consoleScreen().rowBytes(1).substr(0, GetParam().echoed.size()), GetParam().echoed);
 }
 
@@ -147,7 +147,7 @@ TEST_F(ReadNumber, ReturnOnTheWindowsBottomRowScrolls) {
   moveCursor(1, 21);
   writeText("N:");
   keys.type(keyBytes('5', kKeyReturn));
-  EXPECT_EQ(readNumber(), 5);
+  EXPECT_EQ(readNumber().number, 5);
   EXPECT_EQ(row(22, 1, 4), "N:5 ");
   EXPECT_EQ(row(23, 1, 4), "    ");
   EXPECT_EQ(row(24, 1, 4), "    ");
@@ -157,7 +157,7 @@ TEST_F(ReadNumber, ReturnOnTheWindowsBottomRowScrolls) {
 
 TEST_F(ReadNumber, FullLineEchoWrapsAndStopsAtTheLimit) {
   keys.type(keyBytes(repeatedKey(124, kKeySpace), "123", kKeyReturn));
-  EXPECT_EQ(readNumber(), 12);
+  EXPECT_EQ(readNumber().number, 12);
   EXPECT_EQ(row(2, 44, 4), " 12 ");  // the 3 found the line full
 }
 
@@ -165,7 +165,7 @@ TEST_F(ReadNumber, BackspaceErasesAcrossTheWindowsRightEdge) {
   setWindow(11, 1, 20, 5);
   moveCursor(9, 1);
   keys.type(keyBytes("123", kKeyBs, kKeyBs, '4', kKeyReturn));
-  EXPECT_EQ(readNumber(), 14);
+  EXPECT_EQ(readNumber().number, 14);
   EXPECT_EQ(row(1, 19, 2), "14");
   EXPECT_EQ(row(2, 11, 1), " ");
 }
@@ -174,16 +174,16 @@ TEST_F(ReadNumber, BackspaceErasesAPairMovedPastTheRightEdge) {
   setWindow(11, 1, 20, 5);
   moveCursor(8, 1);
   keys.type(keyBytes("12", kAa, kKeyBs, '3', kKeyReturn));
-  EXPECT_EQ(readNumber(), 123);
+  EXPECT_EQ(readNumber().number, 123);
   EXPECT_EQ(row(1, 18, 3), "123");
   EXPECT_EQ(row(2, 11, 2), "  ");
 }
 
 TEST_F(ReadNumber, ResetLineInputForgetsTheRest) {
   keys.type(keyBytes("1 2", kKeyReturn, '3', kKeyReturn));
-  EXPECT_EQ(readNumber(), 1);
+  EXPECT_EQ(readNumber().number, 1);
   resetLineInput();
-  EXPECT_EQ(readNumber(), 3);
+  EXPECT_EQ(readNumber().number, 3);
 }
 
 TEST_F(ReadNumber, RunsOutOfKeysRatherThanHanging) {

@@ -196,8 +196,13 @@ TEST_P(SaveFaults, NothingIsLostAtAnyFailingCall) {
       EXPECT_TRUE(earlierWritten || !written) << file.name;
       earlierWritten = written;
     }
+    const bool mainWritten = readFileBytes(run.files[0].name) == run.files[0].newBytes;
     if (dataState.modified) {
-      EXPECT_EQ(shown, asShown(saveFailureText(failureFor(c.error))));
+      // Two files are one save: the message says which one was saved.
+      const SaveFailure failure = failureFor(c.error);
+      EXPECT_EQ(shown, asShown(run.files.size() == 2 && mainWritten
+                                   ? partialSaveText(run.files[0].name, run.files[1].name, failure)
+                                   : saveFailureText(failure)));
       // Once the calls work again, cleaning up works too.
       if (!c.fromThereOn) {
         EXPECT_FALSE(fileExists(kTempFileName));
@@ -206,10 +211,23 @@ TEST_P(SaveFaults, NothingIsLostAtAnyFailingCall) {
     } else {
       EXPECT_EQ(shown, asShown(saveTexts().saved));
     }
-    // The edits are still there, and the next save writes them.
-    EXPECT_EQ(run.save(), asShown(saveTexts().saved));
+    // The edits are still there, and the next save writes what is still
+    // unsaved: a file written before is not opened again, and every backup
+    // keeps the file as it was loaded.
+    std::vector<std::string> retried;
+    {
+      FaultInjection count({0, false, 0});
+      EXPECT_EQ(run.save(), asShown(saveTexts().saved));
+      retried = count.traceWithPaths();
+    }
     EXPECT_FALSE(dataState.modified);
-    for (const FileState& file : run.files) EXPECT_EQ(readFileBytes(file.name), file.newBytes);
+    EXPECT_EQ(
+        std::find(retried.begin(), retried.end(), "open " + run.files[0].name) == retried.end(),
+        mainWritten);
+    for (const FileState& file : run.files) {
+      EXPECT_EQ(readFileBytes(file.name), file.newBytes);
+      EXPECT_EQ(readFileBytes(file.backup), file.oldBytes);
+    }
     EXPECT_FALSE(fileExists(kTempFileName));
     EXPECT_FALSE(fileExists(kTempBackupName));
   }
@@ -268,7 +286,8 @@ TEST(SaveCalls, FollowTheCarefulOrder) {
       "unlink bak.$$$", "link kvdata.q8 bak.$$$",           // the backup first,
       "rename bak.$$$ kvdata.bak", "open .", "fsync", "close",  // flushed
       "rename tmp.$$$ kvdata.q8", "open .", "fsync", "close",   // then the new content
-      "close"};                                             // the file read
+      "close",                                              // the file read
+      "stat kvdata.q8", "unlink kvdata.q8.recover"};        // no recovery file left
   // clang-format on
   EXPECT_EQ(count.traceWithPaths(), expected);
 }
