@@ -186,6 +186,36 @@ TEST_F(ReadNumber, ResetLineInputForgetsTheRest) {
   EXPECT_EQ(readNumber().number, 3);
 }
 
+// ESC on an empty line leaves the prompt: no number, no CR LF; ESC after
+// text erases the text first. A word that is no number is not a cancel.
+TEST_F(ReadNumber, EscOnAnEmptyLineLeavesThePrompt) {
+  const struct {
+    std::string keys;
+    bool cancelled;
+  } cases[] = {{keyBytes(kKeyEsc), true},
+               {keyBytes("12", kAa, kKeyEsc, kKeyEsc), true},
+               {keyBytes(kKeyBs, kKeyEsc), true},
+               {keyBytes('x', kKeyReturn), false}};
+  for (const auto& c : cases) {
+    startConsole(keys);
+    moveCursor(5, 2);
+    keys.type(c.keys);
+    const NumberInput input = readNumber();
+    EXPECT_EQ(input.number, std::nullopt) << c.keys;
+    EXPECT_EQ(input.cancelled, c.cancelled) << c.keys;
+    EXPECT_EQ(keys.keysLeft(), 0u) << c.keys;
+    if (c.cancelled) {
+      EXPECT_EQ(cursorColumnInWindow(), 5) << c.keys;
+      EXPECT_EQ(cursorRowInWindow(), 2) << c.keys;
+      EXPECT_EQ(row(2, 5, 6), std::string(6, ' ')) << c.keys;
+    }
+  }
+  // The next number comes from a new line.
+  keys.type(keyBytes(kKeyEsc, '5', kKeyReturn));
+  EXPECT_TRUE(readNumber().cancelled);
+  EXPECT_EQ(readNumber().number, 5);
+}
+
 TEST_F(ReadNumber, RunsOutOfKeysRatherThanHanging) {
   keys.type("12");
   EXPECT_THROW(readNumber(), KeyScriptExhausted);

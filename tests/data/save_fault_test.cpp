@@ -249,6 +249,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveFaults, testing::ValuesIn(faultCases()),
                                   (c.fromThereOn ? "_fromThereOn" : "_once");
                          });
 
+// Side 1 saved, side 2 not: the message names both and why; the retry
+// writes only the second file, and kvdata.bak keeps the main file as it was
+// loaded. (The fourth rename is the one that puts sub.q8's new content in
+// place: two renames per file, the backup's first.)
+TEST(PartialSave, SaysWhichFileWasSavedAndTheRetryWritesOnlyTheOther) {
+  Scenario run(false);
+  std::string shown;
+  {
+    FaultInjection failing({4, false, ENOSPC, {"rename"}});
+    shown = run.save();
+  }
+  EXPECT_EQ(shown, asShown(sjis("kvdata.q8はセーブ済み、sub.q8は失敗（ディスクがいっぱいです）")));
+  EXPECT_TRUE(dataState.modified);
+  EXPECT_EQ(readFileBytes("kvdata.q8"), run.files[0].newBytes);
+  EXPECT_EQ(readFileBytes("sub.q8"), run.files[1].oldBytes);
+  std::vector<std::string> retried;
+  {
+    FaultInjection count({0, false, 0});
+    EXPECT_EQ(run.save(), asShown(saveTexts().saved));
+    retried = count.traceWithPaths();
+  }
+  EXPECT_EQ(std::count_if(retried.begin(), retried.end(),
+                          [](const std::string& call) {
+                            return call.find("kvdata.q8") != std::string::npos &&
+                                   call != "stat kvdata.q8" && call != "unlink kvdata.q8.recover";
+                          }),
+            0);
+  EXPECT_EQ(readFileBytes("sub.q8"), run.files[1].newBytes);
+  EXPECT_EQ(readFileBytes("kvdata.bak"), run.files[0].oldBytes);
+  EXPECT_EQ(readFileBytes("sub.bak"), run.files[1].oldBytes);
+  EXPECT_FALSE(dataState.modified);
+}
+
 // A file system that refuses hard links gets a copy as the backup.
 TEST(SaveWithoutLinks, TheBackupIsACopy) {
   Scenario run(false);
