@@ -1,7 +1,9 @@
 // Fuzz entry for the main loop: any key sequence over the sample files, with
 // the in-memory backend and its virtual clock. The record table is checked
-// before every key; at the end a save must give back each file's length and
-// every byte outside the record sections.
+// before every key; at the end, undoing every change must give back the
+// table as loaded and redoing them the table as the keys left it, and a save
+// must give back each file's length and every byte outside the record
+// sections.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -10,11 +12,14 @@
 
 #include "app/startup.h"
 #include "console/console.h"
+#include "console/keys.h"
 #include "console/memory_backend.h"
+#include "console/os/runtime.h"
 #include "data/data_state.h"
 #include "data/layout.h"
 #include "data/record.h"
 #include "data/save.h"
+#include "data/undo_history.h"
 #include "fuzz_checks.h"
 #include "page/roster_state.h"
 #include "page/save_prompt.h"
@@ -23,6 +28,8 @@
 #include "support/temp_dir.h"
 
 namespace {
+
+constexpr std::size_t kDrainingEscapes = 8;
 
 // A data file of the run and the side it is loaded into.
 struct LoadedFile {
@@ -140,6 +147,46 @@ void checkSavedFile(const LoadedFile& loaded, const FileLayout& layout) {
                     std::to_string(loaded.side));
 }
 
+// Section A and then section B of the file's slot or base records.
+std::string fileSections(const std::string& bytes, const FileLayout& layout) {
+  const auto count = static_cast<std::size_t>(layout.recordCount);
+  return bytes.substr(layout.sectionA, count * kSectionAPartSize) +
+         bytes.substr(layout.sectionB, count * kSectionBPartSize);
+}
+
+// The loader's firstEmpty of the side's records.
+int firstEmptyRecord(int side) {
+  for (int n = 1; n <= dataState.recordCount; ++n)
+    if (isEmptyRecord(dataState.records[n][side])) return n;
+  return dataState.recordCount + 1;
+}
+
+std::string tableText(const FileLayout& layout) {
+  std::string text;
+  for (int side = 1; side <= 2; ++side)
+    text += sectionBytes(layout, side) + std::to_string(dataState.firstEmpty[side]) + ";";
+  return text;
+}
+
+// Every change is one step of the history: all undone, the table is the
+// files as loaded (saves in between or not); as many redone, as it was.
+void checkUndoOfEverything(const Start& start) {
+  const std::string end = tableText(start.layout);
+  int undone = 0;
+  while (undoChange() != nullptr) ++undone;
+  for (const LoadedFile& file : start.files) {
+    if (sectionBytes(start.layout, file.side) != fileSections(sampleBytes(file.name), start.layout))
+      invariantBroken("side " + std::to_string(file.side) + " undone is not " + file.name +
+                      " as loaded");
+    if (dataState.firstEmpty[file.side] != firstEmptyRecord(file.side))
+      invariantBroken("firstEmpty of side " + std::to_string(file.side) + " undone is " +
+                      std::to_string(dataState.firstEmpty[file.side]));
+  }
+  for (int step = 0; step < undone; ++step)
+    if (redoChange() == nullptr) invariantBroken("a step undone cannot be redone");
+  if (tableText(start.layout) != end) invariantBroken("the table redone is not the table left");
+}
+
 void saveAndCheck(const Start& start) {
   MemoryBackend answer;
   startConsole(answer);
@@ -160,13 +207,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   CheckingKeys keys;
   keys.type(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+  // ESC leaves every prompt and editor (a number line takes two), so that
+  // the keys run out where no change is half made.
+  keys.type(std::string(kDrainingEscapes, static_cast<char>(kKeyEsc)));
   std::string report;
+  bool stopped = false;
   try {
-    runEditor(start.arguments, keys, report);
+    stopped = runEditor(start.arguments, keys, report) == kStopKeyExitCode;
   } catch (const KeyScriptExhausted&) {
     // The keys ran out while the program waited for more.
   }
   checkState();
+  // The STOP key may end an editor half way, before its change is a step.
+  if (!stopped) checkUndoOfEverything(start);
   // Once at the end is enough: nothing may ever write there, so a stray
   // write stays visible.
   checkRecordsOutsideTable();

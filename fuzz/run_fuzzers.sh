@@ -17,7 +17,7 @@ export UBSAN_OPTIONS=print_stacktrace=1
 declare -A options=(
   [fuzz_loader]="-max_len=40000"
   [fuzz_number_input]="-max_len=4096"
-  [fuzz_main_loop]="-max_len=1024 -len_control=0"
+  [fuzz_main_loop]="-max_len=1024 -len_control=0 -dict=$here/fuzz_main_loop.dict"
   [fuzz_image]="-max_len=32768"
 )
 
