@@ -10,8 +10,10 @@ enum class ValueRule { None, Required, Optional };
 struct LongOptionSpec {
   std::string_view name;
   ValueRule value;
-  // The values taken, "|"-separated; empty for any value.
+  // The values taken, "|"-separated; empty for any value but an empty one,
+  // which placeholder then names.
   std::string_view choices;
+  std::string_view placeholder = {};
 };
 
 constexpr LongOptionSpec kLongOptions[] = {
@@ -20,13 +22,17 @@ constexpr LongOptionSpec kLongOptions[] = {
     {"ambiguous", ValueRule::Required, "narrow|wide"},
     {"dump", ValueRule::Optional, "text|csv|json"},
     {"dump-all", ValueRule::Optional, "text|csv|json"},
+    {"image", ValueRule::Required, "", "IMAGE"},
+    {"image-dir", ValueRule::Required, "", "PATH"},
+    // A PC-98 partition table has sixteen entries.
+    {"image-partition", ValueRule::Required, "1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16"},
 };
 
 constexpr char kUsage[] =
     "Usage: rosteredit [-sN | /sN] [second-base-file] [options]\n"
     "\n"
     "Edits the character records of kvdata.q8 (or slot N of savedata.q8) in the current\n"
-    "directory on an 80 x 24 terminal.\n"
+    "directory, or inside a disk image, on an 80 x 24 terminal.\n"
     "\n"
     "  -sN, /sN, -SN, /SN     edit slot N (0-9) of savedata.q8 instead of kvdata.q8\n"
     "  -s N, /s N             the same, with the slot digit as the next argument\n"
@@ -37,6 +43,10 @@ constexpr char kUsage[] =
     "                         terminal when not given\n"
     "  --dump[=text|csv|json] print the records in use as text, CSV or JSON and exit\n"
     "  --dump-all[=FORMAT]    the same, with the empty records too\n"
+    "  --image=IMAGE          the data files inside the disk image IMAGE (HDI, NHD,\n"
+    "                         FDI, D88 or a raw FAT floppy); close the emulator first\n"
+    "  --image-dir=PATH       the directory in the image that holds them\n"
+    "  --image-partition=N    the partition of a hard disk image, from 1\n"
     "  -h, --help             show this help and exit\n"
     "  --version              show the version and exit\n"
     "\n"
@@ -64,8 +74,9 @@ std::string problemOf(const LongOptionSpec* spec, std::string_view name, bool ha
   const std::string option = "--" + std::string(name);
   if (spec == nullptr) return "unknown option " + option;
   if (spec->value == ValueRule::None && hasValue) return option + " takes no value";
-  if (spec->value == ValueRule::Required && !hasValue)
-    return option + " needs a value (" + option + "=" + std::string(spec->choices) + ")";
+  const std::string_view wanted = spec->choices.empty() ? spec->placeholder : spec->choices;
+  if (spec->value == ValueRule::Required && (!hasValue || (spec->choices.empty() && value.empty())))
+    return option + " needs a value (" + option + "=" + std::string(wanted) + ")";
   if (hasValue && !spec->choices.empty() && !isChoice(spec->choices, value))
     return option + "=" + std::string(value) + ": the value must be one of " +
            std::string(spec->choices);

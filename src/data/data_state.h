@@ -8,6 +8,7 @@
 
 #include "data/layout.h"
 #include "data/record.h"
+#include "storage/stored_file.h"
 
 struct DataState {
   // records[i][side], i from 1 to kMaxRecordCount, side 1 or 2; index 0 unused.
@@ -25,6 +26,10 @@ struct DataState {
   std::string mainFileName;
   std::string secondFileName;
   bool modified;
+  // Where the data files are looked for, and where each side's file lives
+  // (storedFileName gives its name for messages); index 0 unused.
+  FileSource fileSource;
+  StoredFile storedFiles[3];
 };
 
 extern DataState dataState;

@@ -1,5 +1,6 @@
-// Saving one data file: the record sections encoded into one buffer each
-// and patched by the save engine into a copy of the file.
+// Saving data files: the record sections encoded into one buffer each and
+// patched by the save engine into a copy of the file, or of the disk image
+// that holds the files.
 #include "data/save.h"
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "data/layout.h"
 #include "data/record.h"
 #include "storage/save_engine.h"
+#include "storage/stored_file.h"
 
 namespace {
 
@@ -33,21 +35,39 @@ SaveFailure failureOf(int code) {
   }
 }
 
-}  // namespace
-
-SaveFailure saveDataFile(const std::string& fileName, int side, const std::string& backupName) {
-  const FileLayout layout = currentLayout();
+// The two record sections of side, encoded.
+void encodeSections(int side, Bytes& sectionA, Bytes& sectionB) {
   const auto count = static_cast<std::size_t>(dataState.recordCount);
-  Bytes sectionA(count * kSectionAPartSize);
-  Bytes sectionB(count * kSectionBPartSize);
+  sectionA.resize(count * kSectionAPartSize);
+  sectionB.resize(count * kSectionBPartSize);
   for (std::size_t n = 0; n < count; ++n) {
     const CharacterRecord& record = dataState.records[n + 1][side];
     encodeSectionA(record, &sectionA[n * kSectionAPartSize]);
     encodeSectionB(record, &sectionB[n * kSectionBPartSize]);
   }
+}
+
+}  // namespace
+
+SaveFailure saveDataFiles(const std::vector<SideFile>& files, const std::string& backupName) {
+  const FileLayout layout = currentLayout();
+  // Two sections a file; the patches point into them.
+  std::vector<Bytes> sections(2 * files.size());
+  std::vector<StoredPatch> patches;
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    Bytes& sectionA = sections[2 * k];
+    Bytes& sectionB = sections[2 * k + 1];
+    encodeSections(files[k].side, sectionA, sectionB);
+    patches.push_back({files[k].file, {layout.sectionA, sectionA}});
+    patches.push_back({files[k].file, {layout.sectionB, sectionB}});
+  }
   // A file that shrank since it was loaded cannot take its sections: the
   // engine refuses patches past the end (too short).
-  const SaveResult result = savePatched(
-      {fileName, {{layout.sectionA, sectionA}, {layout.sectionB, sectionB}}, {}, {}, backupName});
+  const SaveResult result = saveStoredFiles(patches, backupName);
+  if (result.step == SaveStep::Changed) return SaveFailure::ImageChanged;
   return result.ok() ? SaveFailure::None : failureOf(result.status.code);
+}
+
+SaveFailure saveDataFile(StoredFile& file, int side, const std::string& backupName) {
+  return saveDataFiles({{side, &file}}, backupName);
 }

@@ -23,6 +23,7 @@ const std::string& saveFailureText(SaveFailure failure) {
   static const std::string missing = failed("ファイルがありません");
   static const std::string otherFileSystem = failed("別のファイルシステムにあります");
   static const std::string tooShort = failed("ファイルが短くなっています");
+  static const std::string imageChanged = failed("イメージが変更されています");
   static const std::string other = failed("ディスクエラーです");
   switch (failure) {
     case SaveFailure::DiskFull:
@@ -35,6 +36,8 @@ const std::string& saveFailureText(SaveFailure failure) {
       return otherFileSystem;
     case SaveFailure::TooShort:
       return tooShort;
+    case SaveFailure::ImageChanged:
+      return imageChanged;
     case SaveFailure::None:
     case SaveFailure::Other:
       break;
