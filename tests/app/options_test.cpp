@@ -31,6 +31,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "--ambiguous=maybe: the value must be one of narrow|wide"},
         RefusedCase{{"--ambiguous"}, "--ambiguous needs a value (--ambiguous=narrow|wide)"},
         RefusedCase{{"--help=me"}, "--help takes no value"},
+        RefusedCase{{"--image"}, "--image needs a value (--image=IMAGE)"},
+        RefusedCase{{"--image-dir="}, "--image-dir needs a value (--image-dir=PATH)"},
+        RefusedCase{{"--image-partition=0"},
+                    "--image-partition=0: the value must be one of "
+                    "1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16"},
         // The first problem is the one told.
         RefusedCase{{"--version", "--bogus", "--dump=xml"}, "unknown option --bogus"}));
 
