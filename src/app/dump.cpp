@@ -46,7 +46,7 @@ DumpOptions dumpOptionsOf(const LongOptions& options) {
 
 // A plain main file by its fixed name, whatever case it was found in.
 std::string sourceOf(int side) {
-  const StoredFile& file = dataState.storedFiles[side];
+  const StoredFile& file = dataState.storedFiles[static_cast<std::size_t>(side)];
   std::string name = side == 2 || file.inImage ? storedFileName(file)
                      : dataState.saveMode      ? kSaveDataFileName
                                                : kBaseDataFileName;

@@ -2,6 +2,7 @@
 // from the command line. One global instance; tests reset it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ struct DataState {
   // Where the data files are looked for, and where each side's file lives
   // (storedFileName gives its name for messages); index 0 unused.
   FileSource fileSource;
-  StoredFile storedFiles[3];
+  std::array<StoredFile, 3> storedFiles;
 };
 
 extern DataState dataState;

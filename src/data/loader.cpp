@@ -111,7 +111,7 @@ void loadDataFile(StoredFile file, int side) {
   // No empty record: the side is full, one past its last record.
   if (dataState.firstEmpty[side] == 0)
     dataState.firstEmpty[side] = static_cast<std::uint16_t>(count + 1);
-  dataState.storedFiles[side] = std::move(file);
+  dataState.storedFiles[static_cast<std::size_t>(side)] = std::move(file);
 }
 
 void loadDataFile(const std::string& fileName, int side) {

@@ -16,7 +16,7 @@ std::vector<SaveTarget> planSaves() {
   std::vector<bool> images;
   const int sides = dataState.hasSecondFile ? 2 : 1;
   for (int side = 1; side <= sides; ++side) {
-    StoredFile& file = dataState.storedFiles[side];
+    StoredFile& file = dataState.storedFiles[static_cast<std::size_t>(side)];
     bool joined = false;
     for (std::size_t k = 0; k < targets.size() && file.inImage && !joined; ++k) {
       joined = images[k] && names[k] == file.name;
