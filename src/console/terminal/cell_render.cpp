@@ -74,3 +74,11 @@ TerminalRow renderRow(const std::array<Cell, kScreenColumns>& cells) {
   }
   return row;
 }
+
+void highlightCells(TerminalRow& row, int firstColumn, int lastColumn) {
+  for (int column = firstColumn; column <= lastColumn; ++column) {
+    if (column < 1 || column > kScreenColumns) continue;
+    TerminalCell& cell = row[static_cast<std::size_t>(column - 1)];
+    if (!cell.continuation) cell.reverse = !cell.reverse;
+  }
+}

@@ -58,6 +58,12 @@ std::string characterBytes(char32_t character) {
   }
 }
 
+EscapeMeaning escapeMeaning(const std::optional<TerminalInput>& waiting) {
+  if (!waiting) return EscapeMeaning::EscapeKey;
+  const bool introducer = !waiting->isKeyCode && (waiting->value == '[' || waiting->value == 'O');
+  return introducer ? EscapeMeaning::UnknownSequence : EscapeMeaning::DroppedBeforeKey;
+}
+
 bool escapeSequenceComplete(std::string_view bytesAfterEscape) {
   if (bytesAfterEscape.empty()) return false;
   const char introducer = bytesAfterEscape.front();
