@@ -70,8 +70,10 @@ def one_failed_write_still_shows_the_question():
             editor.send("n")
             editor.wait_for(lambda rows: NOT_SAVED in rows[MESSAGE_ROW - 1])
             editor.wait_for(lambda rows: NOT_SAVED not in rows[MESSAGE_ROW - 1])
-            editor.send("Escape")
-            code = editor.exit_code()
+        # Left untraced: LeakSanitizer, in a sanitizer build, refuses to run
+        # at the exit of a traced process.
+        editor.send("Escape")
+        code = editor.exit_code()
         assert code == 0, "exit code %d" % code
 
 
