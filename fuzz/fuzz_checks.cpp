@@ -5,15 +5,9 @@
 #include <cstdint>
 
 #include "data/data_state.h"
+#include "support/session.h"
 
 void invariantBroken(const std::string& what) { throw InvariantBroken(what); }
-
-std::string recordFileBytes(const CharacterRecord& record) {
-  std::uint8_t bytes[kSectionAPartSize + kSectionBPartSize];
-  encodeSectionA(record, bytes);
-  encodeSectionB(record, bytes + kSectionAPartSize);
-  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
-}
 
 void checkScreen(const VirtualScreen& screen) {
   if (screen.cursorColumn < screen.windowLeft || screen.cursorColumn > screen.windowRight)
@@ -37,7 +31,7 @@ void checkScreen(const VirtualScreen& screen) {
 namespace {
 
 bool isAllZero(const CharacterRecord& record) {
-  const std::string bytes = recordFileBytes(record);
+  const std::string bytes = recordBytes(record);
   return std::all_of(bytes.begin(), bytes.end(), [](char b) { return b == 0; });
 }
 

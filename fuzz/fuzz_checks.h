@@ -16,9 +16,6 @@ struct InvariantBroken : std::runtime_error {
 
 [[noreturn]] void invariantBroken(const std::string& what);
 
-// The record's 69 file bytes: its section A part, then its section B part.
-std::string recordFileBytes(const CharacterRecord& record);
-
 // The cursor lies inside the window, and every double-byte character is a
 // lead cell followed at once by its trail cell on the same row.
 void checkScreen(const VirtualScreen& screen);

@@ -13,6 +13,7 @@
 #include "data/loader.h"
 #include "data/record.h"
 #include "fuzz_checks.h"
+#include "support/session.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -58,11 +59,11 @@ int openDescriptors() {
 // The loaded side holds the file's records, the first empty one (or one
 // past the last) is firstEmpty, and nothing else of the table changed.
 void checkLoaded(const std::string& file, const FileLayout& layout, int side) {
-  const std::string untouched = recordFileBytes(untouchedRecord());
+  const std::string untouched = recordBytes(untouchedRecord());
   int firstEmpty = 0;
   for (int i = 0; i <= kMaxRecordCount; ++i) {
     for (int s = 0; s <= 2; ++s) {
-      const std::string bytes = recordFileBytes(dataState.records[i][s]);
+      const std::string bytes = recordBytes(dataState.records[i][s]);
       const bool loaded = s == side && i >= 1 && i <= layout.recordCount;
       if (!loaded) {
         if (bytes != untouched)
@@ -99,7 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   writeFileBytes(fileName, file);
 
   resetDataState();
-  ioError = 0;
   dataState.saveMode = selection.saveMode;
   dataState.saveSlot = static_cast<std::uint16_t>(selection.slot);
   dataState.recordCount = static_cast<std::uint16_t>(layout.recordCount);
@@ -120,6 +120,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       halt.report);
   }
   if (openDescriptors() != descriptorsBefore) invariantBroken("the loader left a file open");
-  if (ioError != 0) invariantBroken("the loader left ioError set");
   return 0;
 }

@@ -3,9 +3,13 @@
 #include "app/dump.h"
 
 #include <iostream>
-#include <optional>
 #include <string_view>
 
+#include "app/dump_csv.h"
+#include "app/dump_entry.h"
+#include "app/dump_json.h"
+#include "app/dump_text.h"
+#include "app/options.h"
 #include "app/startup.h"
 #include "console/os/runtime.h"
 #include "data/data_state.h"
@@ -22,28 +26,22 @@ struct DumpOptions {
   bool allRecords = false;
 };
 
-constexpr std::string_view kDumpOption = "--dump";
-constexpr std::string_view kDumpAllOption = "--dump-all";
-
-std::optional<DumpFormat> formatNamed(std::string_view name) {
-  if (name == "text") return DumpFormat::Text;
+DumpFormat formatNamed(std::string_view name) {
   if (name == "csv") return DumpFormat::Csv;
   if (name == "json") return DumpFormat::Json;
-  return std::nullopt;
+  return DumpFormat::Text;
 }
 
-// --dump, --dump-all, each with an optional =FORMAT; false for anything else.
-bool readDumpOption(std::string_view argument, DumpOptions& options) {
-  const std::size_t equals = argument.find('=');
-  const std::string_view name = argument.substr(0, equals);
-  if (name != kDumpOption && name != kDumpAllOption) return false;
-  if (equals != std::string_view::npos) {
-    const std::optional<DumpFormat> format = formatNamed(argument.substr(equals + 1));
-    if (!format) return false;
-    options.format = *format;
+// --dump and --dump-all, each with an optional =FORMAT: the last format
+// given counts, and --dump-all anywhere lists the empty records too.
+DumpOptions dumpOptionsOf(const LongOptions& options) {
+  DumpOptions dump;
+  for (const auto& [name, value] : options.given) {
+    if (name != kDumpOption && name != kDumpAllOption) continue;
+    if (!value.empty()) dump.format = formatNamed(value);
+    if (name == kDumpAllOption) dump.allRecords = true;
   }
-  if (name == kDumpAllOption) options.allRecords = true;
-  return true;
+  return dump;
 }
 
 std::string sourceOf(int side) {
@@ -68,16 +66,17 @@ std::vector<DumpSide> collectSides(bool allRecords) {
 
 }  // namespace
 
+bool asksForDump(const LongOptions& options) {
+  return options.has(kDumpOption) || options.has(kDumpAllOption);
+}
+
 int runDump(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-  DumpOptions options;
-  for (const std::string& argument : arguments) {
-    if (!argument.starts_with(kDumpOption)) continue;
-    if (!readDumpOption(argument, options)) {
-      err << "rosteredit: unknown option " << argument
-          << " (use --dump[=text|csv|json] or --dump-all[=text|csv|json])\n";
-      return kDumpUsageExitCode;
-    }
+  const LongOptionsRead read = readLongOptions(arguments);
+  if (!read.usageError.empty()) {
+    err << "rosteredit: " << read.usageError << "\n";
+    return kUsageExitCode;
   }
+  const DumpOptions options = dumpOptionsOf(read.options);
   // The same starting values and loading as the editor; parseCommandLine
   // passes over the --dump options like any other "--" option.
   try {

@@ -1,9 +1,9 @@
 // The CSV dump: a header row, one row per record, quoting and CRLF line
 // ends as RFC 4180 has them.
+#include "app/dump_csv.h"
+
 #include <ostream>
 #include <type_traits>
-
-#include "app/dump.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 // What the dump shows of one record: names in UTF-8, the values the roster
 // derives, and the bytes the editor only carries.
+#include "app/dump_entry.h"
+
 #include <string_view>
 
-#include "app/dump.h"
 #include "console/sjis.h"
 #include "console/virtual_screen.h"
 #include "data/data_state.h"
-#include "data/formations.h"
+#include "data/formation_names.h"
 #include "data/skill_names.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The JSON dump: one array of objects, one object per record, written by
 // nlohmann::json so that escaping is the library's.
+#include "app/dump_json.h"
+
 #include <nlohmann/json.hpp>
 #include <ostream>
-
-#include "app/dump.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 // The text dump: the roster's header, rule and two lines per entry in UTF-8,
 // and a third line with the bytes the roster does not show.
+#include "app/dump_text.h"
+
 #include <cstdio>
 #include <ostream>
 
-#include "app/dump.h"
 #include "page/paint.h"
 #include "page/roster_texts.h"
 
@@ -76,7 +77,8 @@ std::string secondLine(const DumpEntry& entry) {
 std::string rawLine(const DumpEntry& entry) {
   const CharacterRecord& record = *entry.record;
   std::string line = kRawIndent;
-  for (const auto& [name, hex] : entry.opaque) line += name + "=" + hex + " ";
+  for (const auto& [name, hex] : entry.opaque)
+    line.append(name).append("=").append(hex).append(" ");
   line += "sex=" + hexBytes(&record.sexCode, 1);
   line +=
       " parent=" + hexBytes(&record.parentFaceNo, 1) + "," + hexBytes(&record.parentFaceBank, 1);

@@ -6,12 +6,13 @@
 
 #include "console/console.h"
 #include "console/os/runtime.h"
+#include "console/random.h"
 #include "data/data_state.h"
 #include "data/file_names.h"
 #include "data/loader.h"
 #include "data/skill_names.h"
 #include "page/roster_state.h"
-#include "roster/roster.h"
+#include "roster/loop.h"
 
 namespace {
 
@@ -22,6 +23,14 @@ bool isOptionPrefix(char c) { return c == '-' || c == '/'; }
 bool isOption(const std::string& argument) {
   if (argument.empty() || !isOptionPrefix(argument[0])) return false;
   return argument[0] == '-' || argument.find('/', 1) == std::string::npos;
+}
+
+bool isSlotOption(const std::string& argument) {
+  return argument.size() >= 2 && (argument[1] == 's' || argument[1] == 'S');
+}
+
+bool isOneDigit(const std::string& argument) {
+  return argument.size() == 1 && argument[0] >= '0' && argument[0] <= '9';
 }
 
 }  // namespace
@@ -43,15 +52,18 @@ std::int16_t textToInt(const std::string& text) {
 
 void parseCommandLine(const std::vector<std::string>& arguments) {
   dataState.secondFileName.clear();
-  for (const std::string& argument : arguments) {
-    if (isOption(argument)) {
-      if (argument.size() >= 2 && (argument[1] == 's' || argument[1] == 'S')) {
-        dataState.saveMode = true;
-        dataState.saveSlot =
-            argument.size() >= 3 ? static_cast<std::uint16_t>(textToInt(argument.substr(2, 1))) : 0;
-      }
-    } else {
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    const std::string& argument = arguments[at];
+    if (!isOption(argument)) {
       dataState.secondFileName = argument;
+    } else if (isSlotOption(argument)) {
+      dataState.saveMode = true;
+      // "-s 3": a lone slot option takes a following one-digit argument
+      // as its slot; anything else after it stays a file name.
+      std::string slot = argument.substr(2, 1);
+      if (argument.size() == 2 && at + 1 < arguments.size() && isOneDigit(arguments[at + 1]))
+        slot = arguments[++at];
+      dataState.saveSlot = static_cast<std::uint16_t>(textToInt(slot));
     }
   }
   dataState.recordCount = dataState.saveMode ? kSaveRecordCount : kBaseRecordCount;

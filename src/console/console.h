@@ -1,10 +1,9 @@
 // The console operations the program uses: window, cursor and output on the
-// virtual screen, the keyboard, line input for numbers, the pause and the
-// random generator. Everything goes through the installed backend.
+// virtual screen, the keyboard and the pause. Everything goes through the
+// installed backend; numbers are read by console/line_input.h.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "console/backend.h"
@@ -32,13 +31,6 @@ bool keyAvailable();
 std::uint8_t readKey();
 // Blocks until keyAvailable() would answer true: the main loop's idle wait.
 void waitForKey();
-// The answer to a "[y/n]" question: "y" or "Y" is yes, any other key no.
-inline bool isYesAnswer(std::uint8_t key) { return key == 'y' || key == 'Y'; }
-
-// Reads the next number of the echoed input line (see console/line_input.h);
-// nullopt when the next word is not a number, in which case the rest of the
-// line is dropped.
-std::optional<std::int32_t> readNumber();
 
 void pauseMs(int milliseconds);
 
@@ -69,8 +61,3 @@ struct SignalHalt {
 };
 // The exit status of such a session is this plus the signal's number.
 constexpr int kSignalExitBase = 128;
-
-void seedRandomFromClock();
-void seedRandom(std::uint32_t seed);
-// A whole number from 0 to n - 1 (0 when n is 0).
-std::uint32_t randomBelow(std::uint32_t n);

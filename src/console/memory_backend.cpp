@@ -1,6 +1,7 @@
 // The in-memory backend: scripted keys, a virtual clock, recorded output.
 #include "console/memory_backend.h"
 
+#include "console/keys.h"
 #include "console/sjis.h"
 
 void MemoryBackend::type(std::string_view keyBytes) { script_ += keyBytes; }
@@ -48,7 +49,7 @@ void MemoryBackend::discardKeys() { next_ = script_.size(); }
 void MemoryBackend::fastConsoleOutput(std::string_view bytes) { fastOutput_ += bytes; }
 
 void MemoryBackend::noteStopKey() {
-  while (next_ < script_.size() && script_[next_] == '\x03') {
+  while (next_ < script_.size() && static_cast<std::uint8_t>(script_[next_]) == kKeyStop) {
     stop_ = true;
     ++next_;
   }

@@ -16,7 +16,8 @@ std::size_t validSequence(std::string_view text, char32_t& character) {
   if (lead < 0x80) {
     character = lead;
     return 1;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
+  }
+  if (lead >= 0xC2 && lead <= 0xDF) {
     length = 2;
     character = lead & 0x1Fu;
     smallest = 0x80;

@@ -16,8 +16,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-SaveFailure failureOf(int code) {
-  switch (code) {
+SaveFailure failureOf(IoStatus status) {
+  switch (status.code) {
     case kIoShortWrite:
       return SaveFailure::DiskFull;
     case kIoAccessDenied:
@@ -34,21 +34,21 @@ SaveFailure failureOf(int code) {
   }
 }
 
-// The failure of the step that just set ioError; the file, if still open,
-// is closed.
-SaveFailure failed(DataFile& file) {
-  const SaveFailure failure = failureOf(takeIoError());
-  if (file.fd >= 0) closeFile(file);
-  takeIoError();
-  return failure;
+// The failure of a step on an open file, which is closed.
+SaveFailure failed(DataFile& file, IoStatus status) {
+  closeAfterFailure(file);
+  return failureOf(status);
 }
 
 // The file as it is on disk now, with its permission bits and device.
 SaveFailure readCurrent(const std::string& fileName, Bytes& bytes, FileInfo& info) {
   DataFile file;
-  if (!openExisting(file, fileName) || !fileInfo(file, info)) return failed(file);
+  if (const IoStatus status = openExisting(file, fileName); !status.ok()) return failureOf(status);
+  if (const IoStatus status = fileInfo(file, info); !status.ok()) return failed(file, status);
   bytes.resize(info.size);
-  if (!readBlock(file, bytes.data(), bytes.size()) || !closeFile(file)) return failed(file);
+  if (const IoStatus status = readBlock(file, bytes.data(), bytes.size()); !status.ok())
+    return failed(file, status);
+  if (const IoStatus status = closeFile(file); !status.ok()) return failureOf(status);
   return SaveFailure::None;
 }
 
@@ -66,55 +66,55 @@ void layRecords(Bytes& bytes, const FileLayout& layout, int side) {
 // given, must be the device the file lands on.
 SaveFailure writeNewFile(const std::string& name, const Bytes& bytes, mode_t permissions,
                          const dev_t* device) {
+  if (const IoStatus status = deleteFile(name); !status.ok()) return failureOf(status);
   DataFile file;
-  if (!deleteFile(name) || !createFile(file, name)) return failed(file);
-  FileInfo info;
+  if (const IoStatus status = createFile(file, name); !status.ok()) return failureOf(status);
   if (device != nullptr) {
-    if (!fileInfo(file, info)) return failed(file);
+    FileInfo info;
+    if (const IoStatus status = fileInfo(file, info); !status.ok()) return failed(file, status);
     // Checked before anything is written: the final rename could not cross.
-    if (info.device != *device) {
-      ioError = kIoNotSameDevice;
-      return failed(file);
-    }
+    if (info.device != *device) return failed(file, IoStatus{kIoNotSameDevice});
   }
-  if (!writeBlock(file, bytes.data(), bytes.size()) || !syncFile(file) ||
-      !setPermissions(file, permissions) || !closeFile(file))
-    return failed(file);
+  if (const IoStatus status = writeBlock(file, bytes.data(), bytes.size()); !status.ok())
+    return failed(file, status);
+  if (const IoStatus status = syncFile(file); !status.ok()) return failed(file, status);
+  if (const IoStatus status = setPermissions(file, permissions); !status.ok())
+    return failed(file, status);
+  if (const IoStatus status = closeFile(file); !status.ok()) return failureOf(status);
   return SaveFailure::None;
 }
 
 // A second name for the old content: a hard link, or a copy where the file
 // system refuses links.
 SaveFailure keepOldContent(const std::string& fileName, const Bytes& oldBytes, mode_t permissions) {
-  DataFile none;
-  if (!deleteFile(kTempBackupName)) return failed(none);
-  switch (linkFile(fileName, kTempBackupName)) {
-    case LinkResult::Linked:
-      return SaveFailure::None;
-    case LinkResult::Refused:
-      return writeNewFile(kTempBackupName, oldBytes, permissions, nullptr);
-    case LinkResult::Failed:
-      break;
-  }
-  return failed(none);
+  if (const IoStatus status = deleteFile(kTempBackupName); !status.ok()) return failureOf(status);
+  const LinkOutcome link = linkFile(fileName, kTempBackupName);
+  if (link.refused) return writeNewFile(kTempBackupName, oldBytes, permissions, nullptr);
+  if (!link.status.ok()) return failureOf(link.status);
+  return SaveFailure::None;
+}
+
+// Nothing has replaced the file yet: the temporary names go, the failure stays.
+SaveFailure removeTemporaries(SaveFailure failure) {
+  static_cast<void>(deleteFile(kTempFileName));
+  static_cast<void>(deleteFile(kTempBackupName));
+  return failure;
 }
 
 // The file already holds the new content and the old one is still linked
 // under the temporary backup name: it goes back, so that nothing has
 // changed. Should even that fail, the temporary backup name keeps it.
 SaveFailure undoReplacement(const std::string& fileName, SaveFailure failure) {
-  renameFile(kTempBackupName, fileName);
-  takeIoError();
+  static_cast<void>(renameFile(kTempBackupName, fileName));
   return failure;
 }
 
 // Flushes the directories the renames changed; the renames have happened, so
 // a directory that cannot be flushed does not undo the save.
 void syncDirectories(const std::string& fileName) {
-  syncDirectory(".");
+  static_cast<void>(syncDirectory("."));
   const std::string directory = splitPath(fileName).directory;
-  if (!directory.empty() && directory != "./") syncDirectory(directory);
-  takeIoError();
+  if (!directory.empty() && directory != "./") static_cast<void>(syncDirectory(directory));
 }
 
 }  // namespace
@@ -131,19 +131,17 @@ SaveFailure saveDataFile(const std::string& fileName, int side, const std::strin
   Bytes newBytes = oldBytes;
   layRecords(newBytes, layout, side);
 
-  SaveFailure failure = writeNewFile(kTempFileName, newBytes, oldInfo.permissions, &oldInfo.device);
-  if (failure == SaveFailure::None)
-    failure = keepOldContent(fileName, oldBytes, oldInfo.permissions);
-  if (failure == SaveFailure::None && !renameFile(kTempFileName, fileName))
-    failure = failureOf(takeIoError());
-  else if (failure == SaveFailure::None && !renameFile(kTempBackupName, backupName))
-    return undoReplacement(fileName, failureOf(takeIoError()));
-  if (failure != SaveFailure::None) {
-    deleteFile(kTempFileName);
-    deleteFile(kTempBackupName);
-    takeIoError();
-    return failure;
-  }
+  if (const SaveFailure failure =
+          writeNewFile(kTempFileName, newBytes, oldInfo.permissions, &oldInfo.device);
+      failure != SaveFailure::None)
+    return removeTemporaries(failure);
+  if (const SaveFailure failure = keepOldContent(fileName, oldBytes, oldInfo.permissions);
+      failure != SaveFailure::None)
+    return removeTemporaries(failure);
+  if (const IoStatus status = renameFile(kTempFileName, fileName); !status.ok())
+    return removeTemporaries(failureOf(status));
+  if (const IoStatus status = renameFile(kTempBackupName, backupName); !status.ok())
+    return undoReplacement(fileName, failureOf(status));
   syncDirectories(fileName);
   return SaveFailure::None;
 }

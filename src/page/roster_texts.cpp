@@ -2,7 +2,7 @@
 #include "page/roster_texts.h"
 
 #include "console/sjis.h"
-#include "data/formations.h"
+#include "data/formation_names.h"
 
 namespace {
 

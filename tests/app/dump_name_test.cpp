@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dump.h"
+#include "app/dump_entry.h"
 
 namespace {
 

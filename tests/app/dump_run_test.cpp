@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/dump.h"
+#include "app/options.h"
 #include "app/startup.h"
 #include "console/memory_backend.h"
 #include "console/os/runtime.h"
@@ -362,7 +363,7 @@ std::vector<std::string> withSide2(std::vector<std::string> names) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, DumpOptions,
     testing::Values(OptionCase{{}, kSide1}, OptionCase{{"b.q8"}, withSide2(kSide1)},
-                    OptionCase{{"-x", "/x", "-", "/", "--verbose", "b.q8"}, withSide2(kSide1)},
+                    OptionCase{{"-x", "/x", "-", "/", "b.q8"}, withSide2(kSide1)},
                     OptionCase{{"missing.q8", "b.q8"}, withSide2(kSide1)},
                     OptionCase{{"-s3"}, {"1:孫権", "1:周瑜"}},
                     OptionCase{{"/S3", "b.q8"}, {"1:孫権", "1:周瑜"}},
@@ -396,7 +397,7 @@ TEST_F(DumpTest, AFullSideIsDumpedWhole) {
 TEST_F(DumpTest, UnknownDumpOptionsAreRefused) {
   for (const char* option : {"--dump=xml", "--dump=", "--dumpx", "--dump-al", "--dump=JSON"}) {
     const DumpRun run = dump({option});
-    EXPECT_EQ(run.exitCode, kDumpUsageExitCode) << option;
+    EXPECT_EQ(run.exitCode, kUsageExitCode) << option;
     EXPECT_EQ(run.out, "") << option;
     EXPECT_NE(run.err.find(option), std::string::npos) << run.err;
   }

@@ -12,14 +12,15 @@
 #include "data/data_state.h"
 #include "data/layout.h"
 #include "data/save.h"
+#include "support/data_files.h"
+#include "support/keys.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-constexpr std::uint32_t kWarOffsetInA = 12;
+constexpr std::size_t kWarOffsetInA = 12;
 // The E key, item 5 (war), the new value: one accepted edit of entry 1.
-constexpr char kEditWar[] = "E599\r";
-constexpr char kSaveYes[] = "Sy";
+const std::string kEditWar = keyBytes("E599", kKeyReturn);
 
 std::string baseFile() {
   std::string bytes(kBaseFileEnd, '\0');
@@ -56,7 +57,7 @@ TEST_F(SignalEnd, ASignalWhileTheRosterWaitsEndsWith128PlusItsNumber) {
     keys = MemoryBackend{};
     if (c.edited) keys.type(kEditWar);
     keys.typeSignal(c.signalNumber);
-    keys.type("\x1b");  // never read: the signal comes first
+    keys.type(keyBytes(kKeyEsc));  // never read: the signal comes first
     EXPECT_EQ(run(), 128 + c.signalNumber);
     EXPECT_EQ(report, c.report);
     EXPECT_EQ(keys.keysLeft(), 0u) << "keys are discarded";
@@ -74,9 +75,7 @@ int fsyncThenSignal(int fd) {
 }
 
 TEST_F(SignalEnd, ASignalDuringASaveTakesEffectWhenTheSaveHasFinished) {
-  keys.type(kEditWar);
-  keys.type(kSaveYes);
-  keys.type("\x1b");
+  keys.type(keyBytes(kEditWar, "Sy", kKeyEsc));
   signalledBackend = &keys;
   systemCalls.fsync = fsyncThenSignal;
   const int code = run();
@@ -85,7 +84,7 @@ TEST_F(SignalEnd, ASignalDuringASaveTakesEffectWhenTheSaveHasFinished) {
   EXPECT_EQ(report, "rosteredit: the session ended on a termination request (SIGTERM).\n")
       << "the changes were saved";
   std::string saved = baseFile();
-  saved[baseLayout().sectionA + kWarOffsetInA] = 99;
+  saved[sectionAOffset(baseLayout(), 1) + kWarOffsetInA] = 99;
   EXPECT_EQ(readFileBytes("kvdata.q8"), saved);
   EXPECT_EQ(readFileBytes("kvdata.bak"), baseFile());
   EXPECT_FALSE(fileExists(kTempFileName));

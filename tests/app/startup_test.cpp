@@ -16,6 +16,7 @@
 #include "data/data_state.h"
 #include "data/layout.h"
 #include "data/record.h"
+#include "support/keys.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -44,7 +45,7 @@ class StartUp : public testing::Test {
 
   // Runs the editor on the arguments and leaves it at once with ESC.
   int runAndLeave(const std::vector<std::string>& arguments) {
-    keys.type("\x1b");
+    keys.type(keyBytes(kKeyEsc));
     std::string report;
     const int code = runEditor(arguments, keys, report);
     EXPECT_EQ(report, "");
@@ -105,7 +106,14 @@ INSTANTIATE_TEST_SUITE_P(Arguments, CommandLine,
                                          CommandLineCase{{"-x", "/x", "-", "/"}, false, 0, false},
                                          CommandLineCase{{"a.q8", "b.q8"}, false, 0, true},
                                          CommandLineCase{{"-s2", "b.q8"}, true, 2, false},
-                                         CommandLineCase{{"b.q8", "-s2"}, true, 2, false}));
+                                         CommandLineCase{{"b.q8", "-s2"}, true, 2, false},
+                                         // A lone slot option takes a one-digit argument after it.
+                                         CommandLineCase{{"-s", "3"}, true, 3, false},
+                                         CommandLineCase{{"/S", "8"}, true, 8, false},
+                                         CommandLineCase{{"-s", "12"}, true, 0, false},
+                                         CommandLineCase{{"-s", "b.q8"}, true, 0, false},
+                                         CommandLineCase{{"-s4", "5"}, true, 4, false},
+                                         CommandLineCase{{"3", "-s"}, true, 0, false}));
 
 // "/" starts an option and every absolute path: a second "/" makes it a path.
 TEST_F(StartUp, AnAbsolutePathNamesTheSecondFile) {

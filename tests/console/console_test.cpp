@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "console/line_input.h"
 #include "console/memory_backend.h"
 #include "console/os/runtime.h"
+#include "console/random.h"
+#include "support/keys.h"
 
 namespace {
 
@@ -94,13 +97,10 @@ TEST_F(Console, PresentsOnlyWhenWaitingAndOnlyAfterAChange) {
 }
 
 TEST_F(Console, KeyWithoutACharacterGivesZeroThenItsCode) {
-  keys.type(
-      std::string("\0\x3a"
-                  "y",
-                  3));
+  keys.type(keyBytes(codeKey(kKeyUp), 'y'));
   EXPECT_TRUE(keyAvailable());
-  EXPECT_EQ(readKey(), 0);
-  EXPECT_EQ(readKey(), 0x3a);
+  EXPECT_EQ(readKey(), kNoCharacterKey);
+  EXPECT_EQ(readKey(), kKeyUp);
   EXPECT_EQ(readKey(), 'y');
   EXPECT_FALSE(keyAvailable());
 }
@@ -175,7 +175,7 @@ TEST_F(Console, StopKeyAndSignalsHaltAtEveryWriteAndWait) {
       SCOPED_TRACE(std::string(c.what) + " signal " + std::to_string(end.signal));
       StopAtWill backend;
       startConsole(backend);
-      backend.type("12\r");
+      backend.type(keyBytes("12", kKeyReturn));
       backend.stop = end.stop;
       backend.signal = end.signal;
       if (end.signal != 0)
@@ -198,9 +198,7 @@ TEST_F(Console, StopKeyEndsAPauseAfterItsSleep) {
 TEST(ConsoleStopKey, ScriptedStopHaltsWhenTheReadReachesIt) {
   MemoryBackend backend;
   startConsole(backend);
-  backend.type(
-      "a\x03"
-      "b");
+  backend.type(keyBytes('a', kKeyStop, 'b'));
   EXPECT_EQ(readKey(), 'a');
   expectStopHalt([] { readKey(); });
   EXPECT_EQ(backend.keysLeft(), 0u);
@@ -209,9 +207,7 @@ TEST(ConsoleStopKey, ScriptedStopHaltsWhenTheReadReachesIt) {
 TEST(ConsoleStopKey, ScriptedStopHaltsTheKeyPoll) {
   MemoryBackend backend;
   startConsole(backend);
-  backend.type(
-      "\x03"
-      "b");
+  backend.type(keyBytes(kKeyStop, 'b'));
   expectStopHalt([] { keyAvailable(); });
 }
 

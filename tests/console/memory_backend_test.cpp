@@ -6,12 +6,14 @@
 #include <csignal>
 #include <string>
 
+#include "support/keys.h"
+
 namespace {
 
 TEST(MemoryBackendKeys, DeliversTheScriptThenRunsOut) {
   MemoryBackend keys;
   keys.type("ab");
-  keys.type(std::string(1, '\0'));
+  keys.type(keyBytes(kNoCharacterKey));
   EXPECT_TRUE(keys.keyWaiting());
   EXPECT_EQ(keys.nextKeyByte(), 'a');
   EXPECT_EQ(keys.nextKeyByte(), 'b');
@@ -22,9 +24,7 @@ TEST(MemoryBackendKeys, DeliversTheScriptThenRunsOut) {
 
 TEST(MemoryBackendKeys, StopByteSetsTheFlagAndIsNeverDelivered) {
   MemoryBackend keys;
-  keys.type(
-      "a\x03"
-      "b");
+  keys.type(keyBytes('a', kKeyStop, 'b'));
   EXPECT_EQ(keys.nextKeyByte(), 'a');
   EXPECT_FALSE(keys.stopKeyPressed());
   EXPECT_TRUE(keys.keyWaiting());
@@ -37,7 +37,7 @@ TEST(MemoryBackendKeys, StopByteSetsTheFlagAndIsNeverDelivered) {
 
 TEST(MemoryBackendKeys, StopByteEndsAWaitingRead) {
   MemoryBackend keys;
-  keys.type("\x03");
+  keys.type(keyBytes(kKeyStop));
   keys.nextKeyByte();
   EXPECT_TRUE(keys.stopKeyPressed());
 }

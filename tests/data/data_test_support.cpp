@@ -4,41 +4,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/console.h"
 #include "console/os/files.h"
 #include "console/os/runtime.h"
 #include "data/loader.h"
-#include "support/session.h"
-
-std::string patternBytes(std::size_t size, std::uint32_t seed) {
-  std::string bytes(size, '\0');
-  std::uint32_t state = seed * 2654435761u + 1;
-  for (auto& byte : bytes) {
-    state = state * 1103515245u + 12345u;
-    byte = static_cast<char>(state >> 23);
-  }
-  return bytes;
-}
-
-std::size_t sectionAOffset(const FileLayout& layout, int record) {
-  return layout.sectionA + static_cast<std::size_t>(record - 1) * kSectionAPartSize;
-}
-
-std::size_t sectionBOffset(const FileLayout& layout, int record) {
-  return layout.sectionB + static_cast<std::size_t>(record - 1) * kSectionBPartSize;
-}
-
-std::string dataFileBytes(const FileLayout& layout, std::size_t size, int inUse,
-                          std::uint32_t seed) {
-  std::string bytes = patternBytes(size, seed);
-  for (int i = 1; i <= layout.recordCount; ++i) {
-    const std::size_t b = sectionBOffset(layout, i);
-    if (b >= size) break;
-    // A name byte that is never 0 for a record in use, 0 for an empty one.
-    bytes[b] = i <= inUse ? static_cast<char>(0x88 + i % 8) : '\0';
-  }
-  return bytes;
-}
 
 LoadOutcome tryLoad(const std::string& fileName, int side) {
   try {
@@ -112,8 +80,3 @@ FaultInjection::~FaultInjection() { systemCalls = realSystemCalls(); }
 int FaultInjection::calls() const { return injection.calls; }
 int FaultInjection::failures() const { return injection.failures; }
 const std::vector<std::string>& FaultInjection::trace() const { return injection.trace; }
-
-void PauseRecorder::sleepMs(int milliseconds) {
-  shownAtPause.push_back(consoleScreen().rowBytes(23));
-  MemoryBackend::sleepMs(milliseconds);
-}

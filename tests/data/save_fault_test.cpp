@@ -19,6 +19,8 @@
 #include "page/save_prompt.h"
 #include "page/save_texts.h"
 #include "page/screen_regions.h"
+#include "support/data_files.h"
+#include "support/message_recorder.h"
 #include "support/session.h"
 #include "support/temp_dir.h"
 
@@ -39,7 +41,6 @@ class Scenario {
   explicit Scenario(bool saveMode) {
     startConsole(screen);
     setWindow(1, 3, 80, 23);
-    ioError = 0;
     if (saveMode) {
       dataState.saveMode = true;
       dataState.saveSlot = 3;
@@ -60,12 +61,12 @@ class Scenario {
     screen.type("y");
     moveCursor(1, kMessageLine);
     savePrompt();
-    return screen.shownAtPause.back().substr(0, 69);
+    return screen.heldMessages.back().substr(0, kMessageColumns);
   }
 
   TempDir dir;
   ScriptedSession session;
-  PauseRecorder screen;
+  MessageRecorder screen;
   std::vector<FileState> files;
 
  private:
@@ -85,8 +86,6 @@ class Scenario {
     return state;
   }
 };
-
-std::string messageOf(const std::string& sjis) { return sjis + std::string(69 - sjis.size(), ' '); }
 
 SaveFailure failureFor(int error) {
   switch (error) {
@@ -117,7 +116,7 @@ TEST_P(SaveFaults, NothingIsLostAtAnyFailingCall) {
   {
     Scenario clean(c.saveMode);
     FaultInjection count({0, false, 0});
-    ASSERT_EQ(clean.save(), messageOf(saveTexts().saved));
+    ASSERT_EQ(clean.save(), asShown(saveTexts().saved));
     cleanCalls = count.calls();
   }
   for (int n = 1; n <= cleanCalls + 1; ++n) {
@@ -162,17 +161,17 @@ TEST_P(SaveFaults, NothingIsLostAtAnyFailingCall) {
       earlierWritten = written;
     }
     if (dataState.modified) {
-      EXPECT_EQ(shown, messageOf(saveFailureText(failureFor(c.error))));
+      EXPECT_EQ(shown, asShown(saveFailureText(failureFor(c.error))));
       // Once the calls work again, cleaning up works too.
       if (!c.fromThereOn) {
         EXPECT_FALSE(fileExists(kTempFileName));
         EXPECT_FALSE(fileExists(kTempBackupName));
       }
     } else {
-      EXPECT_EQ(shown, messageOf(saveTexts().saved));
+      EXPECT_EQ(shown, asShown(saveTexts().saved));
     }
     // The edits are still there, and the next save writes them.
-    EXPECT_EQ(run.save(), messageOf(saveTexts().saved));
+    EXPECT_EQ(run.save(), asShown(saveTexts().saved));
     EXPECT_FALSE(dataState.modified);
     for (const FileState& file : run.files) EXPECT_EQ(readFileBytes(file.name), file.newBytes);
     EXPECT_FALSE(fileExists(kTempFileName));
@@ -204,7 +203,7 @@ TEST(SaveWithoutLinks, TheBackupIsACopy) {
   systemCalls = refusing;
   const std::string shown = run.save();
   systemCalls = realSystemCalls();
-  EXPECT_EQ(shown, messageOf(saveTexts().saved));
+  EXPECT_EQ(shown, asShown(saveTexts().saved));
   for (const FileState& file : run.files) {
     EXPECT_EQ(readFileBytes(file.name), file.newBytes);
     EXPECT_EQ(readFileBytes(file.backup), file.oldBytes);

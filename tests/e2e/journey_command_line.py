@@ -11,6 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmux_harness as th  # noqa: E402
 
 NO_TERMINAL_EXIT_CODE = 1
+USAGE_EXIT_CODE = 2
 
 
 def run(arguments, cwd, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, environment=None):
@@ -22,7 +23,7 @@ def run(arguments, cwd, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, enviro
 def help_lists_every_option_in_utf8():
     with th.sample_files() as folder:
         # A slot option and a file name beside --help change nothing.
-        for arguments in (["--help"], ["-s3", "sub.q8", "--help"]):
+        for arguments in (["--help"], ["-h"], ["-s3", "sub.q8", "--help"]):
             result = run(arguments, folder)
             assert result.returncode == 0, result.returncode
             text = result.stdout.decode("utf-8")
@@ -40,12 +41,29 @@ def version_is_one_line():
         assert re.fullmatch(r"rosteredit \d+\.\d+\.\d+\n", result.stdout.decode()), result.stdout
 
 
-def bad_ambiguous_value_is_refused():
+def usage_errors_are_one_line_and_touch_no_terminal():
+    """An unknown long option or a bad value of a known one: one line on
+    stderr, exit 2, and not a byte to the terminal, even when it is one."""
     with th.sample_files() as folder:
-        result = run(["--ambiguous=cjk"], folder)
-        assert result.returncode == 1, result.returncode
-        assert result.stdout == b""
-        assert b"--ambiguous=cjk" in result.stderr, result.stderr
+        for arguments, word in ((["--ambiguous=cjk"], b"--ambiguous=cjk"),
+                                (["--dump=xml"], b"--dump=xml"),
+                                (["--slot=3"], b"--slot"),
+                                (["-s3", "--hlep"], b"--hlep")):
+            master, slave = pty.openpty()
+            try:
+                result = run(arguments, folder, stdin=slave, stdout=slave)
+            finally:
+                os.close(slave)
+            os.set_blocking(master, False)
+            try:
+                on_terminal = os.read(master, 4096)
+            except (BlockingIOError, OSError):
+                on_terminal = b""
+            os.close(master)
+            assert result.returncode == USAGE_EXIT_CODE, (arguments, result.returncode)
+            assert on_terminal == b"", (arguments, on_terminal)
+            assert word in result.stderr, (arguments, result.stderr)
+            assert result.stderr.count(b"\n") == 1, (arguments, result.stderr)
 
 
 def refusals_without_a_usable_terminal():
@@ -84,6 +102,6 @@ if __name__ == "__main__":
     th.run_checks([
         help_lists_every_option_in_utf8,
         version_is_one_line,
-        bad_ambiguous_value_is_refused,
+        usage_errors_are_one_line_and_touch_no_terminal,
         refusals_without_a_usable_terminal,
     ])

@@ -36,8 +36,12 @@ POLL_INTERVAL = 0.05
 
 
 def require_tmux():
-    """Ends the journey as skipped (ctest's SKIP_RETURN_CODE) without tmux."""
+    """Ends the journey without tmux: as skipped (ctest's SKIP_RETURN_CODE),
+    or as failed under CI=true, where a skip would hide a missing install."""
     if shutil.which("tmux") is None:
+        if os.environ.get("CI") == "true":
+            print("failed: tmux is not installed, and CI=true wants every journey run")
+            sys.exit(1)
         print("skipped: tmux is not installed")
         sys.exit(SKIP_EXIT_CODE)
 

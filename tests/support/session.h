@@ -1,5 +1,6 @@
 // A scripted editing session for scenario tests: every global reset, the
-// in-memory backend installed, the skill-name table built.
+// in-memory backend installed, the skill-name table built; and the record
+// builders and screen columns that the tests of every layer read.
 #pragma once
 
 #include <string>
@@ -24,3 +25,18 @@ CharacterRecord makeRecord(std::string_view kanjiNameUtf8, std::string_view kana
 // Puts records into side (1 or 2) from record 1 on and sets firstEmpty
 // after them; the side's page count follows.
 void fillSide(int side, int recordCount, int inUse);
+
+// The 69 file bytes of a record, section A then section B.
+std::string recordBytes(const CharacterRecord& record);
+
+// Shift-JIS bytes of a UTF-8 text.
+std::string sjis(std::string_view utf8);
+
+// Byte columns from to to (1-based, inclusive) of a screen row.
+std::string columns(const ScriptedSession& session, int screenRow, int from, int to);
+
+// The list window's row (1 to 21) is screen row + 2.
+constexpr int screenRowOf(int windowRow) { return windowRow + 2; }
+// Screen rows of entry k's two lines.
+constexpr int firstLineRow(int entry) { return screenRowOf(2 * entry - 1); }
+constexpr int secondLineRow(int entry) { return screenRowOf(2 * entry); }

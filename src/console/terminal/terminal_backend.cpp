@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "console/keys.h"
 #include "console/terminal/ambiguous_width.h"
 #include "console/terminal/end_signals.h"
 #include "console/terminal/terminal_io_watch.h"
@@ -24,8 +25,6 @@ namespace {
 
 constexpr int kInputFd = 0;
 constexpr int kOutputFd = 1;
-constexpr char32_t kStopKey = 3;
-constexpr char32_t kEscape = 27;
 // Long enough for ncurses to gather an arrow key's bytes over ssh, short
 // enough that a lone ESC feels immediate.
 constexpr int kEscapeDelayMs = 40;
@@ -136,6 +135,23 @@ void showSizeNotice() {
                 kScreenColumns, kScreenRows, COLS, LINES);
   mvaddnstr(0, 0, notice, COLS);
   refresh();
+}
+
+// One glyph at the cursor, which moves past it.
+void addGlyph(char32_t glyph, attr_t attributes) {
+  const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
+  cchar_t cell;
+  setcchar(&cell, text, attributes, 0, nullptr);
+  add_wch(&cell);
+}
+
+void drawRow(int row, const TerminalRow& cells) {
+  for (int column = 0; column < kScreenColumns; ++column) {
+    const TerminalCell& cell = cells[static_cast<std::size_t>(column)];
+    if (cell.continuation) continue;
+    move(row, column);
+    addGlyph(cell.glyph, cell.reverse ? A_REVERSE : A_NORMAL);
+  }
 }
 
 }  // namespace
@@ -291,11 +307,11 @@ void TerminalBackend::takeInput(TerminalInput input) {
         queueBytes(keyCodeBytes(static_cast<int>(input.value)));
       return;
     }
-    if (input.value == kStopKey) {
+    if (input.value == kKeyStop) {
       stop_ = true;
       return;
     }
-    if (input.value != kEscape) {
+    if (input.value != kKeyEsc) {
       queueBytes(characterBytes(input.value));
       return;
     }
@@ -324,7 +340,7 @@ void TerminalBackend::swallowSequence(char introducer) {
       if (input->value == KEY_RESIZE) onResize();
       return;
     }
-    if (input->value == kStopKey) {
+    if (input->value == kKeyStop) {
       stop_ = true;
       return;
     }
@@ -385,17 +401,6 @@ void TerminalBackend::draw() {
   refresh();
 }
 
-void TerminalBackend::drawRow(int row, const TerminalRow& cells) {
-  for (int column = 0; column < kScreenColumns; ++column) {
-    const TerminalCell& cell = cells[static_cast<std::size_t>(column)];
-    if (cell.continuation) continue;
-    const wchar_t text[2] = {static_cast<wchar_t>(cell.glyph), L'\0'};
-    cchar_t drawnCell;
-    setcchar(&drawnCell, text, cell.reverse ? A_REVERSE : A_NORMAL, 0, nullptr);
-    mvadd_wch(row, column, &drawnCell);
-  }
-}
-
 // Row 25 exists only on a taller terminal; after a resize to 24 rows the
 // erase has already removed it.
 void TerminalBackend::drawStatusRow() {
@@ -407,10 +412,7 @@ void TerminalBackend::drawStatusRow() {
     if (localeForm(character).empty() || glyphWidth(character) < 1) character = U'?';
     const int width = glyphWidth(character);
     if (columns + width > kScreenColumns) break;
-    const wchar_t text[2] = {static_cast<wchar_t>(character), L'\0'};
-    cchar_t drawnCell;
-    setcchar(&drawnCell, text, A_NORMAL, 0, nullptr);
-    add_wch(&drawnCell);
+    addGlyph(character, A_NORMAL);
     columns += width;
   }
   statusDrawn_ = shown_.statusRow;

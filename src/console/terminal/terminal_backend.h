@@ -69,7 +69,6 @@ class TerminalBackend : public ScreenBackend {
   // again, a few times, and then counts as a hang-up.
   void show();
   void draw();
-  void drawRow(int row, const TerminalRow& cells);
   void drawStatusRow();
   void sendTitle();
 

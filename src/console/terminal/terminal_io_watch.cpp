@@ -44,6 +44,9 @@ bool takeTerminalWriteFailure() {
 
 bool terminalReadFailed() { return readFailed != 0; }
 
+// glibc's declarations name the parameters with names only the C library
+// may use.
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" ssize_t read(int fd, void* buffer, size_t count) {
   const ssize_t result = systemRead(fd, buffer, count);
   if (fd >= 0 && fd == watchedInput && count > 0 && (result == 0 || lastingError(result)))
@@ -51,6 +54,7 @@ extern "C" ssize_t read(int fd, void* buffer, size_t count) {
   return result;
 }
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" ssize_t write(int fd, const void* buffer, size_t count) {
   const ssize_t result = systemWrite(fd, buffer, count);
   if (fd >= 0 && fd == watchedOutput && count > 0 && (result == 0 || lastingError(result)))

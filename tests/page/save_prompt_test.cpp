@@ -1,7 +1,7 @@
 // Saving through the prompt: the answers, byte-for-byte round trips of both
 // layouts, the backup, leftovers of earlier saves, both sides, the case
 // fallback, colliding backup names and failures that keep everything.
-#include "data/save.h"
+#include "page/save_prompt.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,29 +10,27 @@
 #include <filesystem>
 
 #include "console/console.h"
-#include "console/os/runtime.h"
 #include "console/sjis.h"
 #include "data/data_state.h"
 #include "data/file_names.h"
 #include "data/loader.h"
-#include "data_test_support.h"
+#include "data/save.h"
 #include "page/roster_state.h"
-#include "page/save_prompt.h"
 #include "page/save_texts.h"
 #include "page/screen_regions.h"
+#include "support/data_files.h"
+#include "support/keys.h"
+#include "support/message_recorder.h"
 #include "support/session.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-constexpr int kMessageScreenRow = 23;
 
 class Saving : public testing::Test {
  protected:
   void SetUp() override {
     startConsole(screen);
     setWindow(1, 3, 80, 23);
-    ioError = 0;
   }
 
   // Writes and loads the base file (and a second file into side 2).
@@ -63,8 +61,8 @@ class Saving : public testing::Test {
     screen.type(key);
     moveCursor(1, kMessageLine);
     answered = savePrompt();
-    EXPECT_FALSE(screen.shownAtPause.empty());
-    return screen.shownAtPause.empty() ? "" : screen.shownAtPause.back();
+    EXPECT_FALSE(screen.heldMessages.empty());
+    return screen.heldMessages.empty() ? "" : screen.heldMessages.back();
   }
 
   // A record's war field: edited in memory, expected at its file offset.
@@ -75,10 +73,8 @@ class Saving : public testing::Test {
 
   TempDir dir;
   ScriptedSession session;
-  PauseRecorder screen;
+  MessageRecorder screen;
 };
-
-std::string padded(const std::string& sjis) { return sjis + std::string(80 - sjis.size(), ' '); }
 
 std::string withByte(std::string bytes, std::size_t at, std::uint8_t value) {
   bytes[at] = static_cast<char>(value);
@@ -91,12 +87,12 @@ std::size_t warOffset(const FileLayout& layout, int record) {
 
 TEST_F(Saving, AnyAnswerButYWritesNothingAndKeepsModified) {
   const std::string bytes = dataFileBytes(baseLayout(), 6900, 10, 1);
-  for (std::string key : {std::string("n"), std::string("\x1b"), std::string("x"),
-                          std::string(1, '\0'), std::string("N")}) {
+  for (std::string key : {std::string("n"), keyBytes(kKeyEsc), std::string("x"),
+                          keyBytes(kNoCharacterKey), std::string("N")}) {
     loadBase(bytes);
     editWar(1, 1, 99);
     const std::string shown = answer(key);
-    EXPECT_EQ(shown, padded(saveTexts().notSaved));
+    EXPECT_EQ(shown, rowOf(saveTexts().notSaved));
     EXPECT_EQ(answered, static_cast<std::uint8_t>(key[0]));
     EXPECT_TRUE(dataState.modified);
     EXPECT_EQ(readFileBytes(kBaseDataFileName), bytes);
@@ -128,7 +124,7 @@ TEST_F(Saving, TheQuestionFollowsTheCursorAndIsCleared) {
   screen.type("n");
   savePrompt();
   // The pause shows the result alone: the 47 blanks covered both texts.
-  EXPECT_EQ(screen.shownAtPause.back(), padded(saveTexts().notSaved));
+  EXPECT_EQ(screen.heldMessages.back(), rowOf(saveTexts().notSaved));
   EXPECT_EQ(saveTexts().question.size(), 21u);
   EXPECT_EQ(changed.size() + saveTexts().question.size(), 47u);
   EXPECT_EQ(saveTexts().saved.size(), 14u);
@@ -167,7 +163,7 @@ TEST_P(RoundTrip, AnEditChangesOnlyItsByte) {
   const int record = c.slot < 0 ? 95 : 380;
   const std::uint8_t war = static_cast<std::uint8_t>(bytes[warOffset(layout, record)] ^ 0x5A);
   editWar(1, record, war);
-  EXPECT_EQ(answer("y"), padded(saveTexts().saved));
+  EXPECT_EQ(answer("y"), rowOf(saveTexts().saved));
   EXPECT_FALSE(dataState.modified);
   EXPECT_EQ(readFileBytes(name), withByte(bytes, warOffset(layout, record), war));
   EXPECT_EQ(readFileBytes(backup), bytes);
@@ -217,7 +213,7 @@ TEST_F(Saving, LeftoversAndAnOlderBackupAreReplaced) {
       }
     }
     editWar(1, 3, 7);
-    EXPECT_EQ(answer("y"), padded(saveTexts().saved)) << leftover;
+    EXPECT_EQ(answer("y"), rowOf(saveTexts().saved)) << leftover;
     EXPECT_EQ(readFileBytes("outside"), "must stay");
     EXPECT_EQ(readFileBytes("kvdata.bak"), bytes);
     EXPECT_EQ(readFileBytes(kBaseDataFileName), withByte(bytes, warOffset(baseLayout(), 3), 7));
@@ -233,7 +229,7 @@ TEST_F(Saving, SideOneGoesToTheMainFileAndSideTwoToTheSecondWhicheverIsShown) {
   rosterState.currentSide = 2;
   editWar(1, 1, 11);
   editWar(2, 1, 22);
-  EXPECT_EQ(answer("Y"), padded(saveTexts().saved));
+  EXPECT_EQ(answer("Y"), rowOf(saveTexts().saved));
   EXPECT_EQ(readFileBytes(kBaseDataFileName), withByte(mainBytes, warOffset(baseLayout(), 1), 11));
   EXPECT_EQ(readFileBytes("sub.q8"), withByte(secondBytes, warOffset(baseLayout(), 1), 22));
   EXPECT_EQ(readFileBytes("kvdata.bak"), mainBytes);
@@ -268,7 +264,7 @@ TEST_F(Saving, ASecondFileOnAnotherFileSystemIsAFailureWithAMessage) {
   const std::string mainBytes = dataFileBytes(baseLayout(), 6900, 20, 4);
   loadBase(mainBytes, elsewhere);
   editWar(2, 1, 9);
-  EXPECT_EQ(answer("y"), padded(saveFailureText(SaveFailure::OtherFileSystem)));
+  EXPECT_EQ(answer("y"), rowOf(saveFailureText(SaveFailure::OtherFileSystem)));
   EXPECT_EQ(readFileBytes(elsewhere), secondBytes);
   EXPECT_FALSE(fileExists("rosteredit-test-" + std::to_string(getpid()) + ".bak"));
   EXPECT_FALSE(fileExists(kTempFileName));
@@ -308,62 +304,13 @@ TEST_F(Saving, TheCaseFallbackNameIsSavedBackToItself) {
   EXPECT_EQ(name, "KVDATA.Q8");
   loadDataFile(name, 1);
   editWar(1, 5, 55);
-  EXPECT_EQ(answer("y"), padded(saveTexts().saved));
+  EXPECT_EQ(answer("y"), rowOf(saveTexts().saved));
   EXPECT_EQ(readFileBytes("KVDATA.Q8"), withByte(bytes, warOffset(baseLayout(), 5), 55));
   EXPECT_EQ(readFileBytes("KVDATA.bak"), bytes);
   EXPECT_FALSE(fileExists(kBaseDataFileName));
 }
 
-TEST(ResolveDataFileName, PrefersTheExactNameThenAnotherCase) {
-  TempDir dir;
-  EXPECT_EQ(resolveDataFileName("kvdata.q8"), "kvdata.q8");  // nothing there
-  writeFileBytes("KvData.Q8", "x");
-  writeFileBytes("KVDATA.Q8", "x");
-  EXPECT_EQ(resolveDataFileName("kvdata.q8"), "KVDATA.Q8");  // first in byte order
-  writeFileBytes("kvdata.q8", "x");
-  EXPECT_EQ(resolveDataFileName("kvdata.q8"), "kvdata.q8");
-  // Only names without a directory fall back.
-  std::filesystem::create_directory("d");
-  writeFileBytes("d/SUB.Q8", "x");
-  EXPECT_EQ(resolveDataFileName("d/sub.q8"), "d/sub.q8");
-}
-
-struct CollisionCase {
-  const char* what;
-  std::vector<std::string> files;
-  std::vector<std::string> backups;
-};
-
-class BackupNames : public testing::TestWithParam<CollisionCase> {};
-
-TEST_P(BackupNames, AreNeverAFileBeingSavedNorTheOtherBackup) {
-  TempDir dir;
-  EXPECT_EQ(chooseBackupNames(GetParam().files), GetParam().backups);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BackupNames,
-    testing::Values(
-        CollisionCase{"plain", {"kvdata.q8", "sub.q8"}, {"kvdata.bak", "sub.bak"}},
-        CollisionCase{
-            "same name part", {"kvdata.q8", "old/kvdata.q8"}, {"kvdata.bak", "kvdata.q8.bak"}},
-        CollisionCase{
-            "same file twice", {"kvdata.q8", "kvdata.q8"}, {"kvdata.bak", "kvdata.q8.bak"}},
-        CollisionCase{"same file written otherwise",
-                      {"kvdata.q8", "./kvdata.q8"},
-                      {"kvdata.bak", "kvdata.q8.bak"}},
-        CollisionCase{
-            "backup is the file itself", {"kvdata.q8", "sub.bak"}, {"kvdata.bak", "sub.bak.bak"}},
-        CollisionCase{"backup is the other file",
-                      {"kvdata.q8", "kvdata.bak"},
-                      {"kvdata.q8.bak", "kvdata.bak.bak"}},
-        CollisionCase{"full base name taken too",
-                      {"kvdata.q8", "kvdata.q8.bak"},
-                      {"kvdata.bak", "kvdata.q8.bak.bak"}},
-        CollisionCase{"no extension", {"kvdata.q8", "kvdata"}, {"kvdata.bak", "kvdata.bak.bak"}}),
-    [](const auto& testInfo) { return "case" + std::to_string(testInfo.index); });
-
-// The same collisions end to end: after the save every earlier content is
+// Backup names that collide, end to end: after the save every earlier content is
 // still somewhere: the main file's old bytes, the second file's old bytes
 // and, for one file loaded twice, the first side's save.
 struct EndToEndCase {
@@ -384,7 +331,7 @@ TEST_P(Collisions, LoseNoPreviousContent) {
   loadBase(mainBytes, c.secondName, c.secondIsMain ? "" : secondBytes);
   editWar(1, 1, 1);
   editWar(2, 1, 2);
-  ASSERT_EQ(answer("y"), padded(saveTexts().saved));
+  ASSERT_EQ(answer("y"), rowOf(saveTexts().saved));
   const std::vector<std::string> backups = chooseBackupNames({kBaseDataFileName, c.secondName});
   const std::string sideOne = withByte(mainBytes, warOffset(baseLayout(), 1), 1);
   if (c.secondIsMain) {
@@ -428,7 +375,7 @@ TEST_F(Saving, AFileThatShrankOrVanishedIsAFailureWithAMessage) {
     c.meanwhile();
     const std::string before =
         fileExists(kBaseDataFileName) ? readFileBytes(kBaseDataFileName) : "";
-    EXPECT_EQ(answer("y"), padded(saveFailureText(c.failure)));
+    EXPECT_EQ(answer("y"), rowOf(saveFailureText(c.failure)));
     EXPECT_TRUE(dataState.modified);
     EXPECT_EQ(dataState.records[6][1].war, 66);
     EXPECT_EQ(readFileBytes("kvdata.bak"), "older");
@@ -438,7 +385,7 @@ TEST_F(Saving, AFileThatShrankOrVanishedIsAFailureWithAMessage) {
     EXPECT_FALSE(fileExists(kTempFileName));
     // The user puts the file back and saves again.
     writeFileBytes(kBaseDataFileName, bytes);
-    EXPECT_EQ(answer("y"), padded(saveTexts().saved));
+    EXPECT_EQ(answer("y"), rowOf(saveTexts().saved));
     EXPECT_EQ(readFileBytes(kBaseDataFileName), withByte(bytes, warOffset(baseLayout(), 6), 66));
   }
 }

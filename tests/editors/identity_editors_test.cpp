@@ -6,8 +6,10 @@
 #include <set>
 
 #include "console/console.h"
+#include "console/random.h"
 #include "data/data_state.h"
 #include "editor_session.h"
+#include "support/keys.h"
 
 namespace {
 
@@ -56,11 +58,12 @@ TEST(EditSex, ChoiceReplacesTheLowBitsAndConfirms) {
 }
 
 TEST(EditSex, OtherKeyLeavesTheRecordAndThePrompt) {
-  for (const char* key : {"3", "0", "\x1b", "\r"}) {
+  for (const std::string& key :
+       {std::string("3"), std::string("0"), keyBytes(kKeyEsc), keyBytes(kKeyReturn)}) {
     EditorSession editor;
     editor.underCursor().sexCode = 70;
     const std::string before = editor.sideBytes();
-    editor.runMenu(std::string("1") + key);
+    editor.runMenu(keyBytes('1', key));
     EXPECT_EQ(editor.sideBytes(), before) << key;
     EXPECT_FALSE(dataState.modified) << key;
     EXPECT_TRUE(editor.keys.pauses().empty()) << key;
@@ -85,7 +88,7 @@ void checkNumberCase(const char* menuKeys, const NumberCase& c,
   EditorSession editor;
   restore(editor.underCursor());
   const std::string before = editor.sideBytes();
-  editor.runMenu(std::string(menuKeys) + c.typed + "\r");
+  editor.runMenu(keyBytes(menuKeys, c.typed, kKeyReturn));
   EXPECT_EQ(field(editor.underCursor()), c.stored.value_or(oldValue));
   EXPECT_EQ(dataState.modified, c.stored.has_value());
   if (c.stored) {
@@ -178,7 +181,7 @@ TEST(EditParent, FullSideAcceptsEveryRecord) {
   for (const auto& c : cases) {
     EditorSession editor(100, 100);
     ASSERT_EQ(dataState.firstEmpty[1], 101);
-    editor.runMenu(std::string("01") + c.typed + "\r");
+    editor.runMenu(keyBytes("01", c.typed, kKeyReturn));
     EXPECT_EQ(editor.underCursor().parentFaceNo, c.taken ? std::stoi(c.typed) : kNoParent)
         << c.typed;
     EXPECT_EQ(dataState.modified, c.taken) << c.typed;

@@ -11,7 +11,7 @@
 #include "console/console.h"
 #include "data/data_state.h"
 #include "page/roster_state.h"
-#include "roster_test_support.h"
+#include "support/session.h"
 
 namespace {
 
@@ -20,10 +20,6 @@ void paintFirstSide(int page, bool resetCursor = true) {
   rosterState.currentPage = page;
   paintPage(1, resetCursor);
 }
-
-// Screen rows of entry k's two lines.
-int firstLineRow(int entry) { return screenRowOf(2 * entry - 1); }
-int secondLineRow(int entry) { return screenRowOf(2 * entry); }
 
 const std::string kBlankRow(kScreenColumns, ' ');
 

@@ -1,5 +1,7 @@
 // The ambiguous-width set against glibc's own tables, and the wcwidth that
 // ncurses sees in both modes.
+#include "console/terminal/ambiguous_width.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "console/sjis.h"
-#include "console/terminal/ambiguous_width.h"
 
 namespace {
 

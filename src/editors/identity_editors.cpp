@@ -1,11 +1,15 @@
-// The sex, age, parent and face editors.
+// The sex, age, parent and face editors: who a character is.
+#include "editors/identity_editors.h"
+
 #include <cstdint>
 
 #include "console/console.h"
+#include "console/line_input.h"
+#include "console/random.h"
 #include "data/data_state.h"
 #include "editors/editor_support.h"
 #include "editors/editor_texts.h"
-#include "editors/editors.h"
+#include "page/message_line.h"
 #include "page/roster_state.h"
 
 namespace {
@@ -27,9 +31,7 @@ bool isFaceNumber(std::int32_t n) {
 
 void editSex() {
   const EditorTexts& texts = editorTexts();
-  writeText(texts.sexPrompt);
-  const std::uint8_t key = readKey();
-  toMessageLine();
+  const std::uint8_t key = askOnMessageLine(texts.sexPrompt);
   if (key != '1' && key != '2') return;
   const bool female = key == '2';
   writeText(female ? texts.female : texts.male);

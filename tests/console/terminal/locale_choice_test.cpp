@@ -1,7 +1,7 @@
 // Which locales' character sets the editor can write its screen in.
-#include <gtest/gtest.h>
-
 #include "console/terminal/locale_choice.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,9 +1,8 @@
-// The roster's main loop and the two operations that change which records
-// a side holds.
+// Copy and delete: the two operations that change which records a side
+// holds, and the C and D keys that ask for them.
 #pragma once
 
-// Lays out the screen and handles keys until the user leaves with ESC.
-void rosterLoop();
+#include <cstdint>
 
 // The side not shown: 2 while side 1 is shown, 1 otherwise.
 int otherSide();
@@ -25,6 +24,6 @@ CopyResult copyEntries();
 bool deleteEntry();
 
 // The C and D keys: the question on the message line, the operation on
-// "y" or "Y", the result.
-void confirmCopy();
-void confirmDelete();
+// "y" or "Y", the result. Return the answer key.
+std::uint8_t confirmCopy();
+std::uint8_t confirmDelete();

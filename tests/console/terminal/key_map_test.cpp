@@ -1,17 +1,19 @@
 // Terminal keys to the old keyboard's bytes, typed characters to CP932,
 // what an ESC stands for, and where a stray escape sequence ends.
+#include "console/terminal/key_map.h"
+
 #include <curses.h>
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "console/terminal/key_map.h"
-
 namespace {
 
 std::string codeKey(char code) { return std::string(1, '\0') + code; }
 
+// The old keyboard's bytes are written out here rather than named: this
+// table pins the values of console/keys.h.
 TEST(TerminalKeyMap, KeyCodesGiveZeroAndTheOldCode) {
   struct KeyCase {
     int keyCode;

@@ -1,11 +1,10 @@
-// The file services: path splitting, error codes, exact reads and writes,
-// steps on a file that is not open, and exclusive creation.
+// The file services: path splitting, exact reads and writes, steps on a
+// file that is not open, and exclusive creation.
 #include "console/os/files.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 
 #include "console/os/runtime.h"
@@ -39,57 +38,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplitPath,
                                                    {"", "a-rather-long-name", ".extension"}},
                                          SplitCase{"dir/", {"dir/", "", ""}}));
 
-struct ErrnoCase {
-  int error;
-  int code;
-};
-
-class ErrnoCodes : public testing::TestWithParam<ErrnoCase> {};
-
-TEST_P(ErrnoCodes, MapToTheOldRuntimeCodes) {
-  EXPECT_EQ(ioCodeFromErrno(GetParam().error), GetParam().code);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, ErrnoCodes,
-                         testing::Values(ErrnoCase{ENOENT, 2}, ErrnoCase{ENOTDIR, 3},
-                                         ErrnoCase{EACCES, 5}, ErrnoCase{EPERM, 5},
-                                         ErrnoCase{EROFS, 5}, ErrnoCase{EXDEV, 17},
-                                         ErrnoCase{ENOSPC, 101}, ErrnoCase{EDQUOT, 101},
-                                         ErrnoCase{EBADF, 103}, ErrnoCase{EIO, 162}));
-
 class FileServices : public testing::Test {
  protected:
-  void SetUp() override { ioError = 0; }
-  void TearDown() override { ioError = 0; }
   TempDir dir;
 };
 
 TEST_F(FileServices, ReadBlockMovesExactlyOrReportsAShortRead) {
   writeFileBytes("f", "0123456789");
   DataFile file;
-  ASSERT_TRUE(openExisting(file, "f"));
+  ASSERT_TRUE(openExisting(file, "f").ok());
   char buffer[16] = {};
   std::size_t got = 99;
-  EXPECT_TRUE(readBlock(file, buffer, 4, &got));
+  EXPECT_TRUE(readBlock(file, buffer, 4, &got).ok());
   EXPECT_EQ(got, 4u);
   EXPECT_EQ(std::string(buffer, 4), "0123");
-  EXPECT_EQ(filePosition(file), 4u);
-  EXPECT_FALSE(atEnd(file));
-  EXPECT_FALSE(readBlock(file, buffer, 10, &got));
-  EXPECT_EQ(takeIoError(), kIoShortRead);
+  EXPECT_EQ(readBlock(file, buffer, 10, &got).code, kIoShortRead);
   EXPECT_EQ(got, 6u);
-  EXPECT_TRUE(atEnd(file));
   // Beyond the end is no error for a seek.
-  EXPECT_TRUE(seekTo(file, 1000));
-  EXPECT_TRUE(atEnd(file));
-  EXPECT_TRUE(closeFile(file));
+  EXPECT_TRUE(seekTo(file, 1000).ok());
+  EXPECT_TRUE(closeFile(file).ok());
 }
 
 TEST_F(FileServices, EveryStepOnAFileThatIsNotOpenIs103) {
   DataFile file;
-  EXPECT_FALSE(openExisting(file, "missing"));
-  EXPECT_EQ(takeIoError(), kIoNotFound);
-  const std::vector<std::pair<const char*, bool (*)(DataFile&)>> steps = {
+  EXPECT_EQ(openExisting(file, "missing").code, kIoNotFound);
+  const std::vector<std::pair<const char*, IoStatus (*)(DataFile&)>> steps = {
       {"read",
        [](DataFile& f) {
          char b;
@@ -97,7 +70,6 @@ TEST_F(FileServices, EveryStepOnAFileThatIsNotOpenIs103) {
        }},
       {"write", [](DataFile& f) { return writeBlock(f, "x", 1); }},
       {"seek", [](DataFile& f) { return seekTo(f, 0); }},
-      {"position", [](DataFile& f) { return filePosition(f) == 0 && ioError == 0; }},
       {"info",
        [](DataFile& f) {
          FileInfo i;
@@ -108,8 +80,7 @@ TEST_F(FileServices, EveryStepOnAFileThatIsNotOpenIs103) {
       {"close", [](DataFile& f) { return closeFile(f); }},
   };
   for (const auto& [name, step] : steps) {
-    EXPECT_FALSE(step(file)) << name;
-    EXPECT_EQ(takeIoError(), kIoFileNotOpen) << name;
+    EXPECT_EQ(step(file).code, kIoFileNotOpen) << name;
   }
 }
 
@@ -119,41 +90,41 @@ TEST_F(FileServices, CreateFileNeverOpensAnExistingNameNorFollowsALink) {
   writeFileBytes("plain", "keep too");
   for (const char* name : {"link", "plain"}) {
     DataFile file;
-    EXPECT_FALSE(createFile(file, name)) << name;
-    EXPECT_EQ(takeIoError(), kIoAccessDenied) << name;
+    EXPECT_EQ(createFile(file, name).code, kIoAccessDenied) << name;
   }
   EXPECT_EQ(readFileBytes("target"), "keep");
   EXPECT_EQ(readFileBytes("plain"), "keep too");
 
   DataFile fresh;
-  ASSERT_TRUE(createFile(fresh, "new"));
-  EXPECT_TRUE(writeBlock(fresh, "abc", 3));
-  EXPECT_TRUE(closeFile(fresh));
+  ASSERT_TRUE(createFile(fresh, "new").ok());
+  EXPECT_TRUE(writeBlock(fresh, "abc", 3).ok());
+  EXPECT_TRUE(closeFile(fresh).ok());
   EXPECT_EQ(readFileBytes("new"), "abc");
 }
 
 TEST_F(FileServices, DeleteRemovesALinkItselfAndAcceptsAMissingName) {
   writeFileBytes("target", "keep");
   std::filesystem::create_symlink("target", "link");
-  EXPECT_TRUE(deleteFile("link"));
+  EXPECT_TRUE(deleteFile("link").ok());
   EXPECT_FALSE(fileExists("link"));
   EXPECT_EQ(readFileBytes("target"), "keep");
-  EXPECT_TRUE(deleteFile("never-there"));
-  EXPECT_EQ(ioError, 0);
+  EXPECT_TRUE(deleteFile("never-there").ok());
 }
 
 TEST_F(FileServices, RenameReplacesAndLinkGivesASecondName) {
   writeFileBytes("a", "new");
   writeFileBytes("b", "old");
-  EXPECT_TRUE(renameFile("a", "b"));
+  EXPECT_TRUE(renameFile("a", "b").ok());
   EXPECT_FALSE(fileExists("a"));
   EXPECT_EQ(readFileBytes("b"), "new");
-  EXPECT_EQ(linkFile("b", "c"), LinkResult::Linked);
+  const LinkOutcome linked = linkFile("b", "c");
+  EXPECT_TRUE(linked.status.ok());
+  EXPECT_FALSE(linked.refused);
   EXPECT_TRUE(sameFile("b", "c"));
-  EXPECT_EQ(linkFile("b", "c"), LinkResult::Failed);
-  EXPECT_EQ(takeIoError(), kIoAccessDenied);
-  EXPECT_FALSE(renameFile("gone", "d"));
-  EXPECT_EQ(takeIoError(), kIoNotFound);
+  const LinkOutcome taken = linkFile("b", "c");
+  EXPECT_EQ(taken.status.code, kIoAccessDenied);
+  EXPECT_FALSE(taken.refused);
+  EXPECT_EQ(renameFile("gone", "d").code, kIoNotFound);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Formation names and abbreviations.
-#include "data/formations.h"
+#include "data/formation_names.h"
 
 const char* const kFormationNames[kFormationCount] = {"無陣", "錐行", "鈎行", "箕形", "鶴翼",
                                                       "魚鱗", "偃月", "鋒矢", "衡軛", "長蛇",

@@ -1,13 +1,13 @@
 // SIGHUP, SIGTERM and SIGINT caught as values: noted, the wake pipe
 // readable, the first one kept, the default action back once released.
+#include "console/terminal/end_signals.h"
+
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
-
-#include "console/terminal/end_signals.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 // What the terminal shows for the byte cells: glyphs, widths and placeholders.
+#include "console/terminal/cell_render.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "console/terminal/ambiguous_width.h"
-#include "console/terminal/cell_render.h"
 #include "console/virtual_screen.h"
 
 namespace {

@@ -1,0 +1,122 @@
+// The long-option table, its reading, and the usage text beside it.
+#include "app/options.h"
+
+#include <algorithm>
+
+namespace {
+
+enum class ValueRule { None, Required, Optional };
+
+struct LongOptionSpec {
+  std::string_view name;
+  ValueRule value;
+  // The values taken, "|"-separated; empty for any value.
+  std::string_view choices;
+};
+
+constexpr LongOptionSpec kLongOptions[] = {
+    {"help", ValueRule::None, ""},
+    {"version", ValueRule::None, ""},
+    {"ambiguous", ValueRule::Required, "narrow|wide"},
+    {"dump", ValueRule::Optional, "text|csv|json"},
+    {"dump-all", ValueRule::Optional, "text|csv|json"},
+};
+
+constexpr char kUsage[] =
+    "Usage: rosteredit [-sN | /sN] [second-base-file] [options]\n"
+    "\n"
+    "Edits the character records of kvdata.q8 (or slot N of savedata.q8) in the current\n"
+    "directory on an 80 x 24 terminal.\n"
+    "\n"
+    "  -sN, /sN, -SN, /SN     edit slot N (0-9) of savedata.q8 instead of kvdata.q8\n"
+    "  -s N, /s N             the same, with the slot digit as the next argument\n"
+    "  second-base-file       in base mode, load this file as side 2\n"
+    "  --ambiguous=narrow|wide\n"
+    "                         cells the terminal gives ambiguous-width characters\n"
+    "                         (arrows, ※, ○, Greek, box drawing); asked from the\n"
+    "                         terminal when not given\n"
+    "  --dump[=text|csv|json] print the records in use as text, CSV or JSON and exit\n"
+    "  --dump-all[=FORMAT]    the same, with the empty records too\n"
+    "  -h, --help             show this help and exit\n"
+    "  --version              show the version and exit\n"
+    "\n"
+    "See rosteredit(1) for keys, files and exit codes.\n";
+
+const LongOptionSpec* findSpec(std::string_view name) {
+  for (const LongOptionSpec& spec : kLongOptions)
+    if (spec.name == name) return &spec;
+  return nullptr;
+}
+
+bool isChoice(std::string_view choices, std::string_view value) {
+  while (!choices.empty()) {
+    const std::size_t bar = choices.find('|');
+    if (choices.substr(0, bar) == value) return true;
+    if (bar == std::string_view::npos) break;
+    choices.remove_prefix(bar + 1);
+  }
+  return false;
+}
+
+// Empty when the option is well formed, else the problem.
+std::string problemOf(const LongOptionSpec* spec, std::string_view name, bool hasValue,
+                      std::string_view value) {
+  const std::string option = "--" + std::string(name);
+  if (spec == nullptr) return "unknown option " + option;
+  if (spec->value == ValueRule::None && hasValue) return option + " takes no value";
+  if (spec->value == ValueRule::Required && !hasValue)
+    return option + " needs a value (" + option + "=" + std::string(spec->choices) + ")";
+  if (hasValue && !spec->choices.empty() && !isChoice(spec->choices, value))
+    return option + "=" + std::string(value) + ": the value must be one of " +
+           std::string(spec->choices);
+  return {};
+}
+
+}  // namespace
+
+bool LongOptions::has(std::string_view name) const {
+  return std::any_of(given.begin(), given.end(),
+                     [&](const auto& option) { return option.first == name; });
+}
+
+std::optional<std::string> LongOptions::lastValue(std::string_view name) const {
+  std::optional<std::string> value;
+  for (const auto& [optionName, optionValue] : given)
+    if (optionName == name && !optionValue.empty()) value = optionValue;
+  return value;
+}
+
+std::vector<std::string> LongOptions::values(std::string_view name) const {
+  std::vector<std::string> found;
+  for (const auto& [optionName, optionValue] : given)
+    if (optionName == name) found.push_back(optionValue);
+  return found;
+}
+
+LongOptionsRead readLongOptions(const std::vector<std::string>& arguments) {
+  LongOptionsRead read;
+  for (const std::string& argument : arguments) {
+    // "--" alone names no option; the old command line passes over it.
+    if (!argument.starts_with("--") || argument.size() == 2) continue;
+    const std::string_view body = std::string_view(argument).substr(2);
+    const std::size_t equals = body.find('=');
+    const std::string_view name = body.substr(0, equals);
+    const bool hasValue = equals != std::string_view::npos;
+    const std::string_view value = hasValue ? body.substr(equals + 1) : std::string_view{};
+    std::string problem = problemOf(findSpec(name), name, hasValue, value);
+    if (!problem.empty()) {
+      read.usageError = std::move(problem);
+      return read;
+    }
+    read.options.given.emplace_back(name, value);
+  }
+  return read;
+}
+
+bool asksForHelp(const std::vector<std::string>& arguments) {
+  return std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
+    return argument == "--help" || argument == "-h";
+  });
+}
+
+const char* usageText() { return kUsage; }

@@ -1,0 +1,61 @@
+// The long-option table: which arguments are usage errors, with their
+// one-line message, and what the accepted ones give.
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct RefusedCase {
+  std::vector<std::string> arguments;
+  std::string message;
+};
+
+class RefusedOptions : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedOptions, AreUsageErrorsWithTheirMessage) {
+  EXPECT_EQ(readLongOptions(GetParam().arguments).usageError, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, RefusedOptions,
+    testing::Values(
+        RefusedCase{{"--slot=3"}, "unknown option --slot"},
+        RefusedCase{{"-s3", "--hlep"}, "unknown option --hlep"},
+        RefusedCase{{"--dump=xml"}, "--dump=xml: the value must be one of text|csv|json"},
+        RefusedCase{{"--dump="}, "--dump=: the value must be one of text|csv|json"},
+        RefusedCase{{"--ambiguous=maybe"},
+                    "--ambiguous=maybe: the value must be one of narrow|wide"},
+        RefusedCase{{"--ambiguous"}, "--ambiguous needs a value (--ambiguous=narrow|wide)"},
+        RefusedCase{{"--help=me"}, "--help takes no value"},
+        // The first problem is the one told.
+        RefusedCase{{"--version", "--bogus", "--dump=xml"}, "unknown option --bogus"}));
+
+TEST(LongOptions, OldArgumentsAndTheEndMarkerAreNoOptions) {
+  const LongOptionsRead read = readLongOptions({"-s3", "/x", "-", "--", "b.q8", "-h"});
+  EXPECT_EQ(read.usageError, "");
+  EXPECT_TRUE(read.options.given.empty());
+}
+
+TEST(LongOptions, GivesTheValuesInOrder) {
+  const LongOptionsRead read =
+      readLongOptions({"--dump=csv", "b.q8", "--ambiguous=wide", "--dump-all", "--dump=json"});
+  ASSERT_EQ(read.usageError, "");
+  EXPECT_TRUE(read.options.has("dump-all"));
+  EXPECT_FALSE(read.options.has("help"));
+  EXPECT_EQ(read.options.lastValue("dump"), "json");
+  EXPECT_EQ(read.options.lastValue("dump-all"), std::nullopt);
+  EXPECT_EQ(read.options.values("dump"), (std::vector<std::string>{"csv", "json"}));
+  EXPECT_EQ(read.options.lastValue("ambiguous"), "wide");
+}
+
+TEST(LongOptions, HelpIsAskedWithEitherSpelling) {
+  EXPECT_TRUE(asksForHelp({"-s3", "-h"}));
+  EXPECT_TRUE(asksForHelp({"--help"}));
+  EXPECT_FALSE(asksForHelp({"/h", "-H", "-hx"}));
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+// The bytes of data files for tests: patterned, with records in use and
+// empty ones where the layout puts them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "data/layout.h"
+
+// Bytes that depend on seed and position, so that a misplaced copy shows.
+std::string patternBytes(std::size_t size, std::uint32_t seed);
+
+// A base or save file of size bytes whose sections hold count records:
+// records 1 to inUse named, the rest empty, every other byte patterned.
+std::string dataFileBytes(const FileLayout& layout, std::size_t size, int inUse,
+                          std::uint32_t seed);
+
+// The section-A and section-B parts of a record in the file bytes.
+std::size_t sectionAOffset(const FileLayout& layout, int record);
+std::size_t sectionBOffset(const FileLayout& layout, int record);
