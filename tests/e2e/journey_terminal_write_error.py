@@ -27,11 +27,15 @@ def help_row_shown(rows):
 
 
 def require_strace():
-    """Skips without strace, or where this machine forbids tracing."""
+    """Skips without strace, or where this machine forbids tracing; fails
+    instead under CI=true, whose set-up installs strace."""
     usable = shutil.which("strace") is not None and subprocess.run(
         ["strace", "-o", "/dev/null", "true"], stdout=subprocess.DEVNULL,
         stderr=subprocess.DEVNULL).returncode == 0
     if not usable:
+        if os.environ.get("CI") == "true":
+            print("failed: strace is missing or cannot trace, and CI=true wants every journey run")
+            sys.exit(1)
         print("skipped: strace is missing or cannot trace here")
         sys.exit(th.SKIP_EXIT_CODE)
 
