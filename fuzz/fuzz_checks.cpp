@@ -1,6 +1,8 @@
 // Invariant checks shared by the fuzz entries.
 #include "fuzz_checks.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -8,6 +10,15 @@
 #include "support/session.h"
 
 void invariantBroken(const std::string& what) { throw InvariantBroken(what); }
+
+int openDescriptors() {
+  DIR* directory = opendir("/proc/self/fd");
+  if (directory == nullptr) return -1;
+  int count = 0;
+  while (readdir(directory) != nullptr) ++count;
+  closedir(directory);
+  return count;
+}
 
 void checkScreen(const VirtualScreen& screen) {
   if (screen.cursorColumn < screen.windowLeft || screen.cursorColumn > screen.windowRight)

@@ -16,6 +16,9 @@ struct InvariantBroken : std::runtime_error {
 
 [[noreturn]] void invariantBroken(const std::string& what);
 
+// The process's open file descriptors, to tell that an entry closed what it opened.
+int openDescriptors();
+
 // The cursor lies inside the window, and every double-byte character is a
 // lead cell followed at once by its trail cell on the same row.
 void checkScreen(const VirtualScreen& screen);

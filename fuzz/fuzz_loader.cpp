@@ -1,7 +1,5 @@
 // Fuzz entry for loadDataFile: any file bytes and lengths, in base mode and
 // in every slot of save mode, loaded into either side.
-#include <dirent.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -45,15 +43,6 @@ CharacterRecord untouchedRecord() {
   decodeSectionA(bytes, record);
   decodeSectionB(bytes + kSectionAPartSize, record);
   return record;
-}
-
-int openDescriptors() {
-  DIR* directory = opendir("/proc/self/fd");
-  if (directory == nullptr) return -1;
-  int count = 0;
-  while (readdir(directory) != nullptr) ++count;
-  closedir(directory);
-  return count;
 }
 
 // The loaded side holds the file's records, the first empty one (or one

@@ -18,6 +18,7 @@
 #include "fuzz_checks.h"
 #include "page/roster_state.h"
 #include "page/save_prompt.h"
+#include "storage/save_engine.h"
 #include "support/session.h"
 #include "support/temp_dir.h"
 

@@ -11,7 +11,7 @@
 #include "console/os/files.h"
 #include "data/data_state.h"
 #include "data/layout.h"
-#include "data/save.h"
+#include "storage/save_engine.h"
 #include "support/data_files.h"
 #include "support/keys.h"
 #include "support/temp_dir.h"

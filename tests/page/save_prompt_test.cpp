@@ -18,6 +18,7 @@
 #include "page/roster_state.h"
 #include "page/save_texts.h"
 #include "page/screen_regions.h"
+#include "storage/save_engine.h"
 #include "support/data_files.h"
 #include "support/keys.h"
 #include "support/message_recorder.h"
@@ -248,28 +249,34 @@ TEST_F(Saving, ASecondFileInADirectoryStaysThereWithItsBackupHere) {
   EXPECT_EQ(readFileBytes("sub.bak"), secondBytes);
 }
 
-// tmp.$$$ lies here; a file on another file system could not take its
-// place by a rename, so nothing is written and the message says why.
-TEST_F(Saving, ASecondFileOnAnotherFileSystemIsAFailureWithAMessage) {
-  const std::string elsewhere = "/dev/shm/rosteredit-test-" + std::to_string(getpid()) + ".q8";
+// tmp.$$$ lies beside the file it replaces, so a second file on another
+// file system is saved in its place; its backup here is a copy, as a link
+// cannot cross file systems.
+TEST_F(Saving, ASecondFileOnAnotherFileSystemIsSavedWithItsBackupCopiedHere) {
+  const std::string elsewhereDir = "/dev/shm/rosteredit-test-" + std::to_string(getpid());
+  std::filesystem::create_directory(elsewhereDir);
+  const std::string elsewhere = elsewhereDir + "/sub.q8";
   const std::string secondBytes = dataFileBytes(baseLayout(), 6900, 12, 5);
   writeFileBytes(elsewhere, secondBytes);
   struct stat here {
   }, there{};
   if (stat(".", &here) != 0 || stat(elsewhere.c_str(), &there) != 0 ||
       here.st_dev == there.st_dev) {
-    std::filesystem::remove(elsewhere);
+    std::filesystem::remove_all(elsewhereDir);
     GTEST_SKIP() << "no second file system at /dev/shm";
   }
   const std::string mainBytes = dataFileBytes(baseLayout(), 6900, 20, 4);
   loadBase(mainBytes, elsewhere);
   editWar(2, 1, 9);
-  EXPECT_EQ(answer("y"), rowOf(saveFailureText(SaveFailure::OtherFileSystem)));
-  EXPECT_EQ(readFileBytes(elsewhere), secondBytes);
-  EXPECT_FALSE(fileExists("rosteredit-test-" + std::to_string(getpid()) + ".bak"));
+  EXPECT_EQ(answer("y"), rowOf(saveTexts().saved));
+  EXPECT_EQ(readFileBytes(elsewhere), withByte(secondBytes, warOffset(baseLayout(), 1), 9));
+  EXPECT_EQ(readFileBytes("sub.bak"), secondBytes);
+  EXPECT_EQ(std::filesystem::hard_link_count("sub.bak"), 1u);
+  EXPECT_FALSE(fileExists(elsewhereDir + "/" + kTempFileName));
   EXPECT_FALSE(fileExists(kTempFileName));
-  EXPECT_TRUE(dataState.modified);
-  std::filesystem::remove(elsewhere);
+  EXPECT_FALSE(fileExists(kTempBackupName));
+  EXPECT_FALSE(dataState.modified);
+  std::filesystem::remove_all(elsewhereDir);
 }
 
 TEST_F(Saving, TheFileKeepsItsPermissionBits) {

@@ -3,16 +3,6 @@
 
 #include "data/record.h"
 
-std::string patternBytes(std::size_t size, std::uint32_t seed) {
-  std::string bytes(size, '\0');
-  std::uint32_t state = seed * 2654435761u + 1;
-  for (auto& byte : bytes) {
-    state = state * 1103515245u + 12345u;
-    byte = static_cast<char>(state >> 23);
-  }
-  return bytes;
-}
-
 std::size_t sectionAOffset(const FileLayout& layout, int record) {
   return layout.sectionA + static_cast<std::size_t>(record - 1) * kSectionAPartSize;
 }

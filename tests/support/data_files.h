@@ -7,9 +7,7 @@
 #include <string>
 
 #include "data/layout.h"
-
-// Bytes that depend on seed and position, so that a misplaced copy shows.
-std::string patternBytes(std::size_t size, std::uint32_t seed);
+#include "support/pattern_bytes.h"
 
 // A base or save file of size bytes whose sections hold count records:
 // records 1 to inUse named, the rest empty, every other byte patterned.

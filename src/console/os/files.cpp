@@ -2,6 +2,8 @@
 #include "console/os/files.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,9 +14,12 @@ namespace {
 
 int realOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 int realStat(const char* path, struct stat* info) { return ::stat(path, info); }
+int realClone(int destination, int source) { return ::ioctl(destination, FICLONE, source); }
 
-constexpr SystemCalls kRealCalls = {realOpen, ::close, ::read,   ::write,  ::lseek,  ::fstat,
-                                    realStat, ::fsync, ::fchmod, ::unlink, ::rename, ::link};
+constexpr SystemCalls kRealCalls = {realOpen,  ::close,           ::read,   ::pread,  ::write,
+                                    ::lseek,   ::fstat,           realStat, ::fsync,  ::fchmod,
+                                    ::unlink,  ::rename,          ::link,   ::pwrite, ::ftruncate,
+                                    realClone, ::copy_file_range, ::fchown};
 
 constexpr IoStatus kNotOpen{kIoFileNotOpen};
 

@@ -17,6 +17,7 @@ struct SystemCalls {
   int (*open)(const char* path, int flags, mode_t mode);
   int (*close)(int fd);
   ssize_t (*read)(int fd, void* buffer, std::size_t count);
+  ssize_t (*pread)(int fd, void* buffer, std::size_t count, off_t offset);
   ssize_t (*write)(int fd, const void* buffer, std::size_t count);
   off_t (*lseek)(int fd, off_t offset, int whence);
   int (*fstat)(int fd, struct stat* info);
@@ -26,6 +27,14 @@ struct SystemCalls {
   int (*unlink)(const char* path);
   int (*rename)(const char* from, const char* to);
   int (*link)(const char* from, const char* to);
+  // The save engine's calls (storage/save_engine.h).
+  ssize_t (*pwrite)(int fd, const void* buffer, std::size_t count, off_t offset);
+  int (*ftruncate)(int fd, off_t size);
+  // ioctl FICLONE: destination becomes a copy of source sharing its blocks.
+  int (*ficlone)(int destination, int source);
+  ssize_t (*copyFileRange)(int in, off64_t* inOffset, int out, off64_t* outOffset,
+                           std::size_t count, unsigned flags);
+  int (*fchown)(int fd, uid_t owner, gid_t group);
 };
 
 extern SystemCalls systemCalls;
