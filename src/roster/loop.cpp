@@ -15,6 +15,7 @@
 #include "page/save_prompt.h"
 #include "page/screen_regions.h"
 #include "roster/copy_delete.h"
+#include "roster/help_screen.h"
 
 namespace {
 
@@ -125,6 +126,8 @@ constexpr KeyAction kKeyTable[] = {
     {'e', nullptr, edit},
     {'S', nullptr, save},
     {'s', nullptr, save},
+    // "?" typed and the HELP key (End) both give 3F.
+    {kKeyHelp, nullptr, showHelpScreen},
 };
 
 // The last key after key: its answer when it asked, otherwise key itself (a
