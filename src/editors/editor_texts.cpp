@@ -64,6 +64,15 @@ EditorTexts buildEditorTexts() {
   texts.formationSet = toSjis("陣形を");
   for (int bit = 0; bit < kFormationCount; ++bit)
     texts.formationNames[bit] = toSjis(kFormationNames[bit]);
+
+  texts.goToPrompt = toSjis("番号：");
+  texts.goToRangeBefore = toSjis("番号は1から");
+  texts.goToRangeAfter = toSjis("までです。");
+  texts.noEntries = toSjis("この側にはデータがありません。");
+  texts.findPrompt = toSjis("名前で検索：");
+  texts.notFoundBefore = toSjis("「");
+  texts.notFoundAfter = toSjis("」は見つかりませんでした。");
+  texts.nothingToFindAgain = toSjis("先に[/]で名前を検索して下さい。");
   return texts;
 }
 

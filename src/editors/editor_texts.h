@@ -45,6 +45,16 @@ struct EditorTexts {
   std::string formationBlank;     // 74 spaces
   std::string formationSet;       // before the formation's name
   std::string formationNames[kFormationCount];
+
+  // Go to and find, on the message line.
+  std::string goToPrompt;
+  std::string goToRangeBefore;  // before the number of entries in use
+  std::string goToRangeAfter;
+  std::string noEntries;
+  std::string findPrompt;
+  std::string notFoundBefore;  // around the text searched for
+  std::string notFoundAfter;
+  std::string nothingToFindAgain;
 };
 
 const EditorTexts& editorTexts();

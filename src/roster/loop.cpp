@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "data/data_state.h"
+#include "editors/go_to_find.h"
 #include "editors/menu.h"
 #include "page/message_line.h"
 #include "page/paint.h"
@@ -126,6 +127,9 @@ constexpr KeyAction kKeyTable[] = {
     {'e', nullptr, edit},
     {'S', nullptr, save},
     {'s', nullptr, save},
+    {'g', nullptr, goToEntry},
+    {'/', nullptr, findName},
+    {'n', nullptr, findNext},
     // "?" typed and the HELP key (End) both give 3F.
     {kKeyHelp, nullptr, showHelpScreen},
 };
