@@ -10,7 +10,7 @@ EditorTexts buildEditorTexts() {
   texts.menuPages[0] =
       toSjis("項目？[1]性別[2]相性[3]年齢[4]兵士[5]武力[6]知力[7]政治[8]魅力[0]切替 [ESC]終了");
   texts.menuPages[1] =
-      toSjis("項目？[1] 親 [2] 顔 [3]勇名 [4]順序[5]特殊[6]陣形             [0]切替 [ESC]終了");
+      toSjis("項目？[1] 親 [2] 顔 [3]勇名 [4]順序[5]特殊[6]陣形[7]名前      [0]切替 [ESC]終了");
   texts.menuBlank = std::string(78, ' ');
   texts.colon = toSjis("：");
   texts.setSuffix = toSjis("に設定しました。");
@@ -65,14 +65,23 @@ EditorTexts buildEditorTexts() {
   for (int bit = 0; bit < kFormationCount; ++bit)
     texts.formationNames[bit] = toSjis(kFormationNames[bit]);
 
+  texts.openQuote = toSjis("「");
   texts.goToPrompt = toSjis("番号：");
   texts.goToRangeBefore = toSjis("番号は1から");
   texts.goToRangeAfter = toSjis("までです。");
   texts.noEntries = toSjis("この側にはデータがありません。");
   texts.findPrompt = toSjis("名前で検索：");
-  texts.notFoundBefore = toSjis("「");
   texts.notFoundAfter = toSjis("」は見つかりませんでした。");
   texts.nothingToFindAgain = toSjis("先に[/]で名前を検索して下さい。");
+
+  texts.kanjiNamePrompt = toSjis("名前(漢)：");
+  texts.kanaNamePrompt = toSjis("名前(仮)：");
+  texts.nameSet = toSjis("名前を");
+  texts.notDoubleByte = toSjis("」は全角の文字ではありません。");
+  texts.noHalfWidthForm = toSjis("」は半角カナにできません。");
+  texts.kanjiNameFull = toSjis("」が入りません（名前(漢)は全角4字まで）。");
+  texts.kanaNameFull = toSjis("」が入りません（名前(仮)は半角10字まで）。");
+  texts.kanjiNameEmpty = toSjis("名前(漢)を空にはできません。");
   return texts;
 }
 

@@ -47,14 +47,24 @@ struct EditorTexts {
   std::string formationNames[kFormationCount];
 
   // Go to and find, on the message line.
+  std::string openQuote;  // before a text or character a message names
   std::string goToPrompt;
   std::string goToRangeBefore;  // before the number of entries in use
   std::string goToRangeAfter;
   std::string noEntries;
   std::string findPrompt;
-  std::string notFoundBefore;  // around the text searched for
-  std::string notFoundAfter;
+  std::string notFoundAfter;  // after the text searched for, quoted
   std::string nothingToFindAgain;
+
+  // The name editor.
+  std::string kanjiNamePrompt;
+  std::string kanaNamePrompt;
+  std::string nameSet;        // before the new names
+  std::string notDoubleByte;  // after the character refused, quoted
+  std::string noHalfWidthForm;
+  std::string kanjiNameFull;
+  std::string kanaNameFull;
+  std::string kanjiNameEmpty;
 };
 
 const EditorTexts& editorTexts();

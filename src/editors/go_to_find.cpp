@@ -81,7 +81,7 @@ void findFromCursor() {
     }
   }
   const EditorTexts& texts = editorTexts();
-  refuse(texts.notFoundBefore + rosterState.findText + texts.notFoundAfter);
+  refuse(texts.openQuote + rosterState.findText + texts.notFoundAfter);
 }
 
 }  // namespace
