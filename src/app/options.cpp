@@ -7,14 +7,14 @@ namespace {
 
 enum class ValueRule { None, Required, Optional };
 
-struct LongOptionSpec {
+struct LongOptionRule {
   std::string_view name;
   ValueRule value;
   // The values taken, "|"-separated; empty for any value.
   std::string_view choices;
 };
 
-constexpr LongOptionSpec kLongOptions[] = {
+constexpr LongOptionRule kLongOptions[] = {
     {"help", ValueRule::None, ""},
     {"version", ValueRule::None, ""},
     {"ambiguous", ValueRule::Required, "narrow|wide"},
@@ -42,9 +42,9 @@ constexpr char kUsage[] =
     "\n"
     "See rosteredit(1) for keys, files and exit codes.\n";
 
-const LongOptionSpec* findSpec(std::string_view name) {
-  for (const LongOptionSpec& spec : kLongOptions)
-    if (spec.name == name) return &spec;
+const LongOptionRule* findRule(std::string_view name) {
+  for (const LongOptionRule& rule : kLongOptions)
+    if (rule.name == name) return &rule;
   return nullptr;
 }
 
@@ -59,16 +59,16 @@ bool isChoice(std::string_view choices, std::string_view value) {
 }
 
 // Empty when the option is well formed, else the problem.
-std::string problemOf(const LongOptionSpec* spec, std::string_view name, bool hasValue,
+std::string problemOf(const LongOptionRule* rule, std::string_view name, bool hasValue,
                       std::string_view value) {
   const std::string option = "--" + std::string(name);
-  if (spec == nullptr) return "unknown option " + option;
-  if (spec->value == ValueRule::None && hasValue) return option + " takes no value";
-  if (spec->value == ValueRule::Required && !hasValue)
-    return option + " needs a value (" + option + "=" + std::string(spec->choices) + ")";
-  if (hasValue && !spec->choices.empty() && !isChoice(spec->choices, value))
+  if (rule == nullptr) return "unknown option " + option;
+  if (rule->value == ValueRule::None && hasValue) return option + " takes no value";
+  if (rule->value == ValueRule::Required && !hasValue)
+    return option + " needs a value (" + option + "=" + std::string(rule->choices) + ")";
+  if (hasValue && !rule->choices.empty() && !isChoice(rule->choices, value))
     return option + "=" + std::string(value) + ": the value must be one of " +
-           std::string(spec->choices);
+           std::string(rule->choices);
   return {};
 }
 
@@ -103,7 +103,7 @@ LongOptionsRead readLongOptions(const std::vector<std::string>& arguments) {
     const std::string_view name = body.substr(0, equals);
     const bool hasValue = equals != std::string_view::npos;
     const std::string_view value = hasValue ? body.substr(equals + 1) : std::string_view{};
-    std::string problem = problemOf(findSpec(name), name, hasValue, value);
+    std::string problem = problemOf(findRule(name), name, hasValue, value);
     if (!problem.empty()) {
       read.usageError = std::move(problem);
       return read;
