@@ -35,6 +35,10 @@ RosterTexts buildRosterTexts() {
   texts.targetFullBefore = toSjis("コピー先が一杯です。");
   texts.targetFullAfter = toSjis("件コピーできません");
   texts.dataChanged = toSjis("データが変更されています。");
+  texts.sideLabel = "側";
+  texts.slotLabel = "スロット";
+  texts.entryLabel = "No.";
+  texts.unsavedNote = "*未セーブ";
   return texts;
 }
 

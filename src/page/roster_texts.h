@@ -31,6 +31,13 @@ struct RosterTexts {
   std::string targetFullAfter;
 
   std::string dataChanged;  // 26 bytes, before the offer to save
+
+  // The terminal title and the status row: UTF-8, as the terminal shows
+  // them beside the grid.
+  std::string sideLabel;    // before the side's number
+  std::string slotLabel;    // before the save slot's number
+  std::string entryLabel;   // before "record/entries in use"
+  std::string unsavedNote;  // the status row's word for "*"
 };
 
 const RosterTexts& rosterTexts();

@@ -8,7 +8,9 @@
 #include "roster/help_texts.h"
 
 std::uint8_t showHelpScreen() {
+  // The snapshot holds the highlight too; the help shows none.
   const VirtualScreen roster = consoleScreen();
+  clearHighlight();
   setWindow(1, 1, kScreenColumns, kScreenRows);
   clearWindow();
   int row = 1;

@@ -15,6 +15,7 @@
 #include "page/roster_texts.h"
 #include "page/save_prompt.h"
 #include "page/screen_regions.h"
+#include "page/where_am_i.h"
 #include "roster/copy_delete.h"
 #include "roster/help_screen.h"
 
@@ -172,11 +173,13 @@ void rosterLoop() {
   rosterState.lastKey = 0;
   clearMarks();
   setUpScreen();
+  showWhereAmI();
   for (;;) {
     if (keyAvailable()) {
       rosterState.lastKey = readKey();
       if (rosterState.lastKey == kNoCharacterKey) rosterState.lastKey = readKey();
       rosterState.lastKey = actOn(rosterState.lastKey);
+      showWhereAmI();
     } else if (rosterState.lastKey == kKeyEsc) {
       break;
     } else {
@@ -185,4 +188,5 @@ void rosterLoop() {
     }
   }
   if (dataState.modified) rosterState.lastKey = offerToSave();
+  clearWhereAmI();
 }

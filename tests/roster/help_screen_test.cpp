@@ -32,7 +32,8 @@ bool sameScreen(const VirtualScreen& a, const VirtualScreen& b) {
     if (a.rowBytes(row) != b.rowBytes(row)) return false;
   return a.cursorColumn == b.cursorColumn && a.cursorLine == b.cursorLine &&
          a.windowLeft == b.windowLeft && a.windowTop == b.windowTop &&
-         a.windowRight == b.windowRight && a.windowBottom == b.windowBottom;
+         a.windowRight == b.windowRight && a.windowBottom == b.windowBottom &&
+         a.highlight == b.highlight;
 }
 
 std::string allRows() {
@@ -100,6 +101,8 @@ TEST(HelpScreen, AnyKeyGivesTheRosterBackAsItWasAndIsNotActedOn) {
     ASSERT_GT(help, 0u) << c.what;
     ASSERT_LT(help + 1, screens.shown.size()) << c.what;
     EXPECT_TRUE(sameScreen(screens.shown[help - 1], screens.shown[help + 1])) << c.what;
+    EXPECT_EQ(screens.shown[help].highlight.row, 0) << c.what;
+    EXPECT_EQ(screens.shown[help + 1].highlight.row, 7) << c.what;  // entry 3
     // Nothing acted on the leaving key: no mark toggled, no cursor moved,
     // no menu opened, and ESC did not end the roster (the last ESC did).
     EXPECT_EQ(rosterState.currentPage, 1) << c.what;
