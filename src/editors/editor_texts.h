@@ -1,4 +1,5 @@
-// The field editors' fixed screen texts in Shift-JIS, converted once on first use.
+// The field editors' fixed screen texts in Shift-JIS, in the language in
+// force; both languages are converted once, on first use.
 #pragma once
 
 #include <string>
@@ -6,10 +7,11 @@
 #include "data/formation_names.h"
 
 struct EditorTexts {
-  std::string menuPages[2];  // 79 bytes each
-  std::string menuBlank;     // 78 spaces; the console blanks the 79th byte's pair
-  std::string colon;         // after a numeric label, full width
-  std::string setSuffix;     // "に設定しました。"
+  std::string menuPages[2];    // 79 bytes each
+  std::string menuBlank;       // 78 spaces; the console blanks the 79th byte's pair
+  std::string colon;           // after a numeric label, full width
+  std::string setSuffix;       // "に設定しました。"
+  std::string numberSetInfix;  // between a numeric label and its number: empty in Japanese
 
   // Numeric items.
   std::string compatibilityLabel;

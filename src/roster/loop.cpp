@@ -155,6 +155,7 @@ void setUpScreen() {
   newLine();
   moveCursor(1, kHelpScreenRow);
   writeText(texts.help);
+  writeText(texts.helpKey);
   setWindow(1, kListWindowTop, kScreenColumns, kListWindowBottom);
   paintPage(rosterState.currentSide, true);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/language.h"
 #include "data/data_state.h"
 #include "page/roster_state.h"
 #include "roster/loop.h"
@@ -71,6 +72,22 @@ TEST(WhereAmI, LeavingClearsTheHighlightAndTheStatusRow) {
   rosterLoop();
   EXPECT_EQ(consoleScreen().highlight.row, 0);
   EXPECT_EQ(consoleScreen().statusRow, "");
+}
+
+TEST(WhereAmI, EnglishWords) {
+  ScriptedSession session;
+  setLanguage(Language::English);
+  dataState.saveMode = true;
+  dataState.saveSlot = 0;
+  fillSide(1, 380, 217);
+  dataState.modified = true;
+  rosterState.currentPage = 21;
+  rosterState.cursorRow = 13;
+  const WhereAmI where = whereAmI();
+  setLanguage(Language::Japanese);
+  EXPECT_EQ(where.title, "rosteredit - savedata.q8 slot 0 side 1 *");
+  EXPECT_EQ(where.statusRow, "savedata.q8 slot 0 side 1  entry 217/217  * unsaved");
+  EXPECT_EQ(where.highlightRow, 15);
 }
 
 }  // namespace
