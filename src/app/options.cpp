@@ -119,7 +119,8 @@ LongOptionsRead readLongOptions(const std::vector<std::string>& arguments) {
 
 LanguageChoice languageChoice(const LongOptions& options, const char* environmentValue) {
   std::string value = options.lastValue("lang").value_or("");
-  if (value.empty() && environmentValue != nullptr) {
+  // An empty variable counts as unset.
+  if (value.empty() && environmentValue != nullptr && *environmentValue != '\0') {
     value = environmentValue;
     if (!isChoice("ja|en", value))
       return {Language::Japanese, "ROSTEREDIT_LANG=" + value + ": the value must be one of ja|en"};

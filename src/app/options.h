@@ -37,7 +37,7 @@ struct LongOptionsRead {
 LongOptionsRead readLongOptions(const std::vector<std::string>& arguments);
 
 // The language of the screen: --lang when given, else ROSTEREDIT_LANG
-// (environmentValue, null when unset), else Japanese. usageError is one
+// (environmentValue, null or empty when unset), else Japanese. usageError is one
 // line when the environment's value is neither ja nor en.
 struct LanguageChoice {
   Language language;
