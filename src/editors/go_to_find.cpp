@@ -8,15 +8,13 @@
 #include "console/kana.h"
 #include "console/line_input.h"
 #include "data/data_state.h"
+#include "editors/editor_support.h"
 #include "editors/editor_texts.h"
 #include "page/message_line.h"
 #include "page/paint.h"
 #include "page/roster_state.h"
 
 namespace {
-
-// A kana name's ten half-width kana, typed full width.
-constexpr std::size_t kFindCapacity = 2 * kNameKanaSize;
 
 void placeCursor() { moveCursor(1, rosterState.cursorRow); }
 
@@ -104,7 +102,7 @@ std::uint8_t goToEntry() {
 std::uint8_t findName() {
   toMessageLine();
   writeText(editorTexts().findPrompt);
-  const auto text = readTextLine("", kFindCapacity, LineEscape::EraseThenCancel);
+  const auto text = readTextLine("", kTypedNameBytes, LineEscape::EraseThenCancel);
   if (!text || text->empty()) {
     paintWithMarks();
   } else {

@@ -1,6 +1,7 @@
 // The name editor: the kanji and kana names, typed on the message line.
 #include "editors/name_editor.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -14,10 +15,6 @@
 #include "page/message_line.h"
 
 namespace {
-
-// Room to type past a field's end, so that what does not fit is refused
-// with a word rather than dropped: ten kana typed full width.
-constexpr std::size_t kTypingCapacity = 2 * kNameKanaSize;
 
 bool isHalfWidthByte(std::uint8_t byte) {
   return (byte >= 0x20 && byte <= 0x7E) || (byte >= 0xA1 && byte <= 0xDF);
@@ -89,7 +86,7 @@ std::optional<Checked> askName(const std::string& prompt, const std::uint8_t* fi
   const std::string prefill = fieldText(field, size, doubleByte);
   toMessageLine();
   writeText(prompt);
-  const auto typed = readTextLine(prefill, kTypingCapacity, LineEscape::Cancel);
+  const auto typed = readTextLine(prefill, kTypedNameBytes, LineEscape::Cancel);
   // RETURN scrolled the list window.
   repaintToMessageLine();
   if (!typed) return std::nullopt;
@@ -101,7 +98,7 @@ std::optional<Checked> askName(const std::string& prompt, const std::uint8_t* fi
 
 void store(std::uint8_t* field, int size, const std::string& bytes) {
   std::memset(field, 0, static_cast<std::size_t>(size));
-  std::memcpy(field, bytes.data(), std::min(bytes.size(), static_cast<std::size_t>(size)));
+  std::copy_n(bytes.begin(), std::min(bytes.size(), static_cast<std::size_t>(size)), field);
 }
 
 std::string padded(const std::string& bytes, int size) {

@@ -9,7 +9,7 @@
 
 std::uint8_t showHelpScreen() {
   // The snapshot holds the highlight too; the help shows none.
-  const VirtualScreen roster = consoleScreen();
+  const VirtualScreen roster = savedScreen();
   clearHighlight();
   setWindow(1, 1, kScreenColumns, kScreenRows);
   clearWindow();
