@@ -1,6 +1,8 @@
 // The field editors' fixed texts in both languages, written here in UTF-8
 // for readability. The English menus keep every item's key in its column;
 // their names are the four-letter ones of the skill and formation tables.
+// A Japanese menu's last byte is the second half of 了, which the blanking
+// of the byte before it clears as well; an English one ends in a blank.
 #include "editors/editor_texts.h"
 
 #include "console/language.h"
@@ -18,7 +20,7 @@ std::string englishPickerPage(int page) {
   for (int key = 1; key <= kSkillsPerPickerPage; ++key)
     text += "[" + std::to_string(key) + "]" +
             kEnglishSkills[page * kSkillsPerPickerPage + key - 1].shortName;
-  return toSjis(text + "[0]Page[ESC]Done");
+  return toSjis(text + "[0]Page[ESC]End ");
 }
 
 // The formation page of the English menu names: keys 1 to 6 are bits 1 to
@@ -28,7 +30,7 @@ std::string englishFormationPage(int page) {
   for (int key = 1; key <= kFormationsPerPage; ++key)
     text += "[" + std::to_string(key) + "]" +
             kEnglishFormations[page * kFormationsPerPage + key].menuName;
-  return toSjis(text + " [9]" + kEnglishFormations[0].menuName + " [0]Page [ESC]Done");
+  return toSjis(text + " [9]" + kEnglishFormations[0].menuName + " [0]Page [ESC]End ");
 }
 
 EditorTexts buildEditorTexts(Language language) {
@@ -39,10 +41,10 @@ EditorTexts buildEditorTexts(Language language) {
   EditorTexts texts;
   texts.menuPages[0] =
       text("項目？[1]性別[2]相性[3]年齢[4]兵士[5]武力[6]知力[7]政治[8]魅力[0]切替 [ESC]終了",
-           "Item? [1]Sex [2]Cmp [3]Age [4]Trps[5]War [6]Int [7]Pol [8]Chr [0]Page [ESC]Done");
+           "Item? [1]Sex [2]Cmp [3]Age [4]Trps[5]War [6]Int [7]Pol [8]Chr [0]Page [ESC]End ");
   texts.menuPages[1] =
       text("項目？[1] 親 [2] 顔 [3]勇名 [4]順序[5]特殊[6]陣形[7]名前      [0]切替 [ESC]終了",
-           "Item? [1]Par [2]Face[3]Fame [4]Type[5]Tact[6]Form[7]Name      [0]Page [ESC]Done");
+           "Item? [1]Par [2]Face[3]Fame [4]Type[5]Tact[6]Form[7]Name      [0]Page [ESC]End ");
   texts.menuBlank = std::string(78, ' ');
   texts.colon = text("：", ": ");
   texts.setSuffix = text("に設定しました。", ".");
@@ -80,7 +82,7 @@ EditorTexts buildEditorTexts(Language language) {
 
   texts.slotMenu =
       text("技能順番：[1] [2] [3] [4] [5] [6]                                     [ESC]終了",
-           "Tactics:  [1] [2] [3] [4] [5] [6]                                     [ESC]Done");
+           "Tactics:  [1] [2] [3] [4] [5] [6]                                     [ESC]End ");
   // Page 2 writes 占ト with the katakana; the skill table, and so the list,
   // has 占卜 with the kanji.
   texts.pickerPages[0] =

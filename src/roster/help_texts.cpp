@@ -49,13 +49,13 @@ const char* const kEnglishRows[] = {
     "          a number out of range changes nothing",
     " Name: the kanji name (4 wide characters), then the reading (10 half-width",
     "       katakana)  [Enter] keep  [Esc] cancel",
-    " Skills: [1]-[6] slot, [1]-[8] skill, [0] next page   Formations: [9] none",
+    " Tactics: [1]-[6] slot, [1]-[8] tactic, [0] next page   Formations: [9] none",
     "Columns",
     " No.   entry number    Name     kanji name        Reading  half-width kana",
     " Sex   sex             Cmp   compatibility        Age   age",
     " Troop soldiers        Fame  fame                 War   war    Int  intellect",
     " Pol   politics        Chr   charm                Par   parent's entry number",
-    " Face  face no.,bank   Typ   acquisition type     Line 2: skills, formations",
+    " Face  face no.,bank   Typ   acquisition type     Line 2: tactics, formations",
 };
 
 template <std::size_t N>

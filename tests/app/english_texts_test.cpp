@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/kana.h"
 #include "console/language.h"
 #include "data/formation_names.h"
 #include "data/skill_names.h"
@@ -15,6 +16,13 @@
 #include "support/session.h"
 
 namespace {
+
+// The size of the character at byte at, walking the text from its start.
+std::size_t sjisCharSizeAt(const std::string& text, std::size_t at) {
+  std::size_t start = 0;
+  while (start < at) start += sjisCharSize(std::string_view(text).substr(start));
+  return start == at ? sjisCharSize(std::string_view(text).substr(at)) : 0;
+}
 
 // The message line in front of the page indicator at column 70.
 constexpr std::size_t kMessageRoom = 69;
@@ -183,6 +191,23 @@ TEST(EnglishTexts, EveryHeadStandsOverItsColumn) {
       EXPECT_GE(heads[k].first, fields[k].first - 1) << "head " << k << ": " << *header;
       EXPECT_LE(heads[k].second, fields[k].last + 1) << "head " << k << ": " << *header;
     }
+  }
+}
+
+// A menu one byte longer than its blanking: the blanks cover its last
+// byte too, as the second half of a double-byte character, or it is a
+// blank itself.
+TEST(EnglishTexts, BlankingCoversEveryMenu) {
+  const auto editor = inBoth(editorTexts);
+  for (const EditorTexts* t : {&editor.japanese, &editor.english}) {
+    for (const std::string* menu : {&t->menuPages[0], &t->menuPages[1], &t->slotMenu}) {
+      const std::size_t blank = t->menuBlank.size();
+      ASSERT_EQ(menu->size(), blank + 1);
+      const bool pairEnds = sjisCharSizeAt(*menu, blank - 1) == 2;
+      EXPECT_TRUE(pairEnds || (*menu)[blank] == ' ') << *menu;
+    }
+    for (const std::string& page : t->formationPages)
+      EXPECT_LE(page.size(), t->formationBlank.size());
   }
 }
 
