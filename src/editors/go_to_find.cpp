@@ -13,10 +13,18 @@
 #include "page/message_line.h"
 #include "page/paint.h"
 #include "page/roster_state.h"
+#include "page/screen_regions.h"
 
 namespace {
 
 void placeCursor() { moveCursor(1, rosterState.cursorRow); }
+
+// A copy's result may still stand on the message line: the line is blanked
+// up to the page indicator first.
+void writeOnBlankLine(const std::string& text) {
+  blankMessageLine(std::string(kPageIndicatorColumn - 1, ' '));
+  writeText(text);
+}
 
 // The paint draws no asterisks; the marks of the page shown get theirs back.
 void paintWithMarks() {
@@ -86,8 +94,7 @@ void findFromCursor() {
 
 std::uint8_t goToEntry() {
   const EditorTexts& texts = editorTexts();
-  toMessageLine();
-  writeText(texts.goToPrompt);
+  writeOnBlankLine(texts.goToPrompt);
   const auto number = readNumber();
   const int inUse = entriesInUse(rosterState.currentSide);
   if (inUse == 0)
@@ -100,8 +107,7 @@ std::uint8_t goToEntry() {
 }
 
 std::uint8_t findName() {
-  toMessageLine();
-  writeText(editorTexts().findPrompt);
+  writeOnBlankLine(editorTexts().findPrompt);
   const auto text = readTextLine("", kTypedNameBytes, LineEscape::EraseThenCancel);
   if (!text || text->empty()) {
     paintWithMarks();
@@ -114,8 +120,7 @@ std::uint8_t findName() {
 
 std::uint8_t findNext() {
   if (rosterState.findText.empty()) {
-    toMessageLine();
-    writeText(editorTexts().nothingToFindAgain);
+    writeOnBlankLine(editorTexts().nothingToFindAgain);
     placeCursor();
   } else {
     findFromCursor();

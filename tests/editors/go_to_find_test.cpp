@@ -181,6 +181,26 @@ TEST(Find, CancelledOrEmptyFindsNothingAndDoesNotEndTheRoster) {
   }
 }
 
+// A copy's result stays on the message line; a prompt or a message of
+// these keys blanks it first, so that no tail of it shows.
+TEST(GoTo, PromptsBlankTheResultOfACopy) {
+  const struct {
+    const char* what;
+    std::string keys;
+    const char* shown;
+  } cases[] = {
+      {"g", "g", "番号："},
+      {"/", "/", "名前で検索："},
+      {"n", "n", "先に[/]で名前を検索して下さい。"},
+  };
+  for (const auto& c : cases) {
+    Roster roster(100, 25);
+    roster.screen.type(keyBytes("cn", c.keys));
+    EXPECT_THROW(rosterLoop(), KeyScriptExhausted) << c.what;
+    EXPECT_EQ(roster.message(), asShown(sjis(c.shown))) << c.what;
+  }
+}
+
 TEST(Find, NextWithoutAFindAsksForOne) {
   Roster roster(100, 25);
   roster.run("n");
