@@ -1,6 +1,7 @@
 // The program's entry: its own options, the terminal, the editor, and the
 // terminal given back before any report is printed.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -71,6 +72,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   // The dump needs no terminal, so it comes before every terminal check.
+  // It is a data format, read back by tools: its texts stay as they are.
   if (asksForDump(read.options)) return runDump(arguments);
+  const LanguageChoice language = languageChoice(read.options, std::getenv("ROSTEREDIT_LANG"));
+  if (!language.usageError.empty()) {
+    std::fprintf(stderr, "rosteredit: %s (see rosteredit --help)\n", language.usageError.c_str());
+    return kUsageExitCode;
+  }
+  setLanguage(language.language);
   return runOnTerminal(arguments, ambiguousChoice(read.options));
 }

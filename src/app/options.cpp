@@ -20,6 +20,7 @@ constexpr LongOptionRule kLongOptions[] = {
     {"help", ValueRule::None, ""},
     {"version", ValueRule::None, ""},
     {"ambiguous", ValueRule::Required, "narrow|wide"},
+    {"lang", ValueRule::Required, "ja|en"},
     {"dump", ValueRule::Optional, "text|csv|json"},
     {"dump-all", ValueRule::Optional, "text|csv|json"},
     {"image", ValueRule::Required, "", "IMAGE"},
@@ -41,6 +42,9 @@ constexpr char kUsage[] =
     "                         cells the terminal gives ambiguous-width characters\n"
     "                         (arrows, ※, ○, Greek, box drawing); asked from the\n"
     "                         terminal when not given\n"
+    "  --lang=ja|en           the language of every text on the screen (Japanese by\n"
+    "                         default; also ROSTEREDIT_LANG=ja|en, which --lang\n"
+    "                         overrides); the names in the file stay as they are\n"
     "  --dump[=text|csv|json] print the records in use as text, CSV or JSON and exit\n"
     "  --dump-all[=FORMAT]    the same, with the empty records too\n"
     "  --image=IMAGE          the data files inside the disk image IMAGE (HDI, NHD,\n"
@@ -122,6 +126,17 @@ LongOptionsRead readLongOptions(const std::vector<std::string>& arguments) {
     read.options.given.emplace_back(name, value);
   }
   return read;
+}
+
+LanguageChoice languageChoice(const LongOptions& options, const char* environmentValue) {
+  std::string value = options.lastValue("lang").value_or("");
+  // An empty variable counts as unset.
+  if (value.empty() && environmentValue != nullptr && *environmentValue != '\0') {
+    value = environmentValue;
+    if (!isChoice("ja|en", value))
+      return {Language::Japanese, "ROSTEREDIT_LANG=" + value + ": the value must be one of ja|en"};
+  }
+  return {value == "en" ? Language::English : Language::Japanese, {}};
 }
 
 bool asksForHelp(const std::vector<std::string>& arguments) {

@@ -63,6 +63,10 @@ ScreenBackend& currentBackend() {
 
 const VirtualScreen& consoleScreen() { return console.screen; }
 
+VirtualScreen savedScreen() { return console.screen; }
+
+void restoreScreen(const VirtualScreen& saved) { changedScreen() = saved; }
+
 void setWindow(int left, int top, int right, int bottom) {
   changedScreen().setWindow(left, top, right, bottom);
 }

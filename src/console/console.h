@@ -14,6 +14,11 @@ void startConsole(ScreenBackend& backend);
 ScreenBackend& currentBackend();
 // The screen as the logic wrote it (tests and backends read it).
 const VirtualScreen& consoleScreen();
+// A copy of the screen, and putting it back: every cell, the window, the
+// cursor and what stands beside the grid, as a full-screen view over the
+// roster needs.
+VirtualScreen savedScreen();
+void restoreScreen(const VirtualScreen& saved);
 
 void setWindow(int left, int top, int right, int bottom);
 void clearWindow();

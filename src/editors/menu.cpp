@@ -9,6 +9,7 @@
 #include "editors/editor_texts.h"
 #include "editors/formations.h"
 #include "editors/identity_editors.h"
+#include "editors/name_editor.h"
 #include "editors/number_editor.h"
 #include "editors/skills.h"
 #include "page/message_line.h"
@@ -48,7 +49,7 @@ constexpr MenuItem kMenuItems[] = {
     {0, '4', editSoldiers},   {0, '5', editWar},           {0, '6', editIntellect},
     {0, '7', editPolitics},   {0, '8', editCharm},         {1, '1', editParent},
     {1, '2', editFace},       {1, '3', editFame},          {1, '4', editAcquisitionType},
-    {1, '5', editSkillSlots}, {1, '6', editFormations},
+    {1, '5', editSkillSlots}, {1, '6', editFormations},    {1, '7', editName},
 };
 
 const MenuItem* findItem(int page, std::uint8_t key) {

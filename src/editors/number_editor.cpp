@@ -19,6 +19,7 @@ std::uint16_t editNumber(const std::string& label, std::uint16_t bound, std::uin
   toMessageLine();
   if (!number || *number < 0 || *number >= bound) return oldValue;
   writeText(label);
+  writeText(texts.numberSetInfix);
   writeNumber(*number);
   writeText(texts.setSuffix);
   confirmChange();

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "data/data_state.h"
+#include "editors/go_to_find.h"
 #include "editors/menu.h"
 #include "page/message_line.h"
 #include "page/paint.h"
@@ -14,7 +15,9 @@
 #include "page/roster_texts.h"
 #include "page/save_prompt.h"
 #include "page/screen_regions.h"
+#include "page/where_am_i.h"
 #include "roster/copy_delete.h"
+#include "roster/help_screen.h"
 
 namespace {
 
@@ -125,6 +128,11 @@ constexpr KeyAction kKeyTable[] = {
     {'e', nullptr, edit},
     {'S', nullptr, save},
     {'s', nullptr, save},
+    {'g', nullptr, goToEntry},
+    {'/', nullptr, findName},
+    {'n', nullptr, findNext},
+    // "?" typed and the HELP key (End) both give 3F.
+    {kKeyHelp, nullptr, showHelpScreen},
 };
 
 // The last key after key: its answer when it asked, otherwise key itself (a
@@ -147,6 +155,7 @@ void setUpScreen() {
   newLine();
   moveCursor(1, kHelpScreenRow);
   writeText(texts.help);
+  writeText(texts.helpKey);
   setWindow(1, kListWindowTop, kScreenColumns, kListWindowBottom);
   paintPage(rosterState.currentSide, true);
 }
@@ -165,11 +174,13 @@ void rosterLoop() {
   rosterState.lastKey = 0;
   clearMarks();
   setUpScreen();
+  showWhereAmI();
   for (;;) {
     if (keyAvailable()) {
       rosterState.lastKey = readKey();
       if (rosterState.lastKey == kNoCharacterKey) rosterState.lastKey = readKey();
       rosterState.lastKey = actOn(rosterState.lastKey);
+      showWhereAmI();
     } else if (rosterState.lastKey == kKeyEsc) {
       break;
     } else {
@@ -178,4 +189,5 @@ void rosterLoop() {
     }
   }
   if (dataState.modified) rosterState.lastKey = offerToSave();
+  clearWhereAmI();
 }
