@@ -29,7 +29,9 @@ RosterTexts buildRosterTexts(Language language) {
   texts.rule = "---+--------+----------+--+---+---+-----+-----+---+---+---+---+---+-----+--+";
   texts.help = text("[↑↓]移動 [UP/DW]ページ [SPC]マーク [C]コピー [D]削除 [RET]切替 [ESC]終了",
                     "[↑↓]Move [UP/DW]Page [SPC]Mark [C]Copy [D]Delete [RET]Side [ESC]Quit    ");
-  texts.helpKey = " [?]";
+  // The old help line is kept cell for cell; the English screen, new anyway,
+  // names the help screen's key in the free columns after it.
+  texts.helpKey = english ? " [?]" : "";
   texts.male = text("男", "M ");
   texts.female = text("女", "F ");
   texts.noParent = text(" 無", "  -");

@@ -68,7 +68,6 @@ TEST(EnglishTexts, EachFitsWhereItsJapaneseOneStands) {
       {"header", rj.header, re.header, Rule::SameLength},
       {"rule", rj.rule, re.rule, Rule::SameLength},
       {"help line", rj.help, re.help, Rule::SameLength},
-      {"help key", rj.helpKey, re.helpKey, Rule::SameLength},
       {"male", rj.male, re.male, Rule::SameLength},
       {"female", rj.female, re.female, Rule::SameLength},
       {"no parent", rj.noParent, re.noParent, Rule::SameLength},
@@ -113,6 +112,10 @@ TEST(EnglishTexts, EachFitsWhereItsJapaneseOneStands) {
     else
       EXPECT_LE(pair.english.size(), pair.japanese.size()) << pair.what;
   }
+  // The old help line keeps its row cell for cell; only the English one
+  // names the help screen's key after it, within the row.
+  EXPECT_EQ(rj.helpKey, "");
+  EXPECT_LE(re.help.size() + re.helpKey.size(), 80u);
 }
 
 // The messages put together from pieces, at their longest, in both

@@ -43,8 +43,7 @@ TEST(FixedTexts, HeaderRuleAndHelpByteForByte) {
       sjis("[↑↓]移動 [UP/DW]ページ [SPC]マーク [C]コピー [D]削除 [RET]切替 [ESC]終了");
   EXPECT_EQ(help.size(), 74u);
   EXPECT_EQ(rosterTexts().help, help);
-  // The help screen's key follows in the free columns, before column 80.
-  EXPECT_EQ(session.rowBytes(24), help + " [?]  ");
+  EXPECT_EQ(session.rowBytes(24), help + "      ");
 
   EXPECT_EQ(consoleScreen().windowTop, 3);
   EXPECT_EQ(consoleScreen().windowBottom, 23);
