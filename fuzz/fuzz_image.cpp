@@ -1,7 +1,8 @@
 // Fuzz entry for the disk-image readers: any image bytes, under any of the
 // extensions, names, --image-dir and --image-partition. Whatever is found
 // must lie inside the image, outside its header, and read back as the
-// image's own bytes; every failure must be an ImageError.
+// image's own bytes; a save of the files found must change their bytes and
+// no other byte of the image; every failure must be an ImageError.
 #include <sys/types.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "storage/disk_image.h"
 #include "storage/image_container.h"
 #include "storage/image_error.h"
+#include "storage/stored_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -107,6 +109,36 @@ void checkFile(const ImageFile& file, const Container& container, const std::str
     invariantBroken("a part of the file maps to other bytes");
 }
 
+int flushedNowhere(int /*fd*/) { return 0; }
+
+// Every byte of the files found inverted and saved in one save: the image
+// then differs from before in those bytes alone. The flushes are left out,
+// as they change nothing a test can see and cost most of the time.
+void checkSave(const std::string& fileName, const std::string& image, const Selection& selection) {
+  std::vector<StoredFile> files = openImageFiles(fileName, selection.names, selection.choice);
+  std::vector<std::vector<std::uint8_t>> inverted;
+  inverted.reserve(files.size());
+  std::vector<StoredPatch> patches;
+  std::string expected = image;
+  for (StoredFile& file : files) {
+    std::vector<std::uint8_t>& bytes = inverted.emplace_back(file.inImage->size);
+    if (!readLoadedBytes(file, 0, bytes.data(), bytes.size()))
+      invariantBroken("a file found cannot be read as loaded");
+    for (std::uint8_t& byte : bytes) byte = static_cast<std::uint8_t>(~byte);
+    for (const ImageExtent& extent : file.inImage->extents)
+      for (std::uint64_t k = 0; k < extent.length; ++k)
+        expected[static_cast<std::size_t>(extent.imageOffset + k)] =
+            static_cast<char>(bytes[static_cast<std::size_t>(extent.fileOffset + k)]);
+    patches.push_back({&file, {0, bytes}});
+  }
+  systemCalls.fsync = flushedNowhere;
+  const SaveResult result = saveStoredFiles(patches, "");
+  systemCalls.fsync = realSystemCalls().fsync;
+  if (!result.ok()) invariantBroken("a save of the files found failed");
+  if (readFileBytes(fileName) != expected)
+    invariantBroken("the save changed other bytes than the files' own");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -127,6 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ImageHandle handle(fileName);
     const Container container = readContainer(handle);
     for (const ImageFile& file : files) checkFile(file, container, image);
+    checkSave(fileName, image, selection);
   } catch (const ImageError&) {
     // A clean refusal of a broken image.
   }

@@ -44,11 +44,14 @@ DumpOptions dumpOptionsOf(const LongOptions& options) {
   return dump;
 }
 
+// A plain main file by its fixed name, whatever case it was found in.
 std::string sourceOf(int side) {
-  if (side == 2) return dataState.secondFileName;
-  if (dataState.saveMode)
-    return std::string(kSaveDataFileName) + " slot " + std::to_string(dataState.saveSlot);
-  return kBaseDataFileName;
+  const StoredFile& file = dataState.storedFiles[static_cast<std::size_t>(side)];
+  std::string name = side == 2 || file.inImage ? storedFileName(file)
+                     : dataState.saveMode      ? kSaveDataFileName
+                                               : kBaseDataFileName;
+  if (dataState.saveMode) name += " slot " + std::to_string(dataState.saveSlot);
+  return name;
 }
 
 std::vector<DumpSide> collectSides(bool allRecords) {

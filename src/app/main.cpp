@@ -1,6 +1,7 @@
 // The program's entry: its own options, the terminal, the editor, and the
 // terminal given back before any report is printed.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "app/dump.h"
 #include "app/options.h"
 #include "app/startup.h"
+#include "console/terminal/end_signals.h"
 #include "console/terminal/locale_choice.h"
 #include "console/terminal/terminal_backend.h"
 
@@ -42,6 +44,11 @@ int runOnTerminal(const std::vector<std::string>& arguments, AmbiguousWidthChoic
   // The report must land on the user's own screen, not the alternate one.
   backend->close();
   std::fputs(report.c_str(), stderr);
+  // A signal ends the process as it always did, by the signal itself, now
+  // that the terminal is restored and the report printed; a signal that
+  // arrived after the session's last step is honoured the same way.
+  if (const int signalNumber = backend->endSignal(); signalNumber != 0)
+    return endBySignal(signalNumber);
   return exitCode;
 }
 
@@ -65,6 +72,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   // The dump needs no terminal, so it comes before every terminal check.
+  // It is a data format, read back by tools: its texts stay as they are.
   if (asksForDump(read.options)) return runDump(arguments);
+  const LanguageChoice language = languageChoice(read.options, std::getenv("ROSTEREDIT_LANG"));
+  if (!language.usageError.empty()) {
+    std::fprintf(stderr, "rosteredit: %s (see rosteredit --help)\n", language.usageError.c_str());
+    return kUsageExitCode;
+  }
+  setLanguage(language.language);
   return runOnTerminal(arguments, ambiguousChoice(read.options));
 }

@@ -2,6 +2,10 @@
 // roster, and the end with the screen cleared.
 #include "app/startup.h"
 
+#include <csignal>
+#include <utility>
+
+#include "app/options.h"
 #include "console/console.h"
 #include "console/os/runtime.h"
 #include "console/random.h"
@@ -30,6 +34,16 @@ bool isSlotOption(const std::string& argument) {
 
 bool isOneDigit(const std::string& argument) {
   return argument.size() == 1 && argument[0] >= '0' && argument[0] <= '9';
+}
+
+// --image, --image-dir and --image-partition; main has refused bad values.
+FileSource fileSourceOf(const std::vector<std::string>& arguments) {
+  const LongOptions options = readLongOptions(arguments).options;
+  FileSource source;
+  source.image = options.lastValue("image").value_or("");
+  source.choice.directory = options.lastValue("image-dir");
+  source.choice.partition = textToInt(options.lastValue("image-partition").value_or("0"));
+  return source;
 }
 
 }  // namespace
@@ -66,11 +80,15 @@ void parseCommandLine(const std::vector<std::string>& arguments) {
     }
   }
   dataState.recordCount = dataState.saveMode ? kSaveRecordCount : kBaseRecordCount;
+  dataState.fileSource = fileSourceOf(arguments);
   dataState.mainFileName = dataState.saveMode ? kSaveDataFileName : kBaseDataFileName;
-  loadDataFile(resolveDataFileName(dataState.mainFileName), rosterState.currentSide);
-  if (!dataState.saveMode && !dataState.secondFileName.empty()) {
+  const bool second = !dataState.saveMode && !dataState.secondFileName.empty();
+  std::vector<StoredFile> files =
+      locateDataFiles(dataState.mainFileName, second ? dataState.secondFileName : "");
+  loadDataFile(std::move(files[0]), rosterState.currentSide);
+  if (second) {
     dataState.hasSecondFile = true;
-    loadDataFile(dataState.secondFileName, 2);
+    loadDataFile(std::move(files[1]), 2);
   }
   // The save prompt names the main file again when it writes.
   dataState.mainFileName.clear();
@@ -78,6 +96,22 @@ void parseCommandLine(const std::vector<std::string>& arguments) {
 
 void hideFunctionKeyRow() {
   for (char byte : {'\x1b', '[', '>', '1', 'h'}) writeFastConsole(byte);
+}
+
+std::string endOnSignal(int signalNumber) {
+  struct Cause {
+    int signalNumber;
+    const char* text;
+  };
+  static constexpr Cause kCauses[] = {
+      {SIGHUP, "a hang-up (SIGHUP)"},
+      {SIGTERM, "a termination request (SIGTERM)"},
+      {SIGINT, "an interrupt (SIGINT)"},
+  };
+  std::string cause = "signal " + std::to_string(signalNumber);
+  for (const Cause& known : kCauses)
+    if (known.signalNumber == signalNumber) cause = known.text;
+  return "rosteredit: the session ended on " + cause + ".\n";
 }
 
 int runEditor(const std::vector<std::string>& arguments, ScreenBackend& backend,
@@ -101,5 +135,8 @@ int runEditor(const std::vector<std::string>& arguments, ScreenBackend& backend,
     // The STOP key ended the session: its unsaved changes are kept first.
     if (halt.exitCode == kStopKeyExitCode) report += writeRecoveryIfUnsaved();
     return halt.exitCode;
+  } catch (const SignalHalt& halt) {
+    report = endOnSignal(halt.signalNumber) + writeRecoveryIfUnsaved();
+    return kSignalExitBase + halt.signalNumber;
   }
 }

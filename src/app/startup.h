@@ -17,7 +17,13 @@ void parseCommandLine(const std::vector<std::string>& arguments);
 
 void hideFunctionKeyRow();
 
-// Runs the whole program on an installed backend; returns the exit code.
+// The report for stderr of a session that a signal ended: its cause. The
+// unsaved changes go to the recovery file (data/recovery.h), whose line
+// follows.
+std::string endOnSignal(int signalNumber);
+
+// Runs the whole program on an installed backend; returns the exit code,
+// 128 + the number for a session that a signal ended (a SignalHalt).
 // The caller restores the terminal and prints the report of a halt.
 int runEditor(const std::vector<std::string>& arguments, ScreenBackend& backend,
               std::string& report);

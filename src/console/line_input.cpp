@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/kana.h"
 #include "console/keys.h"
 
 namespace {
@@ -54,8 +55,19 @@ void eraseOnScreen(const EchoedChar& typed) {
 
 class LineEditor {
  public:
-  // Reads keys until RETURN and gives the typed line; nullopt for ESC on an
-  // empty line, which leaves the prompt.
+  LineEditor(std::size_t capacity, LineEscape escape) : capacity_(capacity), escape_(escape) {}
+
+  // Echoes prefill as if it had been typed.
+  void prefill(std::string_view text) {
+    while (!text.empty()) {
+      const std::size_t size = sjisCharSize(text);
+      append(std::string(text.substr(0, size)), size == 2 ? pairCells() : 1);
+      text.remove_prefix(size);
+    }
+  }
+
+  // Reads keys until RETURN and gives the typed line; nullopt when ESC
+  // cancels it.
   std::optional<std::string> read() {
     for (;;) {
       const std::uint8_t key = nextByte();
@@ -68,7 +80,9 @@ class LineEditor {
       } else if (key == kKeyBs) {
         eraseLast();
       } else if (key == kKeyEsc) {
-        if (typed_.empty()) return std::nullopt;
+        if (escape_ == LineEscape::Cancel ||
+            (escape_ == LineEscape::EraseThenCancel && typed_.empty()))
+          return std::nullopt;
         while (!typed_.empty()) eraseLast();
       } else if (key >= kKeySpace) {
         type(key);
@@ -84,6 +98,9 @@ class LineEditor {
     return key;
   }
 
+  // A pair that does not fit before the right edge takes a blank there as well.
+  static int pairCells() { return cursorColumnInWindow() == windowWidth() ? 3 : 2; }
+
   void type(std::uint8_t key) {
     if (!isSjisLeadByte(key)) {
       append(std::string(1, static_cast<char>(key)), 1);
@@ -95,12 +112,11 @@ class LineEditor {
       putBack_ = trail;
       return;
     }
-    const int cells = cursorColumnInWindow() == windowWidth() ? 3 : 2;
-    append(std::string{static_cast<char>(key), static_cast<char>(trail)}, cells);
+    append(std::string{static_cast<char>(key), static_cast<char>(trail)}, pairCells());
   }
 
   void append(const std::string& bytes, int cells) {
-    if (line_.size() + bytes.size() > kLineCapacity) return;
+    if (line_.size() + bytes.size() > capacity_) return;
     line_ += bytes;
     typed_.push_back({bytes.size(), cells});
     writeText(bytes);
@@ -114,6 +130,8 @@ class LineEditor {
     eraseOnScreen(last);
   }
 
+  std::size_t capacity_;
+  LineEscape escape_;
   std::string line_;
   std::vector<EchoedChar> typed_;
   int putBack_ = -1;
@@ -174,7 +192,7 @@ NumberInput readNumber() {
     while (pendingPosition < pendingLine.size() && !isWordByte(pendingLine[pendingPosition]))
       ++pendingPosition;
     if (pendingPosition < pendingLine.size()) break;
-    std::optional<std::string> line = LineEditor{}.read();
+    std::optional<std::string> line = LineEditor(kLineCapacity, LineEscape::EraseThenCancel).read();
     if (!line) {
       resetLineInput();
       return {std::nullopt, true};
@@ -191,4 +209,13 @@ NumberInput readNumber() {
   // the answer, and nothing typed after it is taken as the next one.
   if (!number) resetLineInput();
   return {number, false};
+}
+
+std::optional<std::string> readTextLine(std::string_view prefill, std::size_t capacity,
+                                        LineEscape escape) {
+  // A text prompt starts afresh: no rest of a number line answers it.
+  resetLineInput();
+  LineEditor editor(capacity, escape);
+  editor.prefill(prefill);
+  return editor.read();
 }

@@ -2,6 +2,7 @@
 // from the command line. One global instance; tests reset it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "data/layout.h"
 #include "data/record.h"
 #include "data/undo_history.h"
+#include "storage/stored_file.h"
 
 struct DataState {
   // records[i][side], i from 1 to kMaxRecordCount, side 1 or 2; index 0 unused.
@@ -34,6 +36,10 @@ struct DataState {
   // The recovery file found at start-up belongs to other files or is
   // damaged: this session leaves it alone.
   bool keepRecoveryFile;
+  // Where the data files are looked for, and where each side's file lives
+  // (storedFileName gives its name for messages); index 0 unused.
+  FileSource fileSource;
+  std::array<StoredFile, 3> storedFiles;
 };
 
 extern DataState dataState;

@@ -53,13 +53,16 @@ std::string mainDataFileName() {
   return resolveDataFileName(dataState.saveMode ? kSaveDataFileName : kBaseDataFileName);
 }
 
-std::vector<std::string> chooseBackupNames(const std::vector<std::string>& files) {
+std::vector<std::string> chooseBackupNames(const std::vector<std::string>& files,
+                                           const std::vector<bool>& besideFile) {
   std::vector<std::string> chosen;
-  for (const std::string& file : files) {
-    const PathParts parts = splitPath(file);
-    std::string candidate = parts.name + ".bak";
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    const PathParts parts = splitPath(files[k]);
+    const std::string name =
+        (k < besideFile.size() && besideFile[k] ? parts.directory : "") + parts.name;
+    std::string candidate = name + ".bak";
     if (isTaken(candidate, files, chosen)) {
-      candidate = parts.name + parts.extension + ".bak";
+      candidate = name + parts.extension + ".bak";
       while (isTaken(candidate, files, chosen)) candidate += ".bak";
     }
     chosen.push_back(candidate);

@@ -31,4 +31,7 @@ std::string mainDataFileName();
 // replace a file being saved, or a backup made a moment before by the same
 // save, and no file's previous content is lost: a file loaded as both sides
 // gets kvdata.bak for its first save and kvdata.q8.bak for its second.
-std::vector<std::string> chooseBackupNames(const std::vector<std::string>& files);
+// A file k with besideFile[k] set (a disk image) has its backup beside it
+// instead, in its own directory (pc98/game.hdi -> pc98/game.bak).
+std::vector<std::string> chooseBackupNames(const std::vector<std::string>& files,
+                                           const std::vector<bool>& besideFile = {});

@@ -18,6 +18,7 @@
 #include "data/layout.h"
 #include "storage/file_io.h"
 #include "storage/save_engine.h"
+#include "storage/stored_file.h"
 
 namespace {
 
@@ -81,7 +82,13 @@ std::span<const std::uint8_t> asBytes(std::string_view text) {
 
 int sidesLoaded() { return dataState.hasSecondFile ? 2 : 1; }
 
+const StoredFile& storedFile(int side) {
+  return dataState.storedFiles[static_cast<std::size_t>(side)];
+}
+
+// The side's file as messages name it: inside an image with the image's name.
 std::string sideFileName(int side) {
+  if (storedFile(side).inImage) return storedFileName(storedFile(side));
   return side == 1 ? mainDataFileName() : dataState.secondFileName;
 }
 
@@ -190,14 +197,22 @@ bool filesLoaded() {
 
 }  // namespace
 
-std::string recoveryFileName() { return mainDataFileName() + kSuffix; }
+std::string recoveryFileName() {
+  // A file inside a disk image keeps its recovery beside the image, named
+  // after the image and the file.
+  const StoredFile& main = storedFile(1);
+  if (main.inImage)
+    return main.name + "." + (dataState.saveMode ? kSaveDataFileName : kBaseDataFileName) + kSuffix;
+  return mainDataFileName() + kSuffix;
+}
 
 std::string writeRecoveryIfUnsaved() {
   if (!filesLoaded() || tableMatchesFiles()) return {};
   const std::string name = recoveryFileName();
   const std::string lost = "rosteredit: the unsaved changes could not be kept in " + name;
   for (int side = 1; side <= sidesLoaded(); ++side)
-    if (namesSameFile(name, sideFileName(side))) return lost + " (it is a data file).\n";
+    if (namesSameFile(name, sideFileName(side)) || namesSameFile(name, storedFile(side).name))
+      return lost + " (it is a data file).\n";
   const Bytes bytes = recoveryBytes();
   if (const IoStatus status = writeFileAtomically(name, bytes); !status.ok())
     return lost + " (error " + std::to_string(status.code) + ").\n";

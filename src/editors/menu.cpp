@@ -2,6 +2,7 @@
 #include "editors/menu.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "console/keys.h"
@@ -9,18 +10,21 @@
 #include "editors/editor_texts.h"
 #include "editors/formations.h"
 #include "editors/identity_editors.h"
+#include "editors/name_editor.h"
 #include "editors/number_editor.h"
 #include "editors/skills.h"
 #include "page/message_line.h"
 
 namespace {
 
-// Runs editNumber on one field and stores the result in every case, so a
-// refused number leaves the field as it was.
+// Asks for one field's number; a refused one leaves the field as it was.
 template <typename Field>
 void editField(Field CharacterRecord::*field, const std::string& label, std::uint16_t bound) {
   CharacterRecord& record = recordUnderCursor();
-  record.*field = static_cast<Field>(editNumber(label, bound, record.*field));
+  const std::optional<std::uint16_t> number = askNumber(label, bound);
+  if (!number) return;
+  record.*field = static_cast<Field>(*number);
+  confirmNumber(label, *number);
 }
 
 // The numeric items with their exclusive bounds.
@@ -41,24 +45,14 @@ struct MenuItem {
   int page;  // 0 or 1
   std::uint8_t key;
   void (*run)();
-  std::string EditorTexts::*name;
 };
 
 constexpr MenuItem kMenuItems[] = {
-    {0, '1', editSex, &EditorTexts::sexItem},
-    {0, '2', editCompatibility, &EditorTexts::compatibilityLabel},
-    {0, '3', editAge, &EditorTexts::ageLabel},
-    {0, '4', editSoldiers, &EditorTexts::soldiersLabel},
-    {0, '5', editWar, &EditorTexts::warLabel},
-    {0, '6', editIntellect, &EditorTexts::intellectLabel},
-    {0, '7', editPolitics, &EditorTexts::politicsLabel},
-    {0, '8', editCharm, &EditorTexts::charmLabel},
-    {1, '1', editParent, &EditorTexts::parentItem},
-    {1, '2', editFace, &EditorTexts::faceItem},
-    {1, '3', editFame, &EditorTexts::fameLabel},
-    {1, '4', editAcquisitionType, &EditorTexts::acquisitionTypeItem},
-    {1, '5', editSkillSlots, &EditorTexts::skillsItem},
-    {1, '6', editFormations, &EditorTexts::formationsItem},
+    {0, '1', editSex},        {0, '2', editCompatibility}, {0, '3', editAge},
+    {0, '4', editSoldiers},   {0, '5', editWar},           {0, '6', editIntellect},
+    {0, '7', editPolitics},   {0, '8', editCharm},         {1, '1', editParent},
+    {1, '2', editFace},       {1, '3', editFame},          {1, '4', editAcquisitionType},
+    {1, '5', editSkillSlots}, {1, '6', editFormations},    {1, '7', editName},
 };
 
 const MenuItem* findItem(int page, std::uint8_t key) {
@@ -80,7 +74,7 @@ MenuOutcome editMenu() {
     if (const MenuItem* item = findItem(page, key)) {
       // One item ends the menu.
       item->run();
-      return {key, &(texts.*item->name)};
+      return {key, &texts.itemNames[page][key - '1']};
     }
     if (key == '0') page = 1 - page;
     toMessageLine();

@@ -10,6 +10,7 @@
 #include "data/data_state.h"
 #include "data/recovery.h"
 #include "data/undo_history.h"
+#include "editors/go_to_find.h"
 #include "editors/menu.h"
 #include "page/message_line.h"
 #include "page/paint.h"
@@ -17,7 +18,9 @@
 #include "page/roster_texts.h"
 #include "page/save_prompt.h"
 #include "page/screen_regions.h"
+#include "page/where_am_i.h"
 #include "roster/copy_delete.h"
+#include "roster/help_screen.h"
 #include "roster/recovery_offer.h"
 #include "roster/undo_keys.h"
 
@@ -142,6 +145,11 @@ constexpr KeyAction kKeyTable[] = {
     {'e', nullptr, edit},
     {'S', nullptr, save},
     {'s', nullptr, save},
+    {'g', nullptr, goToEntry},
+    {'/', nullptr, findName},
+    {'n', nullptr, findNext},
+    // "?" typed and the HELP key (End) both give 3F.
+    {kKeyHelp, nullptr, showHelpScreen},
     {'U', undoKey, nullptr},
     {'u', undoKey, nullptr},
     {'R', redoKey, nullptr},
@@ -168,6 +176,7 @@ void setUpScreen() {
   newLine();
   moveCursor(1, kHelpScreenRow);
   writeText(texts.help);
+  writeText(texts.helpKey);
   setWindow(1, kListWindowTop, kScreenColumns, kListWindowBottom);
   paintPage(rosterState.currentSide, true);
 }
@@ -185,6 +194,7 @@ void handleKeys() {
       rosterState.lastKey = readKey();
       if (rosterState.lastKey == kNoCharacterKey) rosterState.lastKey = readKey();
       rosterState.lastKey = actOn(rosterState.lastKey);
+      showWhereAmI();
     } else if (rosterState.lastKey == kKeyEsc) {
       return;
     } else {
@@ -203,6 +213,7 @@ void rosterLoop() {
   clearMarks();
   setUpScreen();
   offerRecovery();
+  showWhereAmI();
   for (;;) {
     handleKeys();
     if (!dataState.modified) break;
@@ -212,7 +223,9 @@ void rosterLoop() {
     // Back in the roster: the answer that stayed must not end it at once.
     rosterState.lastKey = 0;
     placeCursor();
+    showWhereAmI();
   }
   // Whatever the recovery file held is saved, given up, or undone now.
   discardRecovery();
+  clearWhereAmI();
 }

@@ -15,3 +15,10 @@ struct ImageError : std::runtime_error {
 
 // A fault of the image's content.
 [[noreturn]] inline void badImage(const std::string& message) { throw ImageError(0, message); }
+
+// The old run-time's code for a failed load from an image: "unknown media
+// type" (157) for content that does not hold together, else the call's code.
+constexpr int kIoUnknownMedia = 157;
+inline int runtimeCodeOf(const ImageError& error) {
+  return error.ioCode == 0 ? kIoUnknownMedia : error.ioCode;
+}

@@ -1,4 +1,5 @@
-// Number words and the echoed, editable input line behind readNumber.
+// Number words and the echoed, editable input line behind readNumber and
+// readTextLine.
 #include "console/line_input.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +215,54 @@ TEST_F(ReadNumber, EscOnAnEmptyLineLeavesThePrompt) {
   keys.type(keyBytes(kKeyEsc, '5', kKeyReturn));
   EXPECT_TRUE(readNumber().cancelled);
   EXPECT_EQ(readNumber().number, 5);
+}
+
+TEST_F(ReadNumber, TextLines) {
+  struct Case {
+    const char* what;
+    std::string prefill;
+    std::size_t capacity;
+    LineEscape escape;
+    std::string keys;
+    std::optional<std::string> line;
+    std::string echoed;  // row 1 from column 3, after "T:"
+  };
+  const std::string kIi = "\x88\xc9";  // 井
+  const Case cases[] = {
+      {"typed", "", 20, LineEscape::EraseThenCancel, keyBytes("ab", kAa, kKeyReturn), "ab" + kAa,
+       "ab" + kAa + " "},
+      {"prefill kept", kAa + "x", 8, LineEscape::Cancel, keyBytes(kKeyReturn), kAa + "x",
+       kAa + "x "},
+      {"prefill edited", kAa + kIi, 8, LineEscape::Cancel, keyBytes(kKeyBs, "y", kKeyReturn),
+       kAa + "y", kAa + "y   "},
+      {"capacity", "", 3, LineEscape::Cancel, keyBytes("a", kAa, kIi, "b", kKeyReturn), "a" + kAa,
+       "a" + kAa + "  "},
+      {"prefill beyond the capacity is cut", kAa + kIi, 3, LineEscape::Cancel, keyBytes(kKeyReturn),
+       kAa, kAa + "  "},
+      {"ESC cancels at once", "abc", 8, LineEscape::Cancel, keyBytes(kKeyEsc), std::nullopt, "abc"},
+      {"ESC erases first", "abc", 8, LineEscape::EraseThenCancel,
+       keyBytes(kKeyEsc, "d", kKeyReturn), "d", "d   "},
+      {"ESC on an empty line cancels", "abc", 8, LineEscape::EraseThenCancel,
+       keyBytes(kKeyEsc, kKeyEsc), std::nullopt, "   "},
+      {"RETURN alone gives an empty line", "", 8, LineEscape::EraseThenCancel, keyBytes(kKeyReturn),
+       "", "  "},
+  };
+  for (const Case& c : cases) {
+    MemoryBackend typed;
+    startConsole(typed);
+    writeText("T:");
+    typed.type(c.keys);
+    EXPECT_EQ(readTextLine(c.prefill, c.capacity, c.escape), c.line) << c.what;
+    EXPECT_EQ(row(1, 3, c.echoed.size()), c.echoed) << c.what;
+    EXPECT_EQ(typed.keysLeft(), 0u) << c.what;
+  }
+}
+
+TEST_F(ReadNumber, TextLineDropsTheRestOfANumberLine) {
+  keys.type(keyBytes("1 2", kKeyReturn, "x", kKeyReturn, '3', kKeyReturn));
+  EXPECT_EQ(readNumber().number, 1);
+  EXPECT_EQ(readTextLine("", 8, LineEscape::EraseThenCancel), "x");
+  EXPECT_EQ(readNumber().number, 3);
 }
 
 TEST_F(ReadNumber, RunsOutOfKeysRatherThanHanging) {

@@ -19,9 +19,7 @@
 #include "data/save.h"
 #include "data_test_support.h"
 #include "page/roster_state.h"
-#include "page/save_prompt.h"
 #include "page/save_texts.h"
-#include "page/screen_regions.h"
 #include "storage/save_engine.h"
 #include "support/data_files.h"
 #include "support/message_recorder.h"
@@ -60,13 +58,7 @@ class Scenario {
     dataState.modified = true;
   }
 
-  // Types "y" and runs the prompt; the message line shown at the pause.
-  std::string save() {
-    screen.type("y");
-    moveCursor(1, kMessageLine);
-    savePrompt();
-    return screen.heldMessages.back().substr(0, 69);
-  }
+  std::string save() { return saveAnsweringYes(screen); }
 
   TempDir dir;
   ScriptedSession session;

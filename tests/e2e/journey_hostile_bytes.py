@@ -31,7 +31,11 @@ def placeholders_in_place_and_nothing_raw():
     with th.sample_files() as folder:
         plant_names(folder)
         with th.start([], cwd=folder) as editor:
-            rows = editor.wait_for(lambda rows: "[ESC]" in rows[23])
+            editor.wait_for(lambda rows: "[ESC]" in rows[23])
+            # The cursor's entry is shown in reverse video; the placeholders
+            # are looked at on an entry without it.
+            editor.send("Down")
+            rows = editor.wait_for(lambda rows: editor.cursor() == (1, 5))
             header, entry, next_entry = rows[0], rows[2], rows[4]
             assert header.startswith("No."), "header cleared or moved: %r" % header
             kanji = th.column_of(header, "名前(漢)")

@@ -18,8 +18,9 @@ TEST(EditMenu, PageShownAfterKeys) {
     std::string keys;
     int page;  // 0: page one
   } cases[] = {
-      {"", 0},   {"0", 1},  {"00", 0}, {"000", 1}, {"9", 0},
-      {"07", 1}, {"08", 1}, {"09", 1}, {"x", 0},   {keyBytes(kKeyReturn), 0},
+      {"", 0},    {"0", 1}, {"00", 0},
+      {"000", 1}, {"9", 0}, {"08", 1},
+      {"09", 1},  {"x", 0}, {keyBytes(kKeyReturn), 0},
   };
   for (const auto& c : cases) {
     EditorSession editor;

@@ -411,13 +411,15 @@ TEST_F(Saving, AFileThatShrankOrVanishedIsAFailureWithAMessage) {
 }
 
 TEST(SaveFailureTexts, FitInFrontOfThePageIndicator) {
-  for (SaveFailure failure :
-       {SaveFailure::DiskFull, SaveFailure::NotWritable, SaveFailure::Missing,
-        SaveFailure::OtherFileSystem, SaveFailure::TooShort, SaveFailure::Other}) {
+  for (SaveFailure failure : {SaveFailure::DiskFull, SaveFailure::NotWritable, SaveFailure::Missing,
+                              SaveFailure::OtherFileSystem, SaveFailure::TooShort,
+                              SaveFailure::ImageChanged, SaveFailure::Other}) {
     const std::string& text = saveFailureText(failure);
     EXPECT_LE(text.size(), 69u);
     EXPECT_EQ(text.substr(0, 22), toSjis("セーブできませんでした"));
   }
+  EXPECT_EQ(saveFailureText(SaveFailure::ImageChanged),
+            toSjis("セーブできませんでした（イメージが変更されています）"));
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "console/os/runtime.h"
 #include "storage/image_fixtures.h"
 #include "support/temp_dir.h"
@@ -35,18 +33,6 @@ VolumeRecipe gameVolume(std::uint32_t sectorSize, int fatBits, std::uint32_t kil
                   {"GAME/SAVEDATA.Q8", kSave},
                   {"GAME/sub.q8", patternBytes(100, 5)}};
   return recipe;
-}
-
-struct ContainerCase {
-  const char* name;
-  const char* fileName;
-  VolumeRecipe volume;
-  std::function<WrappedImage(const std::string& volume)> wrap;
-};
-
-std::function<WrappedImage(const std::string&)> onHardDisk(
-    WrappedImage (*container)(const HardDisk&), Geometry g) {
-  return [container, g](const std::string& volume) { return container(pc98HardDisk({volume}, g)); };
 }
 
 std::vector<ContainerCase> containerCases() {
@@ -93,9 +79,6 @@ std::vector<ContainerCase> containerCases() {
        }},
   };
 }
-
-// Failures name the case, not its bytes.
-void PrintTo(const ContainerCase& c, std::ostream* out) { *out << c.name; }
 
 class EveryContainer : public testing::TestWithParam<ContainerCase> {};
 

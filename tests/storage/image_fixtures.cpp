@@ -266,6 +266,10 @@ WrappedImage d88Image(const std::string& volume, const Geometry& g) {
   return wrapped;
 }
 
+Wrapping onHardDisk(WrappedImage (*container)(const HardDisk&), Geometry g) {
+  return [container, g](const std::string& volume) { return container(pc98HardDisk({volume}, g)); };
+}
+
 void putLe16(std::string& bytes, std::size_t at, std::uint32_t value) {
   bytes[at] = static_cast<char>(value & 0xFF);
   bytes[at + 1] = static_cast<char>(value >> 8 & 0xFF);

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,20 @@ WrappedImage nhdImage(const HardDisk& disk);
 // A D88 floppy: tracks stored last first, the sectors of each track in an
 // interleaved order, so that nothing lies where its position would say.
 WrappedImage d88Image(const std::string& volume, const Geometry& g);
+
+// A volume in a container, for tables of cases: the image file's name, the
+// volume's recipe and the wrapping.
+using Wrapping = std::function<WrappedImage(const std::string& volume)>;
+struct ContainerCase {
+  const char* name;
+  const char* fileName;
+  VolumeRecipe volume;
+  Wrapping wrap;
+};
+// Failures name the case, not its bytes.
+inline void PrintTo(const ContainerCase& c, std::ostream* out) { *out << c.name; }
+// The volume as the one partition of a hard disk of geometry g, in HDI or NHD.
+Wrapping onHardDisk(WrappedImage (*container)(const HardDisk&), Geometry g);
 
 // Little-endian fields written into bytes.
 void putLe16(std::string& bytes, std::size_t at, std::uint32_t value);

@@ -1,10 +1,11 @@
-// Terminal keys to the old keyboard's bytes, typed characters to CP932, and
-// where a stray escape sequence ends.
+// Terminal keys to the old keyboard's bytes, typed characters to CP932,
+// what an ESC stands for, and where a stray escape sequence ends.
 #include "console/terminal/key_map.h"
 
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -62,6 +63,38 @@ TEST(TerminalKeyMap, TypedCharactersGiveTheirShiftJisBytes) {
   for (const CharacterCase& c : cases)
     EXPECT_EQ(characterBytes(c.character), c.bytes)
         << std::hex << static_cast<unsigned>(c.character);
+}
+
+TEST(TerminalKeyMap, AnEscWithAKeyWaitingIsDroppedUnlessASequenceBegins) {
+  struct EscapeCase {
+    const char* what;
+    std::optional<TerminalInput> waiting;
+    EscapeMeaning meaning;
+  };
+  const auto typed = [](char32_t character) {
+    return TerminalInput{false, static_cast<std::uint32_t>(character)};
+  };
+  const auto keyCode = [](int code) {
+    return TerminalInput{true, static_cast<std::uint32_t>(code)};
+  };
+  const EscapeCase cases[] = {
+      {"alone", std::nullopt, EscapeMeaning::EscapeKey},
+      {"CSI", typed('['), EscapeMeaning::UnknownSequence},
+      {"SS3", typed('O'), EscapeMeaning::UnknownSequence},
+      {"y at once acts as y", typed('y'), EscapeMeaning::DroppedBeforeKey},
+      {"n", typed('n'), EscapeMeaning::DroppedBeforeKey},
+      {"lower-case o is a key", typed('o'), EscapeMeaning::DroppedBeforeKey},
+      {"a digit", typed('5'), EscapeMeaning::DroppedBeforeKey},
+      {"RETURN", typed('\r'), EscapeMeaning::DroppedBeforeKey},
+      {"a second ESC", typed(U'\x1b'), EscapeMeaning::DroppedBeforeKey},
+      {"STOP", typed(3), EscapeMeaning::DroppedBeforeKey},
+      {"a kana", typed(U'ｱ'), EscapeMeaning::DroppedBeforeKey},
+      {"a key ncurses decoded", keyCode(KEY_DOWN), EscapeMeaning::DroppedBeforeKey},
+      {"a resize", keyCode(KEY_RESIZE), EscapeMeaning::DroppedBeforeKey},
+      // A key code whose number happens to be that of "[" is still a key.
+      {"key code 0x5B", keyCode('['), EscapeMeaning::DroppedBeforeKey},
+  };
+  for (const EscapeCase& c : cases) EXPECT_EQ(escapeMeaning(c.waiting), c.meaning) << c.what;
 }
 
 TEST(TerminalKeyMap, EscapeSequenceEndsAtItsFinalByte) {
