@@ -69,6 +69,7 @@ RosterTexts buildRosterTexts(Language language) {
   texts.recoveryRestored = text("前回の変更を復元しました", "The changes of last time are back.");
   texts.recoveryDiscarded =
       text("前回の変更を破棄しました", "The changes of last time are thrown away.");
+  texts.recoveryFile = text("復元ファイル", "The recovery file");
   texts.recoveryDamaged = text("は壊れています。使わずに残します", " is damaged; left alone.");
   texts.recoveryUnreadable = text("を読めません。使わずに残します", " cannot be read; left alone.");
   texts.recoveryOtherFiles =

@@ -54,10 +54,11 @@ struct RosterTexts {
   std::string restoreLabel;
 
   // The recovery file at start-up; the reasons to leave one alone follow
-  // its name.
+  // its name, or recoveryFile where the name is too long.
   std::string recoveryQuestion;  // 57 bytes
   std::string recoveryRestored;
   std::string recoveryDiscarded;
+  std::string recoveryFile;
   std::string recoveryDamaged;
   std::string recoveryUnreadable;
   std::string recoveryOtherFiles;

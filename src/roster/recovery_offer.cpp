@@ -2,10 +2,12 @@
 #include "roster/recovery_offer.h"
 
 #include "console/console.h"
+#include "console/os/files.h"
 #include "data/recovery.h"
 #include "page/message_line.h"
 #include "page/roster_state.h"
 #include "page/roster_texts.h"
+#include "page/screen_regions.h"
 #include "roster/undo_keys.h"
 
 namespace {
@@ -14,6 +16,14 @@ void say(const std::string& message) {
   toMessageLine();
   writeText(message);
   moveCursor(1, rosterState.cursorRow);
+}
+
+// Why a recovery file is left alone, after its name; a name too long for
+// the line (one beside a disk image far away) gives way to the word for it.
+void sayLeftAlone(const std::string& reason) {
+  const PathParts parts = splitPath(recoveryFileName());
+  const std::string named = parts.name + parts.extension + reason;
+  say(named.size() <= kPageIndicatorColumn - 1 ? named : rosterTexts().recoveryFile + reason);
 }
 
 // Asks until the answer is "y" or "n"; true for "y".
@@ -36,13 +46,13 @@ void offerRecovery() {
     case RecoveryFound::None:
       return;
     case RecoveryFound::Damaged:
-      say(recoveryFileName() + texts.recoveryDamaged);
+      sayLeftAlone(texts.recoveryDamaged);
       return;
     case RecoveryFound::Unreadable:
-      say(recoveryFileName() + texts.recoveryUnreadable);
+      sayLeftAlone(texts.recoveryUnreadable);
       return;
     case RecoveryFound::OtherFiles:
-      say(recoveryFileName() + texts.recoveryOtherFiles);
+      sayLeftAlone(texts.recoveryOtherFiles);
       return;
     case RecoveryFound::Matching:
       break;

@@ -3,6 +3,7 @@
 // in their columns, and every message within the room its place leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,34 @@ TEST(EnglishTexts, MessagesFitTheMessageLine) {
     for (Language language : {Language::Japanese, Language::English}) {
       setLanguage(language);
       EXPECT_LE(saveFailureText(failure).size(), kMessageRoom);
+    }
+  }
+  // Undo, redo and the recovery file: the longest item name and record
+  // number, and the longest name of a recovery file beside its main file.
+  for (const RosterTexts* t : {&roster.japanese, &roster.english}) {
+    std::size_t longestItem = t->copyLabel.size();
+    for (const EditorTexts* e : {&editor.japanese, &editor.english})
+      for (const auto& page : e->itemNames)
+        for (const std::string& name : page) longestItem = std::max(longestItem, name.size());
+    for (const std::string* done : {&t->undone, &t->redone})
+      EXPECT_LE(done->size() + longestItem + t->changeNumber.size() + 3 + t->changeEnd.size(),
+                kMessageRoom);
+    const std::string recovery = "savedata.q8.recover";
+    for (const std::string* text : {&t->nothingToUndo, &t->nothingToRedo, &t->recoveryQuestion,
+                                    &t->recoveryRestored, &t->recoveryDiscarded})
+      EXPECT_LE(text->size(), kMessageRoom) << *text;
+    for (const std::string* reason :
+         {&t->recoveryDamaged, &t->recoveryUnreadable, &t->recoveryOtherFiles}) {
+      EXPECT_LE(recovery.size() + reason->size(), kMessageRoom) << *reason;
+      EXPECT_LE(t->recoveryFile.size() + reason->size(), kMessageRoom) << *reason;
+    }
+  }
+  for (Language language : {Language::Japanese, Language::English}) {
+    setLanguage(language);
+    EXPECT_LE(saveTexts().leaveCancelled.size(), kMessageRoom);
+    for (const SaveFailure failure : {SaveFailure::OtherFileSystem, SaveFailure::ImageChanged}) {
+      EXPECT_LE(partialSaveText("kvdata.q8", "sub.q8", failure).size(), kMessageRoom);
+      EXPECT_LE(partialSaveText("kvdata.q8", std::string(60, 'x'), failure).size(), kMessageRoom);
     }
   }
   setLanguage(Language::Japanese);

@@ -15,6 +15,7 @@
 #include "data/file_state.h"
 #include "data/loader.h"
 #include "data/save.h"
+#include "storage/image_fixtures.h"
 #include "storage/save_engine.h"
 #include "support/data_files.h"
 #include "support/fault_injection.h"
@@ -274,6 +275,35 @@ TEST_F(RecoveryFile, AFailedWriteSaysSoAndLeavesNothing) {
             "rosteredit: the unsaved changes could not be kept in kvdata.q8.recover (it is a data "
             "file).\n");
   EXPECT_EQ(readFileBytes(kRecovery), secondBytes);
+}
+
+// Files inside a disk image keep their recovery beside the image, never
+// inside it, named after the image and the main file.
+TEST(RecoveryInAnImage, LiesBesideTheImageAndComesBack) {
+  REQUIRE_IMAGE_TOOLS();
+  const TempDir dir;
+  const ScriptedSession session;
+  VolumeRecipe recipe;
+  recipe.files = {{"KVDATA.Q8", dataFileBytes(baseLayout(), 6900, 20, 71)}};
+  const std::string image = hdiImage(pc98HardDisk({fatVolume(recipe)}, {512, 17, 8})).bytes;
+  writeFileBytes("game.hdi", image);
+  auto load = [] {
+    resetDataState();
+    dataState.recordCount = kBaseRecordCount;
+    dataState.fileSource.image = "game.hdi";
+    loadDataFile(std::move(locateDataFiles("kvdata.q8", "")[0]), 1);
+  };
+  load();
+  editTable();
+  const std::string edited = tableBytes();
+  EXPECT_NE(writeRecoveryIfUnsaved().find("kept in game.hdi.kvdata.q8.recover"), std::string::npos);
+  EXPECT_TRUE(fileExists("game.hdi.kvdata.q8.recover"));
+  EXPECT_EQ(readFileBytes("game.hdi"), image);
+  load();
+  Recovery found;
+  ASSERT_EQ(findRecovery(found), RecoveryFound::Matching);
+  ASSERT_NE(applyRecovery(found, "R"), nullptr);
+  EXPECT_EQ(tableBytes(), edited);
 }
 
 }  // namespace

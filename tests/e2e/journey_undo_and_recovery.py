@@ -1,10 +1,12 @@
 """Never losing an edit, in a real terminal: an edit undone and redone, the
 leave question backed out with ESC (the editor goes on) and then answered
-n; ESC on an empty number line; a session ended by Ctrl-C with an unsaved
-edit and started again, the edit restored and saved; two saves, after which
-the backup still holds the file as it was before the session."""
+n; ESC on an empty number line; a session ended by Ctrl-C, and one by
+SIGHUP, with an unsaved edit and started again, the edit restored and saved;
+two saves, after which the backup still holds the file as it was before the
+session."""
 
 import os
+import signal
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -100,20 +102,23 @@ def escape_leaves_a_number_prompt():
             assert code == 0, "exit code %d" % code
 
 
-def stopped_and_restarted():
+def ended_and_restarted(end, exit_code):
+    """An edit, the session ended by end(editor), and the next session on
+    the same files: the edit offered, restored, saved."""
     with th.sample_files() as folder:
         original = read(folder, "kvdata.q8")
         war = new_war(folder)
         with th.start([], cwd=folder) as editor:
             editor.wait_for(roster_shown)
             edit_war_of_entry_one(editor, war)
-            editor.send("C-c")
+            end(editor)
             code = editor.exit_code()
             rows = editor.wait_for(th.AFTER_MARKER)
-            assert code == 255, "exit code %d" % code
-            assert any("kept in kvdata.q8.recover" in row for row in rows), \
+            assert code == exit_code, "exit code %d" % code
+            assert "kept in kvdata.q8.recover" in "".join(rows), \
                 "no word of the recovery file: %r" % rows[:8]
-        assert read(folder, "kvdata.q8") == original, "kvdata.q8 changed by the STOP key"
+            assert editor.tty_restored(), "tty settings differ after the editor"
+        assert read(folder, "kvdata.q8") == original, "kvdata.q8 changed when the session ended"
         assert os.path.exists(os.path.join(folder, "kvdata.q8.recover")), "no recovery file"
 
         with th.start([], cwd=folder) as editor:
@@ -131,6 +136,15 @@ def stopped_and_restarted():
             and saved[:WAR_OFFSET] == original[:WAR_OFFSET], "the restored edit was not saved alone"
         assert read(folder, "kvdata.bak") == original, "backup differs from the old file"
         assert not os.path.exists(os.path.join(folder, "kvdata.q8.recover")), "recovery file left"
+
+
+def stopped_with_ctrl_c_and_restarted():
+    ended_and_restarted(lambda editor: editor.send("C-c"), 255)
+
+
+def hung_up_and_restarted():
+    ended_and_restarted(lambda editor: os.kill(editor.editor_pid(), signal.SIGHUP),
+                        128 + signal.SIGHUP)
 
 
 def two_saves_keep_the_original_as_backup():
@@ -154,5 +168,6 @@ def two_saves_keep_the_original_as_backup():
 
 if __name__ == "__main__":
     th.require_tmux()
-    th.run_checks([edit_undo_redo_and_leave, escape_leaves_a_number_prompt, stopped_and_restarted,
+    th.run_checks([edit_undo_redo_and_leave, escape_leaves_a_number_prompt,
+                   stopped_with_ctrl_c_and_restarted, hung_up_and_restarted,
                    two_saves_keep_the_original_as_backup])

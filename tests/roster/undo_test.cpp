@@ -220,6 +220,20 @@ TEST(Undo, NamesEachItemAsTheMenuDoes) {
   }
 }
 
+// An item added to the menu is recorded like every other: the name editor.
+TEST(Undo, TheNameEditorIsOneStepToo) {
+  ScriptedSession session;
+  fillSide(1, 100, 5);  // every name 武将
+  const std::string before = recordBytes(dataState.records[1][1]);
+  EXPECT_THROW(
+      runLoop(session, keyBytes("E07", kKeyBs, kKeyBs, sjis("青龍"), kKeyReturn, kKeyReturn, "u")),
+      KeyScriptExhausted);
+  EXPECT_EQ(recordBytes(dataState.records[1][1]), before);
+  const std::string message = sjis("元に戻しました（名前 #1）");
+  EXPECT_EQ(messageAtStart(session, message), message);
+  EXPECT_FALSE(dataState.modified);
+}
+
 // A copy past the pages that start-up counted is shown on the last of them,
 // since the page keys reach no further.
 TEST(Undo, ARedoPastTheLastPageShowsTheLastPage) {
