@@ -2,12 +2,16 @@
 // terminal given back before any report is printed.
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/dump.h"
+#include "app/diff_mode.h"
+#include "app/dump_mode.h"
+#include "app/import_mode.h"
+#include "app/modes.h"
 #include "app/options.h"
 #include "app/startup.h"
 #include "console/terminal/locale_choice.h"
@@ -64,7 +68,16 @@ int main(int argc, char** argv) {
     std::printf("rosteredit %s\n", ROSTEREDIT_VERSION);
     return 0;
   }
-  // The dump needs no terminal, so it comes before every terminal check.
-  if (asksForDump(read.options)) return runDump(arguments);
+  // The runs for scripts need no terminal, so they come before every terminal check.
+  switch (modeOf(read.options)) {
+    case Mode::Dump:
+      return runDump(arguments, std::cout, std::cerr);
+    case Mode::Import:
+      return runImport(arguments, std::cin, std::cout, std::cerr);
+    case Mode::Diff:
+      return runDiff(arguments, std::cout, std::cerr);
+    case Mode::Editor:
+      break;
+  }
   return runOnTerminal(arguments, ambiguousChoice(read.options));
 }

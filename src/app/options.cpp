@@ -10,8 +10,10 @@ enum class ValueRule { None, Required, Optional };
 struct LongOptionSpec {
   std::string_view name;
   ValueRule value;
-  // The values taken, "|"-separated; empty for any value.
+  // The values taken, "|"-separated; empty for any value but an empty one,
+  // which placeholder then names.
   std::string_view choices;
+  std::string_view placeholder = {};
 };
 
 constexpr LongOptionSpec kLongOptions[] = {
@@ -20,7 +22,30 @@ constexpr LongOptionSpec kLongOptions[] = {
     {"ambiguous", ValueRule::Required, "narrow|wide"},
     {"dump", ValueRule::Optional, "text|csv|json"},
     {"dump-all", ValueRule::Optional, "text|csv|json"},
+    {"bom", ValueRule::None, ""},
+    {"import", ValueRule::Required, "", "FILE"},
+    {"import-format", ValueRule::Required, "csv|json"},
+    {"set", ValueRule::Required, "", "N.FIELD=VALUE"},
+    {"dry-run", ValueRule::None, ""},
+    {"diff", ValueRule::Required, "", "FILE"},
+    {"diff-slot", ValueRule::Required, "0|1|2|3|4|5|6|7|8|9"},
 };
+
+// Options that need another one beside them.
+struct Needs {
+  std::string_view option;
+  std::string_view needed[2];  // either of them
+};
+constexpr Needs kNeeds[] = {
+    {"bom", {"dump", "dump-all"}},
+    {"import-format", {"import", ""}},
+    {"dry-run", {"import", "set"}},
+};
+
+// The modes: at most one of them, and a file option at most once.
+constexpr std::string_view kModeOptions[][2] = {
+    {"dump", "dump-all"}, {"import", "set"}, {"diff", "diff-slot"}};
+constexpr std::string_view kOnceOptions[] = {"import", "diff", "diff-slot"};
 
 constexpr char kUsage[] =
     "Usage: rosteredit [-sN | /sN] [second-base-file] [options]\n"
@@ -37,6 +62,18 @@ constexpr char kUsage[] =
     "                         terminal when not given\n"
     "  --dump[=text|csv|json] print the records in use as text, CSV or JSON and exit\n"
     "  --dump-all[=FORMAT]    the same, with the empty records too\n"
+    "  --bom                  with --dump=csv: a byte-order mark, hex kept as text\n"
+    "                         for spreadsheets\n"
+    "  --import=FILE          set the records from an edited CSV or JSON dump (- for\n"
+    "                         standard input) and save\n"
+    "  --import-format=csv|json\n"
+    "                         the format of FILE when its name does not end in it\n"
+    "  --set=[2:]N.FIELD=VALUE\n"
+    "                         set one field of record N (of side 2) and save;\n"
+    "                         FIELD as the JSON dump names it; repeatable\n"
+    "  --dry-run              with --import or --set: print the changes, save nothing\n"
+    "  --diff=FILE            print the fields in which FILE differs from the records\n"
+    "  --diff-slot=N          with -sM: the same for slot N of savedata.q8\n"
     "  -h, --help             show this help and exit\n"
     "  --version              show the version and exit\n"
     "\n"
@@ -64,11 +101,41 @@ std::string problemOf(const LongOptionSpec* spec, std::string_view name, bool ha
   const std::string option = "--" + std::string(name);
   if (spec == nullptr) return "unknown option " + option;
   if (spec->value == ValueRule::None && hasValue) return option + " takes no value";
-  if (spec->value == ValueRule::Required && !hasValue)
-    return option + " needs a value (" + option + "=" + std::string(spec->choices) + ")";
+  const std::string_view wanted = spec->choices.empty() ? spec->placeholder : spec->choices;
+  if (spec->value == ValueRule::Required && (!hasValue || (spec->choices.empty() && value.empty())))
+    return option + " needs a value (" + option + "=" + std::string(wanted) + ")";
   if (hasValue && !spec->choices.empty() && !isChoice(spec->choices, value))
     return option + "=" + std::string(value) + ": the value must be one of " +
            std::string(spec->choices);
+  return {};
+}
+
+// Empty when the options go together, else the problem.
+std::string combinationProblem(const LongOptions& options) {
+  for (const Needs& needs : kNeeds) {
+    if (!options.has(needs.option)) continue;
+    if (options.has(needs.needed[0]) || (!needs.needed[1].empty() && options.has(needs.needed[1])))
+      continue;
+    std::string problem =
+        "--" + std::string(needs.option) + " goes with --" + std::string(needs.needed[0]);
+    if (!needs.needed[1].empty()) problem += " or --" + std::string(needs.needed[1]);
+    return problem;
+  }
+  // The first mode option given, and its mode.
+  std::string_view first, mode;
+  for (const auto& names : kModeOptions) {
+    for (std::string_view name : names) {
+      if (!options.has(name)) continue;
+      if (!mode.empty() && mode != names[0])
+        return "--" + std::string(name) + " cannot be used with --" + std::string(first);
+      if (mode.empty()) first = name;
+      mode = names[0];
+    }
+  }
+  for (std::string_view name : kOnceOptions)
+    if (options.values(name).size() > 1) return "--" + std::string(name) + " is given twice";
+  if (options.has("diff") && options.has("diff-slot"))
+    return "--diff-slot cannot be used with --diff";
   return {};
 }
 
@@ -110,6 +177,7 @@ LongOptionsRead readLongOptions(const std::vector<std::string>& arguments) {
     }
     read.options.given.emplace_back(name, value);
   }
+  read.usageError = combinationProblem(read.options);
   return read;
 }
 

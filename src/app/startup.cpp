@@ -2,6 +2,8 @@
 // roster, and the end with the screen cleared.
 #include "app/startup.h"
 
+#include <ostream>
+
 #include "console/console.h"
 #include "console/os/runtime.h"
 #include "data/data_state.h"
@@ -47,7 +49,7 @@ std::int16_t textToInt(const std::string& text) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFFu));
 }
 
-void parseCommandLine(const std::vector<std::string>& arguments) {
+void readCommandLine(const std::vector<std::string>& arguments) {
   dataState.secondFileName.clear();
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string& argument = arguments[at];
@@ -64,14 +66,37 @@ void parseCommandLine(const std::vector<std::string>& arguments) {
     }
   }
   dataState.recordCount = dataState.saveMode ? kSaveRecordCount : kBaseRecordCount;
+  dataState.hasSecondFile = !dataState.saveMode && !dataState.secondFileName.empty();
+}
+
+void loadFiles() {
   dataState.mainFileName = dataState.saveMode ? kSaveDataFileName : kBaseDataFileName;
   loadDataFile(resolveDataFileName(dataState.mainFileName), rosterState.currentSide);
-  if (!dataState.saveMode && !dataState.secondFileName.empty()) {
-    dataState.hasSecondFile = true;
-    loadDataFile(dataState.secondFileName, 2);
-  }
-  // The save prompt names the main file again when it writes.
+  if (dataState.hasSecondFile) loadDataFile(dataState.secondFileName, 2);
+  // The save names the main file again when it writes.
   dataState.mainFileName.clear();
+}
+
+void parseCommandLine(const std::vector<std::string>& arguments) {
+  readCommandLine(arguments);
+  loadFiles();
+}
+
+void startWithoutTerminal(const std::vector<std::string>& arguments) {
+  resetDataState();
+  resetRosterState();
+  buildSkillNameTable();
+  readCommandLine(arguments);
+}
+
+int loadFilesReporting(std::ostream& err) {
+  try {
+    loadFiles();
+    return 0;
+  } catch (const ProgramHalt& halt) {
+    err << halt.report;
+    return halt.exitCode;
+  }
 }
 
 void hideFunctionKeyRow() {

@@ -9,6 +9,7 @@
 #include "console/os/files.h"
 #include "console/os/runtime.h"
 #include "data/data_state.h"
+#include "data/file_names.h"
 #include "data/layout.h"
 #include "data/record.h"
 
@@ -145,5 +146,17 @@ SaveFailure saveDataFile(const std::string& fileName, int side, const std::strin
     return failure;
   }
   syncDirectories(fileName);
+  return SaveFailure::None;
+}
+
+SaveFailure saveAll() {
+  dataState.mainFileName = mainDataFileName();
+  std::vector<std::string> files{dataState.mainFileName};
+  if (dataState.hasSecondFile) files.push_back(dataState.secondFileName);
+  const std::vector<std::string> backups = chooseBackupNames(files);
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    const SaveFailure failure = saveDataFile(files[k], static_cast<int>(k) + 1, backups[k]);
+    if (failure != SaveFailure::None) return failure;
+  }
   return SaveFailure::None;
 }

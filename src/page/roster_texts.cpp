@@ -2,6 +2,7 @@
 #include "page/roster_texts.h"
 
 #include "console/sjis.h"
+#include "data/column_texts.h"
 #include "data/formations.h"
 
 namespace {
@@ -14,13 +15,13 @@ std::string abbreviationTable() {
 
 RosterTexts buildRosterTexts() {
   RosterTexts texts;
-  texts.header =
-      toSjis("No. 名前(漢) 名前(仮)   性  相  歳   兵   勇名  武  知  政  魅  親   顔  順");
-  texts.rule = "---+--------+----------+--+---+---+-----+-----+---+---+---+---+---+-----+--+";
+  const ColumnTexts& columns = columnTexts();
+  texts.header = columns.header;
+  texts.rule = columns.rule;
   texts.help = toSjis("[↑↓]移動 [UP/DW]ページ [SPC]マーク [C]コピー [D]削除 [RET]切替 [ESC]終了");
-  texts.male = toSjis("男");
-  texts.female = toSjis("女");
-  texts.noParent = toSjis(" 無");
+  texts.male = columns.male;
+  texts.female = columns.female;
+  texts.noParent = columns.noParent;
   texts.noFormation = toSjis("無");
   texts.formationAbbrevTable = abbreviationTable();
   texts.copyQuestion = toSjis("データをコピーします。よろしいですか？[y/n]");

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dump.h"
+#include "app/dump_mode.h"
 #include "app/options.h"
 #include "app/startup.h"
 #include "console/memory_backend.h"
@@ -227,7 +227,9 @@ TEST_F(DumpTest, CsvReadsBackWithEveryField) {
                                                        {"number", "1"},
                                                        {"empty", "false"},
                                                        {"nameKanji", "武将"},
+                                                       {"nameKanjiBytes", ""},
                                                        {"nameKana", "ぶしょう"},
+                                                       {"nameKanaBytes", ""},
                                                        {"sex", "female"},
                                                        {"sexCode", "65"},
                                                        {"compatibility", "7"},

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dump.h"
+#include "exchange/names.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ class DecodeName : public testing::TestWithParam<NameCase> {};
 
 TEST_P(DecodeName, GivesTheExpectedText) {
   const NameCase& c = GetParam();
-  EXPECT_EQ(decodeName(c.bytes.data(), static_cast<int>(c.bytes.size())), c.expected) << c.what;
+  EXPECT_EQ(decodeName(c.bytes), c.expected) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,7 +58,7 @@ TEST(DecodeNameBytes, NoByteOfTheResultIsAControlByte) {
     for (int second = 0; second < 256; ++second) {
       const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(first),
                                      static_cast<std::uint8_t>(second)};
-      for (char c : decodeName(bytes, 2))
+      for (char c : decodeName(bytes))
         ASSERT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << first << " " << second;
     }
   }

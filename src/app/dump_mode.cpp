@@ -1,17 +1,14 @@
 // The --dump run: the dump options, loading through the editor's own
 // command line, and the chosen format on stdout.
-#include "app/dump.h"
+#include "app/dump_mode.h"
 
-#include <iostream>
+#include <ostream>
 #include <string_view>
 
 #include "app/options.h"
 #include "app/startup.h"
 #include "console/os/runtime.h"
-#include "data/data_state.h"
-#include "data/file_names.h"
-#include "data/skill_names.h"
-#include "page/roster_state.h"
+#include "exchange/dump.h"
 
 namespace {
 
@@ -33,38 +30,14 @@ DumpFormat formatNamed(std::string_view name) {
 DumpOptions dumpOptionsOf(const LongOptions& options) {
   DumpOptions dump;
   for (const auto& [name, value] : options.given) {
-    if (name != kDumpOption && name != kDumpAllOption) continue;
+    if (name != "dump" && name != "dump-all") continue;
     if (!value.empty()) dump.format = formatNamed(value);
-    if (name == kDumpAllOption) dump.allRecords = true;
+    if (name == "dump-all") dump.allRecords = true;
   }
   return dump;
 }
 
-std::string sourceOf(int side) {
-  if (side == 2) return dataState.secondFileName;
-  if (dataState.saveMode)
-    return std::string(kSaveDataFileName) + " slot " + std::to_string(dataState.saveSlot);
-  return kBaseDataFileName;
-}
-
-std::vector<DumpSide> collectSides(bool allRecords) {
-  std::vector<DumpSide> sides;
-  const int sideCount = dataState.hasSecondFile ? 2 : 1;
-  for (int side = 1; side <= sideCount; ++side) {
-    DumpSide dumped{side, sourceOf(side), {}};
-    const int last = allRecords ? dataState.recordCount : entriesInUse(side);
-    for (int number = 1; number <= last; ++number)
-      dumped.entries.push_back(makeDumpEntry(side, number));
-    sides.push_back(std::move(dumped));
-  }
-  return sides;
-}
-
 }  // namespace
-
-bool asksForDump(const LongOptions& options) {
-  return options.has(kDumpOption) || options.has(kDumpAllOption);
-}
 
 int runDump(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   const LongOptionsRead read = readLongOptions(arguments);
@@ -73,24 +46,22 @@ int runDump(const std::vector<std::string>& arguments, std::ostream& out, std::o
     return kUsageExitCode;
   }
   const DumpOptions options = dumpOptionsOf(read.options);
-  // The same starting values and loading as the editor; parseCommandLine
-  // passes over the --dump options like any other "--" option.
-  try {
-    resetDataState();
-    resetRosterState();
-    buildSkillNameTable();
-    parseCommandLine(arguments);
-  } catch (const ProgramHalt& halt) {
-    err << halt.report;
-    return halt.exitCode;
+  const bool forSpreadsheets = read.options.has("bom");
+  if (forSpreadsheets && options.format != DumpFormat::Csv) {
+    err << "rosteredit: --bom goes with --dump=csv\n";
+    return kUsageExitCode;
   }
+  // The same starting values and loading as the editor; the command line
+  // passes over the --dump options like any other "--" option.
+  startWithoutTerminal(arguments);
+  if (const int failed = loadFilesReporting(err); failed != 0) return failed;
   const std::vector<DumpSide> sides = collectSides(options.allRecords);
   switch (options.format) {
     case DumpFormat::Text:
       writeDumpText(sides, out);
       break;
     case DumpFormat::Csv:
-      writeDumpCsv(sides, out);
+      writeDumpCsv(sides, out, forSpreadsheets);
       break;
     case DumpFormat::Json:
       writeDumpJson(sides, out);
@@ -102,8 +73,4 @@ int runDump(const std::vector<std::string>& arguments, std::ostream& out, std::o
     return kIoShortWrite;
   }
   return 0;
-}
-
-int runDump(const std::vector<std::string>& arguments) {
-  return runDump(arguments, std::cout, std::cerr);
 }

@@ -1,0 +1,495 @@
+// Checking and applying the edits.
+#include "exchange/apply_edits.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <optional>
+
+#include "data/data_state.h"
+#include "data/fields.h"
+#include "exchange/changes.h"
+#include "exchange/keys.h"
+#include "exchange/names.h"
+#include "exchange/words.h"
+
+namespace {
+
+// Larger than any field holds, and far from overflowing.
+constexpr long long kHuge = 1'000'000'000'000LL;
+constexpr int kFormationMask = kFormationBitsRange.high;
+constexpr std::uint8_t kSexCodeLowBits = 0x3F;
+constexpr char kChangeBoth[] = "; change both, or give one of them";
+
+// The values given for one record; of the same key and slot the last counts.
+class Given {
+ public:
+  void add(const GivenValue& value) { values_[{value.key, value.slot}] = &value; }
+  const GivenValue* find(std::string_view key, int slot = 0) const {
+    const auto found = values_.find({std::string(key), slot});
+    return found == values_.end() ? nullptr : found->second;
+  }
+
+ private:
+  std::map<std::pair<std::string, int>, const GivenValue*> values_;
+};
+
+struct Plan {
+  int row;  // the input row, rows before sets
+  std::string place;
+  int side;
+  int number;
+  bool empty;
+  bool fromSet;
+  Given given;
+};
+
+// A parent face that changed: it must be a face of a record in use.
+struct ParentCheck {
+  int row;
+  int side;
+  std::uint8_t faceNo;
+  std::uint8_t faceBank;
+  const GivenValue* at;
+};
+
+// Where the checks go, each problem with the input row it comes from, so
+// that they can be told in input order; a trial application keeps its own.
+struct Sink {
+  int row = 0;
+  std::vector<std::pair<int, std::string>> problems;
+  std::vector<ParentCheck> parents;
+  void problem(const std::string& line) { problems.emplace_back(row, line); }
+  void problem(const GivenValue& value, const std::string& message) {
+    problem(fieldProblem(value.place, value.key, value.shownKey, message));
+  }
+};
+
+// A value given and how its check went: at is set when it was given, value
+// when it was taken.
+struct Checked {
+  const GivenValue* at = nullptr;
+  std::optional<int> value;
+};
+
+std::optional<long long> wholeNumber(const std::string& text) {
+  std::size_t at = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) at = 1;
+  if (at == text.size()) return std::nullopt;
+  long long value = 0;
+  for (; at < text.size(); ++at) {
+    if (text[at] < '0' || text[at] > '9') return std::nullopt;
+    value = std::min(kHuge, value * 10 + (text[at] - '0'));
+  }
+  return negative ? -value : value;
+}
+
+std::string rangeText(const RecordField& field) {
+  auto one = [](ValueRange range) {
+    return range.low == range.high
+               ? std::to_string(range.low)
+               : std::to_string(range.low) + " to " + std::to_string(range.high);
+  };
+  const ValueRange second = field.accepted[1];
+  return one(field.accepted[0]) + (second.low <= second.high ? " or " + one(second) : "");
+}
+
+Checked checkNumber(const RecordField& field, int slot, const CharacterRecord& old,
+                    const Given& given, Sink& sink) {
+  Checked checked{given.find(field.key, slot), std::nullopt};
+  if (checked.at == nullptr) return checked;
+  const std::optional<long long> value = wholeNumber(checked.at->text);
+  if (!value) {
+    sink.problem(*checked.at, quotedText(checked.at->text) + " is not a whole number");
+  } else if (*value != field.get(old, slot) &&
+             !(std::abs(*value) < kHuge && acceptsValue(field, static_cast<int>(*value)))) {
+    sink.problem(*checked.at, checked.at->text + " is out of range (" + rangeText(field) + ")");
+  } else {
+    checked.value = static_cast<int>(*value);
+  }
+  return checked;
+}
+
+const RecordField& fieldNamed(std::string_view key) { return *findRecordField(key); }
+
+class RecordEditor {
+ public:
+  RecordEditor(const CharacterRecord& old, const Given& given, Sink& sink)
+      : old_(old), record_(old), given_(given), sink_(sink) {}
+
+  CharacterRecord apply() {
+    for (const RecordField& field : recordFields()) {
+      if (field.kind == FieldKind::Name)
+        applyName(field);
+      else if (field.kind == FieldKind::Hex)
+        applyHex(field);
+      else if (field.otherKey == kSexWordKey)
+        applySex(field);
+      else if (field.otherKey == kSkillWordsKey)
+        for (int slot = 0; slot < field.slots; ++slot) applySkill(field, slot);
+      else if (field.otherKey == kFormationWordsKey)
+        applyFormations(field);
+      else if (field.key != "faceBank" && field.key != "parentFaceBank")
+        applyNumber(field);
+    }
+    applyFace();
+    applyParent();
+    return record_;
+  }
+
+ private:
+  Checked check(const RecordField& field, int slot = 0) {
+    return checkNumber(field, slot, old_, given_, sink_);
+  }
+
+  void applyNumber(const RecordField& field) {
+    if (const Checked checked = check(field); checked.value) field.set(record_, 0, *checked.value);
+  }
+
+  void applyName(const RecordField& field) {
+    const GivenValue* text = given_.find(field.key);
+    const GivenValue* hex = given_.find(field.otherKey);
+    const std::span<std::uint8_t> bytes = field.bytes(record_);
+    if (hex != nullptr) {
+      std::vector<std::uint8_t> parsed;
+      if (!parseHex(hex->text, bytes.size(), parsed)) {
+        sink_.problem(*hex, quotedText(hex->text) + " is not " + std::to_string(bytes.size()) +
+                                " bytes in hex");
+        return;
+      }
+      const std::string shown = decodeName(parsed);
+      // The bytes win; a text beside them must be what they show.
+      if (text != nullptr && text->text != shown)
+        sink_.problem(*text, quotedText(text->text) + " is not what " +
+                                 std::string(field.otherKey) + " shows (" + quotedText(shown) +
+                                 ")" + kChangeBoth);
+      std::copy(parsed.begin(), parsed.end(), bytes.begin());
+    } else if (text != nullptr && text->text != decodeName(fieldBytes(field, old_))) {
+      const EncodedName encoded = encodeName(text->text, bytes.size());
+      if (!encoded.problem.empty())
+        sink_.problem(*text, encoded.problem);
+      else
+        std::copy(encoded.bytes.begin(), encoded.bytes.end(), bytes.begin());
+    }
+  }
+
+  void applyHex(const RecordField& field) {
+    const GivenValue* hex = given_.find(field.key);
+    if (hex == nullptr) return;
+    const std::span<std::uint8_t> bytes = field.bytes(record_);
+    std::vector<std::uint8_t> parsed;
+    if (parseHex(hex->text, bytes.size(), parsed))
+      std::copy(parsed.begin(), parsed.end(), bytes.begin());
+    else
+      sink_.problem(*hex, quotedText(hex->text) + " is not " + std::to_string(bytes.size()) +
+                              (bytes.size() == 1 ? " byte" : " bytes") + " in hex");
+  }
+
+  // The words of a code, given alone, change the code only when they say
+  // something else than it does now.
+  void applySex(const RecordField& field) {
+    const Checked code = check(field);
+    const GivenValue* word = given_.find(kSexWordKey);
+    std::optional<bool> female;
+    if (word != nullptr) {
+      if (word->text == kFemaleWord || word->text == kMaleWord)
+        female = word->text == kFemaleWord;
+      else
+        sink_.problem(*word,
+                      quotedText(word->text) + " is neither " + kMaleWord + " nor " + kFemaleWord);
+    }
+    if (code.at != nullptr) {
+      if (!code.value) return;
+      if (female && *female != ((*code.value & kFemaleBit) != 0))
+        sink_.problem(*word, quotedText(word->text) + " is not what sexCode gives (" +
+                                 shownCode(field, *code.value) + ")" + kChangeBoth);
+      field.set(record_, 0, *code.value);
+    } else if (female && *female != ((old_.sexCode & kFemaleBit) != 0)) {
+      // The sex editor draws the low bits anew; the import keeps them.
+      const int low = (old_.sexCode & kSexCodeLowBits) != 0 ? old_.sexCode & kSexCodeLowBits
+                                                            : kSexCodeLowRange.low;
+      field.set(record_, 0, (*female ? kFemaleBit : 0) | low);
+    }
+  }
+
+  void applySkill(const RecordField& field, int slot) {
+    const Checked code = check(field, slot);
+    const GivenValue* name = given_.find(kSkillWordsKey, slot);
+    int named = -1;
+    if (name != nullptr && (named = skillCodeOf(name->text)) < 0)
+      sink_.problem(*name, quotedText(name->text) + " is not a skill name");
+    if (code.at != nullptr) {
+      if (!code.value) return;
+      if (named >= 0 && skillWord(*code.value) != name->text)
+        sink_.problem(*name, quotedText(name->text) + " is not what skillCodes gives (" +
+                                 shownCode(field, *code.value, slot) + ")" + kChangeBoth);
+      field.set(record_, slot, *code.value);
+    } else if (named >= 0 && name->text != skillWord(field.get(old_, slot))) {
+      field.set(record_, slot, named);
+    }
+  }
+
+  void applyFormations(const RecordField& field) {
+    const Checked code = check(field);
+    const GivenValue* names = given_.find(kFormationWordsKey);
+    std::optional<int> named;
+    if (names != nullptr) {
+      named = 0;
+      for (const std::string& word : splitWords(names->text)) {
+        const int bit = formationBitOf(word);
+        if (bit < 0) {
+          sink_.problem(*names, quotedText(word) + " is not a formation name");
+          named.reset();
+          break;
+        }
+        *named |= 1 << bit;
+      }
+    }
+    if (code.at != nullptr) {
+      if (!code.value) return;
+      if (named && *named != (*code.value & kFormationMask))
+        sink_.problem(*names, quotedText(names->text) + " is not what formationBits gives (" +
+                                  shownCode(field, *code.value) + ")" + kChangeBoth);
+      field.set(record_, 0, *code.value);
+    } else if (named && *named != (old_.formations & kFormationMask)) {
+      // As the formation menu does, the names replace the whole set.
+      field.set(record_, 0, *named);
+    }
+  }
+
+  // The bank follows the face, as the face editor sets it, unless a bank
+  // other than the record's is given; a face and bank that changed must
+  // then belong together.
+  void applyFace() {
+    const RecordField& faceNo = fieldNamed("faceNo");
+    const RecordField& faceBank = fieldNamed("faceBank");
+    const Checked face = check(faceNo);
+    const Checked bank = check(faceBank);
+    const bool bankChanged = bank.value && *bank.value != old_.faceBank;
+    if (face.value) record_.faceNo = static_cast<std::uint8_t>(*face.value);
+    if (bankChanged) record_.faceBank = static_cast<std::uint8_t>(*bank.value);
+    if (record_.faceNo != old_.faceNo && !bankChanged)
+      record_.faceBank = faceBankOf(record_.faceNo);
+    const bool changed = record_.faceNo != old_.faceNo || record_.faceBank != old_.faceBank;
+    if (changed && record_.faceBank != faceBankOf(record_.faceNo))
+      sink_.problem(bank.at != nullptr ? *bank.at : *face.at,
+                    std::to_string(record_.faceBank) + " is not the bank of face " +
+                        std::to_string(record_.faceNo) + " (" +
+                        std::to_string(faceBankOf(record_.faceNo)) + ")");
+  }
+
+  // Likewise the parent's bank; a parent that changed is checked against the
+  // faces in use once every record is in place.
+  void applyParent() {
+    const Checked face = check(fieldNamed("parentFaceNo"));
+    const Checked bank = check(fieldNamed("parentFaceBank"));
+    const bool bankChanged = bank.value && *bank.value != old_.parentFaceBank;
+    if (face.value) record_.parentFaceNo = static_cast<std::uint8_t>(*face.value);
+    if (bankChanged) record_.parentFaceBank = static_cast<std::uint8_t>(*bank.value);
+    if (record_.parentFaceNo != old_.parentFaceNo && !bankChanged)
+      record_.parentFaceBank =
+          record_.parentFaceNo == kNoParent ? kNoParent : faceBankOf(record_.parentFaceNo);
+    if (record_.parentFaceNo != old_.parentFaceNo || record_.parentFaceBank != old_.parentFaceBank)
+      sink_.parents.push_back({sink_.row, 0, record_.parentFaceNo, record_.parentFaceBank,
+                               face.at != nullptr ? face.at : bank.at});
+  }
+
+  static std::string shownCode(const RecordField& field, int value, int slot = 0) {
+    CharacterRecord scratch{};
+    field.set(scratch, slot, value);
+    return shownValue(field, scratch, slot);
+  }
+
+  const CharacterRecord& old_;
+  CharacterRecord record_;
+  const Given& given_;
+  Sink& sink_;
+};
+
+// The fields cover every byte of the record.
+bool sameRecord(const CharacterRecord& a, const CharacterRecord& b) {
+  return fieldChanges(1, 1, a, b).empty();
+}
+
+class Importer {
+ public:
+  EditOutcome run(const std::vector<RowEdit>& rows, const std::vector<RowEdit>& sets) {
+    for (int side = 1; side <= 2; ++side) {
+      for (int number = 0; number <= dataState.recordCount; ++number)
+        original_[side].push_back(dataState.records[number][side]);
+      firstEmpty_[side] = dataState.firstEmpty[side];
+    }
+    for (const RowEdit& row : rows) plan(row, false);
+    for (const RowEdit& set : sets) plan(set, true);
+    for (const Plan& each : plans_) {
+      sink_.row = each.row;
+      apply(each);
+    }
+    deleteMarked();
+    checkParents();
+    std::stable_sort(sink_.problems.begin(), sink_.problems.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [row, problem] : sink_.problems) outcome_.problems.push_back(std::move(problem));
+    return std::move(outcome_);
+  }
+
+ private:
+  const CharacterRecord& originalRecord(int side, int number) const {
+    return original_[side][static_cast<std::size_t>(number)];
+  }
+
+  // The side, number and emptiness of a row, or false after a problem.
+  bool identify(const RowEdit& row, const Given& given, Plan& plan) {
+    const std::size_t before = sink_.problems.size();
+    plan.side = 1;
+    if (const GivenValue* side = given.find(kSideKey)) {
+      const std::optional<long long> value = wholeNumber(side->text);
+      if (!value)
+        sink_.problem(*side, quotedText(side->text) + " is not a whole number");
+      else if (*value != 1 && *value != 2)
+        sink_.problem(*side, side->text + " is out of range (1 to 2)");
+      else if (*value == 2 && !dataState.hasSecondFile)
+        sink_.problem(*side, "side 2 is not loaded: no second file was named");
+      else
+        plan.side = static_cast<int>(*value);
+    }
+    const GivenValue* number = given.find(kNumberKey);
+    if (number == nullptr) {
+      sink_.problem(row.place + ": no record " + std::string(kNumberKey));
+    } else {
+      const std::optional<long long> value = wholeNumber(number->text);
+      if (!value)
+        sink_.problem(*number, quotedText(number->text) + " is not a whole number");
+      else if (*value < 1 || *value > dataState.recordCount)
+        sink_.problem(*number, number->text + " is out of range (1 to " +
+                                   std::to_string(dataState.recordCount) + ")");
+      else
+        plan.number = static_cast<int>(*value);
+    }
+    plan.empty = false;
+    if (const GivenValue* empty = given.find(kEmptyKey)) {
+      std::string lower = empty->text;
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (lower != "true" && lower != "false")
+        sink_.problem(*empty, quotedText(empty->text) + " is neither true nor false");
+      plan.empty = lower == "true";
+    }
+    return sink_.problems.size() == before;
+  }
+
+  void plan(const RowEdit& row, bool fromSet) {
+    sink_.row = nextRow_++;
+    Plan next{sink_.row, row.place, 1, 0, false, fromSet, {}};
+    for (const GivenValue& value : row.values) next.given.add(value);
+    if (!identify(row, next.given, next)) return;
+    const auto found = std::find_if(plans_.begin(), plans_.end(), [&](const Plan& other) {
+      return other.side == next.side && other.number == next.number;
+    });
+    if (found == plans_.end()) {
+      plans_.push_back(std::move(next));
+    } else if (fromSet) {
+      for (const GivenValue& value : row.values) found->given.add(value);
+      if (next.given.find(kEmptyKey) != nullptr) found->empty = next.empty;
+    } else {
+      sink_.problem(row.place + ": " + recordName(next.side, next.number) +
+                    " is given twice (first at " + found->place + ")");
+    }
+  }
+
+  void apply(const Plan& plan) {
+    const int side = plan.side;
+    const int inUse = firstEmpty_[side] - 1;
+    if (plan.empty) {
+      // A blank entry holds nothing to delete.
+      if (plan.number <= inUse) deletes_[side].push_back(plan.number);
+      return;
+    }
+    int target = plan.number;
+    if (plan.number > inUse) {
+      Sink trial;
+      const CharacterRecord& old = originalRecord(side, plan.number);
+      const CharacterRecord tried = RecordEditor(old, plan.given, trial).apply();
+      if (trial.problems.empty() && sameRecord(old, tried)) return;
+      target = dataState.firstEmpty[side];
+      if (target > dataState.recordCount) {
+        sink_.problem(plan.place + ": no room on side " + std::to_string(side) +
+                      " for another record (all " + std::to_string(dataState.recordCount) +
+                      " are in use)");
+        return;
+      }
+    }
+    const CharacterRecord& old = originalRecord(side, target);
+    const std::size_t parentsBefore = sink_.parents.size();
+    const CharacterRecord updated = RecordEditor(old, plan.given, sink_).apply();
+    for (std::size_t k = parentsBefore; k < sink_.parents.size(); ++k) sink_.parents[k].side = side;
+    if (isEmptyRecord(updated)) {
+      const GivenValue* name = plan.given.find("nameKanjiBytes");
+      if (name == nullptr) name = plan.given.find("nameKanji");
+      const std::string message =
+          "an entry in use needs a name; mark the record empty to delete it";
+      if (name != nullptr)
+        sink_.problem(*name, message);
+      else
+        sink_.problem(plan.place + ": " + message);
+    }
+    if (target != plan.number) {
+      outcome_.changes.push_back(recordName(side, target) + " appended (" + plan.place + ")");
+      ++outcome_.recordsAppended;
+      ++dataState.firstEmpty[side];
+    } else if (!sameRecord(old, updated)) {
+      ++outcome_.recordsChanged;
+    }
+    const std::vector<std::string> lines = fieldChanges(side, target, old, updated);
+    outcome_.changes.insert(outcome_.changes.end(), lines.begin(), lines.end());
+    dataState.records[target][side] = updated;
+  }
+
+  void deleteMarked() {
+    for (int side = 1; side <= 2; ++side) {
+      std::vector<int>& numbers = deletes_[side];
+      std::sort(numbers.rbegin(), numbers.rend());
+      for (int number : numbers) {
+        const RecordField& name = fieldNamed("nameKanji");
+        outcome_.changes.push_back(recordName(side, number) + " deleted (" +
+                                   shownValue(name, dataState.records[number][side], 0) +
+                                   "); the records after it move up");
+        deleteRecord(side, number);
+        ++outcome_.recordsDeleted;
+      }
+    }
+  }
+
+  void checkParents() {
+    for (const ParentCheck& check : sink_.parents) {
+      if (check.faceNo == kNoParent && check.faceBank == kNoParent) continue;
+      sink_.row = check.row;
+      bool found = false;
+      for (int n = 1; n <= entriesInUse(check.side) && !found; ++n) {
+        const CharacterRecord& record = dataState.records[n][check.side];
+        found = record.faceNo == check.faceNo && record.faceBank == check.faceBank;
+      }
+      if (!found)
+        sink_.problem(*check.at, "face " + std::to_string(check.faceNo) + "," +
+                                     std::to_string(check.faceBank) +
+                                     " is the face of no record in use on side " +
+                                     std::to_string(check.side) + " (255,255 for none)");
+    }
+  }
+
+  // The tables as loaded, by side and number.
+  std::vector<CharacterRecord> original_[3];
+  int firstEmpty_[3] = {};
+  std::vector<Plan> plans_;
+  int nextRow_ = 0;
+  std::vector<int> deletes_[3];
+  Sink sink_;
+  EditOutcome outcome_;
+};
+
+}  // namespace
+
+EditOutcome applyEdits(const std::vector<RowEdit>& rows, const std::vector<RowEdit>& sets) {
+  return Importer().run(rows, sets);
+}

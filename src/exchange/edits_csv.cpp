@@ -1,0 +1,143 @@
+// Reading the edits of a CSV file.
+#include <algorithm>
+
+#include "data/record.h"
+#include "exchange/csv.h"
+#include "exchange/edit_keys.h"
+#include "exchange/edits.h"
+#include "exchange/keys.h"
+#include "exchange/names.h"
+#include "exchange/words.h"
+
+namespace {
+
+struct Column {
+  KeyMeaning meaning;
+  std::string name;
+};
+
+int lineAt(std::string_view text, std::size_t offset) {
+  return 1 +
+         static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
+}
+
+// The offset of the first byte that is no part of a UTF-8 character; npos
+// when there is none.
+std::size_t firstNonUtf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80                   ? 1
+                               : lead >= 0xC2 && lead < 0xE0 ? 2
+                               : lead >= 0xE0 && lead < 0xF0 ? 3
+                               : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                             : 0;
+    if (length == 0 || at + length > text.size()) return at;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return at;
+    at += length;
+  }
+  return std::string_view::npos;
+}
+
+// A spreadsheet's way of keeping hex as text: ="05E4" (written by --bom),
+// or '05E4 (typed by hand).
+std::string unwrapHex(const std::string& cell) {
+  if (cell.size() >= 3 && cell.starts_with("=\"") && cell.ends_with("\""))
+    return cell.substr(2, cell.size() - 3);
+  if (cell.starts_with("'")) return cell.substr(1);
+  return cell;
+}
+
+std::vector<Column> readHeader(const CsvRow& header, const std::string& place,
+                               std::vector<std::string>& problems) {
+  std::vector<Column> columns;
+  bool hasNumber = false;
+  for (const std::string& name : header.fields) {
+    const KeyMeaning meaning = meaningOf(name, Spelling::Csv);
+    if (meaning.kind == KeyKind::Unknown)
+      problems.push_back(place + ": unknown column " + quotedText(name));
+    const bool twice = std::any_of(columns.begin(), columns.end(),
+                                   [&](const Column& column) { return column.name == name; });
+    if (twice) problems.push_back(place + ": column " + quotedText(name) + " appears twice");
+    hasNumber = hasNumber || name == kNumberKey;
+    columns.push_back({meaning, name});
+  }
+  if (!hasNumber)
+    problems.push_back(place + ": no " + quotedText(std::string(kNumberKey)) + " column");
+  return columns;
+}
+
+void addCell(const Column& column, const std::string& cell, const std::string& place, RowEdit& row,
+             std::vector<std::string>& problems) {
+  const KeyMeaning& meaning = column.meaning;
+  const std::string text = meaning.hex ? unwrapHex(cell) : cell;
+  switch (meaning.kind) {
+    case KeyKind::Row:
+    case KeyKind::Value:
+      if (!(meaning.blankIsNone && text.empty()))
+        row.values.push_back({meaning.key, 0, column.name, text, place});
+      return;
+    case KeyKind::SkillWord:
+      row.values.push_back({meaning.key, meaning.slot, column.name, text, place});
+      return;
+    case KeyKind::SkillCodes: {
+      const std::vector<std::string> codes = splitWords(text);
+      if (codes.size() != kSkillSlots) {
+        problems.push_back(fieldProblem(
+            place, meaning.key, column.name,
+            quotedText(text) + " holds " + std::to_string(codes.size()) + " codes, six needed"));
+        return;
+      }
+      for (int slot = 0; slot < kSkillSlots; ++slot)
+        row.values.push_back(
+            {meaning.key, slot, column.name, codes[static_cast<std::size_t>(slot)], place});
+      return;
+    }
+    case KeyKind::SkillWords:
+    case KeyKind::Ignored:
+    case KeyKind::Unknown:
+      return;
+  }
+}
+
+}  // namespace
+
+EditsRead readCsvEdits(std::string_view text, const std::string& fileName) {
+  EditsRead read;
+  auto placeOf = [&](int line) { return fileName + ":" + std::to_string(line); };
+  if (const std::size_t bad = firstNonUtf8(text); bad != std::string_view::npos) {
+    read.problems.push_back(placeOf(lineAt(text, bad)) +
+                            ": the text is not UTF-8 (a spreadsheet must save it as CSV UTF-8)");
+    return read;
+  }
+  const CsvRead csv = readCsv(text);
+  if (!csv.problem.empty()) {
+    read.problems.push_back(placeOf(csv.problemLine) + ": " + csv.problem);
+    return read;
+  }
+  if (csv.rows.empty()) {
+    read.problems.push_back(placeOf(1) + ": no header row");
+    return read;
+  }
+  const std::vector<Column> columns =
+      readHeader(csv.rows[0], placeOf(csv.rows[0].line), read.problems);
+  if (!read.problems.empty()) return read;
+  for (std::size_t r = 1; r < csv.rows.size(); ++r) {
+    const CsvRow& csvRow = csv.rows[r];
+    const std::string place = placeOf(csvRow.line);
+    // A spreadsheet may save rows with nothing in them.
+    if (std::all_of(csvRow.fields.begin(), csvRow.fields.end(),
+                    [](const std::string& field) { return field.empty(); }))
+      continue;
+    if (csvRow.fields.size() != columns.size()) {
+      read.problems.push_back(place + ": the row has " + std::to_string(csvRow.fields.size()) +
+                              " fields, the header " + std::to_string(columns.size()));
+      continue;
+    }
+    RowEdit row{place, {}};
+    for (std::size_t c = 0; c < columns.size(); ++c)
+      addCell(columns[c], csvRow.fields[c], place, row, read.problems);
+    read.rows.push_back(std::move(row));
+  }
+  return read;
+}

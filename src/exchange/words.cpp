@@ -1,0 +1,59 @@
+// Words for codes and back.
+#include "exchange/words.h"
+
+#include "data/formations.h"
+#include "data/record.h"
+#include "data/skill_names.h"
+#include "exchange/names.h"
+
+const char* sexWord(std::uint8_t sexCode) {
+  return (sexCode & kFemaleBit) != 0 ? kFemaleWord : kMaleWord;
+}
+
+std::string skillWord(int code) {
+  if (code < 0 || code >= kSkillCount) return {};
+  const std::string_view name = skillName(static_cast<std::uint8_t>(code));
+  return decodeName(std::span(reinterpret_cast<const std::uint8_t*>(name.data()), name.size()));
+}
+
+int skillCodeOf(std::string_view name) {
+  if (name.empty()) return kNoSkill;
+  for (int code = 0; code < kSkillCount; ++code)
+    if (skillWord(code) == name) return code;
+  return -1;
+}
+
+std::vector<std::string> formationWords(std::uint16_t bits) {
+  std::vector<std::string> words;
+  for (int bit = 0; bit < kFormationCount; ++bit)
+    if (bits & (1u << bit)) words.emplace_back(kFormationNames[bit]);
+  return words;
+}
+
+int formationBitOf(std::string_view name) {
+  for (int bit = 0; bit < kFormationCount; ++bit)
+    if (name == kFormationNames[bit]) return bit;
+  return -1;
+}
+
+std::string joinWords(const std::vector<std::string>& words, std::string_view separator) {
+  std::string text;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) text += separator;
+    text += words[i];
+  }
+  return text;
+}
+
+std::vector<std::string> splitWords(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t start = text.find_first_not_of(' ', at);
+    if (start == std::string_view::npos) break;
+    const std::size_t end = std::min(text.find(' ', start), text.size());
+    words.emplace_back(text.substr(start, end - start));
+    at = end;
+  }
+  return words;
+}
