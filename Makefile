@@ -32,7 +32,7 @@ install: build
 # committed corpus (fuzz/corpus/); new inputs and crashes stay in the build.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 300
-FUZZ_TARGETS := fuzz_loader fuzz_number_input fuzz_main_loop
+FUZZ_TARGETS := fuzz_loader fuzz_number_input fuzz_main_loop fuzz_round_trip
 
 $(FUZZ_BUILD)/CMakeCache.txt:
 	CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DROSTEREDIT_FUZZ=ON

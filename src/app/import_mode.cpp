@@ -15,6 +15,7 @@
 #include "data/save.h"
 #include "exchange/apply_edits.h"
 #include "exchange/edits.h"
+#include "exchange/words.h"
 
 namespace {
 
@@ -118,8 +119,7 @@ int runImport(const std::vector<std::string>& arguments, std::istream& in, std::
   problems.insert(problems.end(), outcome.problems.begin(), outcome.problems.end());
   if (!problems.empty()) {
     for (const std::string& problem : problems) err << problem << "\n";
-    err << "rosteredit: " << problems.size() << (problems.size() == 1 ? " problem" : " problems")
-        << "; nothing was written\n";
+    err << "rosteredit: " << counted(problems.size(), "problem") << "; nothing was written\n";
     return kDataErrorExitCode;
   }
   for (const std::string& change : outcome.changes) out << change << "\n";

@@ -114,6 +114,13 @@ Checked checkNumber(const RecordField& field, int slot, const CharacterRecord& o
 
 const RecordField& fieldNamed(std::string_view key) { return *findRecordField(key); }
 
+// The face and the parent's face: number and bank go together.
+bool isFaceField(const RecordField& field) {
+  for (std::string_view key : {"faceNo", "faceBank", "parentFaceNo", "parentFaceBank"})
+    if (field.key == key) return true;
+  return false;
+}
+
 class RecordEditor {
  public:
   RecordEditor(const CharacterRecord& old, const Given& given, Sink& sink)
@@ -131,7 +138,7 @@ class RecordEditor {
         for (int slot = 0; slot < field.slots; ++slot) applySkill(field, slot);
       else if (field.otherKey == kFormationWordsKey)
         applyFormations(field);
-      else if (field.key != "faceBank" && field.key != "parentFaceBank")
+      else if (!isFaceField(field))
         applyNumber(field);
     }
     applyFace();
@@ -407,18 +414,15 @@ class Importer {
       return;
     }
     int target = plan.number;
-    if (plan.number > inUse) {
+    const bool appending = plan.number > inUse;
+    if (appending) {
       Sink trial;
       const CharacterRecord& old = originalRecord(side, plan.number);
       const CharacterRecord tried = RecordEditor(old, plan.given, trial).apply();
       if (trial.problems.empty() && sameRecord(old, tried)) return;
+      // There is always room: no more numbers lie past the entries in use
+      // than there are empty records.
       target = dataState.firstEmpty[side];
-      if (target > dataState.recordCount) {
-        sink_.problem(plan.place + ": no room on side " + std::to_string(side) +
-                      " for another record (all " + std::to_string(dataState.recordCount) +
-                      " are in use)");
-        return;
-      }
     }
     const CharacterRecord& old = originalRecord(side, target);
     const std::size_t parentsBefore = sink_.parents.size();
@@ -434,7 +438,7 @@ class Importer {
       else
         sink_.problem(plan.place + ": " + message);
     }
-    if (target != plan.number) {
+    if (appending) {
       outcome_.changes.push_back(recordName(side, target) + " appended (" + plan.place + ")");
       ++outcome_.recordsAppended;
       ++dataState.firstEmpty[side];

@@ -91,8 +91,7 @@ EditsRead readSetEdits(const std::vector<std::string>& values) {
         if (items.size() != kSkillSlots) {
           read.problems.push_back(fieldProblem(place, meaning.key, parts.field,
                                                quotedText(parts.value) + " holds " +
-                                                   std::to_string(items.size()) +
-                                                   " slots, six needed"));
+                                                   counted(items.size(), "slot") + ", six needed"));
           continue;
         }
         for (int slot = 0; slot < kSkillSlots; ++slot)

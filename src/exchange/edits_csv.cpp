@@ -85,7 +85,7 @@ void addCell(const Column& column, const std::string& cell, const std::string& p
       if (codes.size() != kSkillSlots) {
         problems.push_back(fieldProblem(
             place, meaning.key, column.name,
-            quotedText(text) + " holds " + std::to_string(codes.size()) + " codes, six needed"));
+            quotedText(text) + " holds " + counted(codes.size(), "code") + ", six needed"));
         return;
       }
       for (int slot = 0; slot < kSkillSlots; ++slot)
@@ -130,8 +130,8 @@ EditsRead readCsvEdits(std::string_view text, const std::string& fileName) {
                     [](const std::string& field) { return field.empty(); }))
       continue;
     if (csvRow.fields.size() != columns.size()) {
-      read.problems.push_back(place + ": the row has " + std::to_string(csvRow.fields.size()) +
-                              " fields, the header " + std::to_string(columns.size()));
+      read.problems.push_back(place + ": the row has " + counted(csvRow.fields.size(), "field") +
+                              ", the header " + std::to_string(columns.size()));
       continue;
     }
     RowEdit row{place, {}};

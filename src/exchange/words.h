@@ -24,6 +24,9 @@ std::vector<std::string> formationWords(std::uint16_t bits);
 // The bit of a formation name, -1 for none.
 int formationBitOf(std::string_view name);
 
+// "1 field", "2 fields".
+std::string counted(std::size_t count, std::string_view noun);
+
 // The words with the separator between them.
 std::string joinWords(const std::vector<std::string>& words, std::string_view separator = " ");
 // The words of a text between blanks (runs of blanks count as one).

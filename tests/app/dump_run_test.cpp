@@ -92,19 +92,8 @@ CharacterRecord undecodableRecord() {
   return r;
 }
 
-std::string fileWith(std::string bytes, const FileLayout& layout,
-                     const std::vector<CharacterRecord>& records) {
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    encodeSectionA(records[i], reinterpret_cast<std::uint8_t*>(
-                                   &bytes[layout.sectionA + i * kSectionAPartSize]));
-    encodeSectionB(records[i], reinterpret_cast<std::uint8_t*>(
-                                   &bytes[layout.sectionB + i * kSectionBPartSize]));
-  }
-  return bytes;
-}
-
 std::string baseFile(const std::vector<CharacterRecord>& records) {
-  return fileWith(std::string(kBaseFileEnd, '\0'), baseLayout(), records);
+  return withRecords(std::string(kBaseFileEnd, '\0'), baseLayout(), records);
 }
 
 struct DumpRun {
@@ -136,8 +125,8 @@ class DumpTest : public testing::Test {
     writeFileBytes("b.q8", baseFile({child, parent}));
     // Slots 0 and 3, told apart by their first names.
     std::string save(saveSlotLayout(3).end, '\0');
-    save = fileWith(save, saveSlotLayout(0), {makeRecord("劉備")});
-    save = fileWith(save, saveSlotLayout(3), {makeRecord("孫権"), makeRecord("周瑜")});
+    save = withRecords(save, saveSlotLayout(0), {makeRecord("劉備")});
+    save = withRecords(save, saveSlotLayout(3), {makeRecord("孫権"), makeRecord("周瑜")});
     writeFileBytes("savedata.q8", save);
   }
 

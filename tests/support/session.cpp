@@ -53,3 +53,14 @@ void fillSide(int side, int recordCount, int inUse) {
   dataState.firstEmpty[side] = static_cast<std::uint16_t>(inUse + 1);
   dataState.pageCount[side] = computePageCount(side);
 }
+
+std::string withRecords(std::string bytes, const FileLayout& layout,
+                        const std::vector<CharacterRecord>& records) {
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    encodeSectionA(records[i], reinterpret_cast<std::uint8_t*>(
+                                   &bytes[layout.sectionA + i * kSectionAPartSize]));
+    encodeSectionB(records[i], reinterpret_cast<std::uint8_t*>(
+                                   &bytes[layout.sectionB + i * kSectionBPartSize]));
+  }
+  return bytes;
+}

@@ -4,8 +4,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/memory_backend.h"
+#include "data/layout.h"
 #include "data/record.h"
 
 struct ScriptedSession {
@@ -24,3 +26,7 @@ CharacterRecord makeRecord(std::string_view kanjiNameUtf8, std::string_view kana
 // Puts records into side (1 or 2) from record 1 on and sets firstEmpty
 // after them; the side's page count follows.
 void fillSide(int side, int recordCount, int inUse);
+
+// File bytes with records 1, 2, ... of the layout laid over them.
+std::string withRecords(std::string bytes, const FileLayout& layout,
+                        const std::vector<CharacterRecord>& records);
