@@ -6,8 +6,8 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
+#include <sstream>
 
 #include "app/options.h"
 #include "app/startup.h"
@@ -40,15 +40,17 @@ std::optional<ImportFormat> formatOf(const std::string& file, const LongOptions&
   return formatNamed(extension);
 }
 
+bool readAll(std::istream& in, std::string& text) {
+  std::ostringstream whole;
+  whole << in.rdbuf();
+  text = std::move(whole).str();
+  return !in.bad();
+}
+
 bool readWhole(const std::string& file, std::istream& in, std::string& text) {
-  if (file == kStandardInput) {
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-  }
+  if (file == kStandardInput) return readAll(in, text);
   std::ifstream stream(file, std::ios::binary);
-  if (!stream) return false;
-  text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-  return !stream.bad();
+  return stream && readAll(stream, text);
 }
 
 const char* saveFailureWords(SaveFailure failure) {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "data/data_state.h"
 #include "data/fields.h"
@@ -22,17 +22,44 @@ constexpr int kFormationMask = kFormationBitsRange.high;
 constexpr std::uint8_t kSexCodeLowBits = 0x3F;
 constexpr char kChangeBoth[] = "; change both, or give one of them";
 
+// Every key that a value can be given under, each slot numbered: the row's
+// keys, the fields' keys and their other keys.
+struct KeyNumbers {
+  std::unordered_map<std::string_view, int> first;  // the number of slot 0
+  int count = 0;
+  void add(std::string_view key, int slots) {
+    first.emplace(key, count);
+    count += slots;
+  }
+};
+
+const KeyNumbers& keyNumbers() {
+  static const KeyNumbers numbers = [] {
+    KeyNumbers all;
+    for (std::string_view key : {kSideKey, kNumberKey, kEmptyKey}) all.add(key, 1);
+    for (const RecordField& field : recordFields()) {
+      all.add(field.key, field.slots);
+      if (!field.otherKey.empty()) all.add(field.otherKey, field.slots);
+    }
+    return all;
+  }();
+  return numbers;
+}
+
 // The values given for one record; of the same key and slot the last counts.
 class Given {
  public:
-  void add(const GivenValue& value) { values_[{value.key, value.slot}] = &value; }
+  Given() : values_(static_cast<std::size_t>(keyNumbers().count), nullptr) {}
+  void add(const GivenValue& value) { values_[indexOf(value.key, value.slot)] = &value; }
   const GivenValue* find(std::string_view key, int slot = 0) const {
-    const auto found = values_.find({std::string(key), slot});
-    return found == values_.end() ? nullptr : found->second;
+    return values_[indexOf(key, slot)];
   }
 
  private:
-  std::map<std::pair<std::string, int>, const GivenValue*> values_;
+  static std::size_t indexOf(std::string_view key, int slot) {
+    return static_cast<std::size_t>(keyNumbers().first.at(key) + slot);
+  }
+  std::vector<const GivenValue*> values_;
 };
 
 struct Plan {
@@ -391,17 +418,21 @@ class Importer {
     Plan next{sink_.row, row.place, 1, 0, false, fromSet, {}};
     for (const GivenValue& value : row.values) next.given.add(value);
     if (!identify(row, next.given, next)) return;
-    const auto found = std::find_if(plans_.begin(), plans_.end(), [&](const Plan& other) {
-      return other.side == next.side && other.number == next.number;
-    });
-    if (found == plans_.end()) {
+    std::vector<int>& planOf = planOfRecord_[next.side];
+    planOf.resize(dataState.recordCount + 1u, -1);
+    int& index = planOf[static_cast<std::size_t>(next.number)];
+    if (index < 0) {
+      index = static_cast<int>(plans_.size());
       plans_.push_back(std::move(next));
-    } else if (fromSet) {
-      for (const GivenValue& value : row.values) found->given.add(value);
-      if (next.given.find(kEmptyKey) != nullptr) found->empty = next.empty;
+      return;
+    }
+    Plan& found = plans_[static_cast<std::size_t>(index)];
+    if (fromSet) {
+      for (const GivenValue& value : row.values) found.given.add(value);
+      if (next.given.find(kEmptyKey) != nullptr) found.empty = next.empty;
     } else {
       sink_.problem(row.place + ": " + recordName(next.side, next.number) +
-                    " is given twice (first at " + found->place + ")");
+                    " is given twice (first at " + found.place + ")");
     }
   }
 
@@ -486,6 +517,7 @@ class Importer {
   std::vector<CharacterRecord> original_[3];
   int firstEmpty_[3] = {};
   std::vector<Plan> plans_;
+  std::vector<int> planOfRecord_[3];  // by number, -1 for none
   int nextRow_ = 0;
   std::vector<int> deletes_[3];
   Sink sink_;

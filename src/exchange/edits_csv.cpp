@@ -135,6 +135,7 @@ EditsRead readCsvEdits(std::string_view text, const std::string& fileName) {
       continue;
     }
     RowEdit row{place, {}};
+    row.values.reserve(columns.size() + kSkillSlots);
     for (std::size_t c = 0; c < columns.size(); ++c)
       addCell(columns[c], csvRow.fields[c], place, row, read.problems);
     read.rows.push_back(std::move(row));

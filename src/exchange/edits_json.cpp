@@ -1,6 +1,7 @@
 // Reading the edits of a JSON file.
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 #include "data/fields.h"
 #include "data/record.h"
@@ -49,17 +50,27 @@ class JsonEditsReader {
       return;
     }
     RowEdit row{place, {}};
+    row.values.reserve(object.size() + 2 * kSkillSlots);
     for (const auto& [key, value] : object.items()) {
-      const std::string path = place + "." + key;
+      std::string path = place;
+      path.append(".").append(key);
       if (key == kOpaqueKey)
         readOpaque(value, path, row);
       else
-        readValue(meaningOf(key, Spelling::Json), key, value, path, row);
+        readValue(meaning(key), key, value, std::move(path), row);
     }
     read_.rows.push_back(std::move(row));
   }
 
  private:
+  // Every record has the same keys: each is looked up once.
+  const KeyMeaning& meaning(const std::string& key, Spelling spelling = Spelling::Json) {
+    auto& meanings = meanings_[spelling == Spelling::Json ? 0 : 1];
+    auto found = meanings.find(key);
+    if (found == meanings.end()) found = meanings.emplace(key, meaningOf(key, spelling)).first;
+    return found->second;
+  }
+
   void problem(const std::string& place, const KeyMeaning& meaning, const std::string& shownKey,
                const std::string& message) {
     read_.problems.push_back(fieldProblem(place, meaning.key, shownKey, message));
@@ -78,12 +89,19 @@ class JsonEditsReader {
       problem(path, meaning, key, value.dump() + " is not " + wanted);
       return false;
     }
-    text = value.is_string() ? value.get<std::string>() : value.dump();
+    if (value.is_string())
+      text = value.get_ref<const std::string&>();
+    else if (value.is_boolean())
+      text = value.get<bool>() ? "true" : "false";
+    else if (value.is_number_unsigned())
+      text = std::to_string(value.get<std::uint64_t>());
+    else
+      text = std::to_string(value.get<std::int64_t>());
     return true;
   }
 
   void readValue(const KeyMeaning& meaning, const std::string& key, const Json& value,
-                 const std::string& path, RowEdit& row) {
+                 std::string path, RowEdit& row) {
     switch (meaning.kind) {
       case KeyKind::Unknown:
         read_.problems.push_back(path + ": unknown key " + quotedText(key));
@@ -106,7 +124,7 @@ class JsonEditsReader {
     std::string text;
     if (!textOf(value, typeOf(meaning), meaning, key, path, text)) return;
     if (meaning.blankIsNone && text.empty()) return;
-    row.values.push_back({meaning.key, 0, key, std::move(text), path});
+    row.values.push_back({meaning.key, 0, key, std::move(text), std::move(path)});
   }
 
   void readSlots(const KeyMeaning& meaning, const std::string& key, const Json& value,
@@ -152,7 +170,7 @@ class JsonEditsReader {
     }
     for (const auto& [name, bytes] : value.items()) {
       const std::string key = std::string(kOpaqueKey) + name;
-      const KeyMeaning meaning = meaningOf(key, Spelling::Csv);
+      const KeyMeaning& meaning = this->meaning(key, Spelling::Csv);
       const std::string bytesPath = path + "." + name;
       if (meaning.kind != KeyKind::Value || !meaning.hex || meaning.blankIsNone) {
         read_.problems.push_back(bytesPath + ": unknown key " + quotedText(name));
@@ -166,6 +184,8 @@ class JsonEditsReader {
 
   const std::string& file_;
   EditsRead& read_;
+  // Top-level keys, and the opaque object's keys spelt as CSV columns.
+  std::unordered_map<std::string, KeyMeaning> meanings_[2];
 };
 
 }  // namespace

@@ -10,10 +10,27 @@ const char* sexWord(std::uint8_t sexCode) {
   return (sexCode & kFemaleBit) != 0 ? kFemaleWord : kMaleWord;
 }
 
+namespace {
+
+// The names in UTF-8, decoded once the skill-name table is built.
+const std::vector<std::string>& skillWords() {
+  static std::vector<std::string> words;
+  if (words.empty() && skillNameTable.size() == 4u * kSkillCount) {
+    for (int code = 0; code < kSkillCount; ++code) {
+      const std::string_view name = skillName(static_cast<std::uint8_t>(code));
+      words.push_back(
+          decodeName(std::span(reinterpret_cast<const std::uint8_t*>(name.data()), name.size())));
+    }
+  }
+  return words;
+}
+
+}  // namespace
+
 std::string skillWord(int code) {
-  if (code < 0 || code >= kSkillCount) return {};
-  const std::string_view name = skillName(static_cast<std::uint8_t>(code));
-  return decodeName(std::span(reinterpret_cast<const std::uint8_t*>(name.data()), name.size()));
+  const std::vector<std::string>& words = skillWords();
+  if (code < 0 || code >= static_cast<int>(words.size())) return {};
+  return words[static_cast<std::size_t>(code)];
 }
 
 int skillCodeOf(std::string_view name) {

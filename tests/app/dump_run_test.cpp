@@ -385,6 +385,27 @@ TEST_F(DumpTest, AFullSideIsDumpedWhole) {
   EXPECT_EQ(nlohmann::json::parse(run.out).size(), std::size_t{kBaseRecordCount});
 }
 
+TEST_F(DumpTest, TheHeadingNamesEachFileAsItWasFound) {
+  std::filesystem::rename("kvdata.q8", "KVDATA.Q8");
+  std::filesystem::rename("savedata.q8", "SaveData.Q8");
+  const std::string base = dump({"--dump", "b.q8"}).out;
+  EXPECT_EQ(base.substr(0, base.find('\n')), "side 1: KVDATA.Q8, 3 records");
+  const std::string save = dump({"--dump", "-s3"}).out;
+  EXPECT_EQ(save.substr(0, save.find('\n')), "side 1: SaveData.Q8 slot 3, 2 records");
+}
+
+TEST_F(DumpTest, ForSpreadsheetsTheCsvHasAByteOrderMarkAndHexAsFormulas) {
+  const DumpRun run = dump({"--dump=csv", "--bom"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(run.out.starts_with("\xEF\xBB\xBFside,number,")) << run.out.substr(0, 20);
+  // Record 1: the opaque bytes wrapped, the empty bytes column of an exact
+  // name left empty; record 3's name bytes wrapped too.
+  EXPECT_NE(run.out.find(",\"=\"\"01020304\"\"\",\"=\"\"0506\"\"\","), std::string::npos);
+  EXPECT_NE(run.out.find("1,1,false,武将,,ぶしょう,,female"), std::string::npos);
+  EXPECT_NE(run.out.find(",\"=\"\"8540011BB17FFD81\"\"\","), std::string::npos);
+  EXPECT_EQ(dump({"--dump=json", "--bom"}).exitCode, kUsageExitCode);
+}
+
 TEST_F(DumpTest, UnknownDumpOptionsAreRefused) {
   for (const char* option : {"--dump=xml", "--dump=", "--dumpx", "--dump-al", "--dump=JSON"}) {
     const DumpRun run = dump({option});
