@@ -26,10 +26,13 @@ constexpr char kChangeBoth[] = "; change both, or give one of them";
 // keys, the fields' keys and their other keys.
 struct KeyNumbers {
   std::unordered_map<std::string_view, int> first;  // the number of slot 0
+  // By the field's place in recordFields(): its key's and its other key's.
+  std::vector<int> ofKey, ofOtherKey;
   int count = 0;
-  void add(std::string_view key, int slots) {
+  int add(std::string_view key, int slots) {
     first.emplace(key, count);
     count += slots;
+    return count - slots;
   }
 };
 
@@ -38,27 +41,35 @@ const KeyNumbers& keyNumbers() {
     KeyNumbers all;
     for (std::string_view key : {kSideKey, kNumberKey, kEmptyKey}) all.add(key, 1);
     for (const RecordField& field : recordFields()) {
-      all.add(field.key, field.slots);
-      if (!field.otherKey.empty()) all.add(field.otherKey, field.slots);
+      all.ofKey.push_back(all.add(field.key, field.slots));
+      all.ofOtherKey.push_back(field.otherKey.empty() ? -1 : all.add(field.otherKey, field.slots));
     }
     return all;
   }();
   return numbers;
 }
 
+std::size_t placeOf(const RecordField& field) {
+  return static_cast<std::size_t>(&field - recordFields().data());
+}
+
 // The values given for one record; of the same key and slot the last counts.
 class Given {
  public:
   Given() : values_(static_cast<std::size_t>(keyNumbers().count), nullptr) {}
-  void add(const GivenValue& value) { values_[indexOf(value.key, value.slot)] = &value; }
-  const GivenValue* find(std::string_view key, int slot = 0) const {
-    return values_[indexOf(key, slot)];
+  void add(const GivenValue& value) { at(keyNumbers().first.at(value.key) + value.slot) = &value; }
+  const GivenValue* find(std::string_view key) const { return at(keyNumbers().first.at(key)); }
+  // The field's value in its own terms, and in its other key's.
+  const GivenValue* find(const RecordField& field, int slot = 0) const {
+    return at(keyNumbers().ofKey[placeOf(field)] + slot);
+  }
+  const GivenValue* findOther(const RecordField& field, int slot = 0) const {
+    return at(keyNumbers().ofOtherKey[placeOf(field)] + slot);
   }
 
  private:
-  static std::size_t indexOf(std::string_view key, int slot) {
-    return static_cast<std::size_t>(keyNumbers().first.at(key) + slot);
-  }
+  const GivenValue*& at(int number) { return values_[static_cast<std::size_t>(number)]; }
+  const GivenValue* at(int number) const { return values_[static_cast<std::size_t>(number)]; }
   std::vector<const GivenValue*> values_;
 };
 
@@ -125,7 +136,7 @@ std::string rangeText(const RecordField& field) {
 
 Checked checkNumber(const RecordField& field, int slot, const CharacterRecord& old,
                     const Given& given, Sink& sink) {
-  Checked checked{given.find(field.key, slot), std::nullopt};
+  Checked checked{given.find(field, slot), std::nullopt};
   if (checked.at == nullptr) return checked;
   const std::optional<long long> value = wholeNumber(checked.at->text);
   if (!value) {
@@ -183,8 +194,8 @@ class RecordEditor {
   }
 
   void applyName(const RecordField& field) {
-    const GivenValue* text = given_.find(field.key);
-    const GivenValue* hex = given_.find(field.otherKey);
+    const GivenValue* text = given_.find(field);
+    const GivenValue* hex = given_.findOther(field);
     const std::span<std::uint8_t> bytes = field.bytes(record_);
     if (hex != nullptr) {
       std::vector<std::uint8_t> parsed;
@@ -210,7 +221,7 @@ class RecordEditor {
   }
 
   void applyHex(const RecordField& field) {
-    const GivenValue* hex = given_.find(field.key);
+    const GivenValue* hex = given_.find(field);
     if (hex == nullptr) return;
     const std::span<std::uint8_t> bytes = field.bytes(record_);
     std::vector<std::uint8_t> parsed;
@@ -225,7 +236,7 @@ class RecordEditor {
   // something else than it does now.
   void applySex(const RecordField& field) {
     const Checked code = check(field);
-    const GivenValue* word = given_.find(kSexWordKey);
+    const GivenValue* word = given_.findOther(field);
     std::optional<bool> female;
     if (word != nullptr) {
       if (word->text == kFemaleWord || word->text == kMaleWord)
@@ -250,7 +261,7 @@ class RecordEditor {
 
   void applySkill(const RecordField& field, int slot) {
     const Checked code = check(field, slot);
-    const GivenValue* name = given_.find(kSkillWordsKey, slot);
+    const GivenValue* name = given_.findOther(field, slot);
     int named = -1;
     if (name != nullptr && (named = skillCodeOf(name->text)) < 0)
       sink_.problem(*name, quotedText(name->text) + " is not a skill name");
@@ -267,7 +278,7 @@ class RecordEditor {
 
   void applyFormations(const RecordField& field) {
     const Checked code = check(field);
-    const GivenValue* names = given_.find(kFormationWordsKey);
+    const GivenValue* names = given_.findOther(field);
     std::optional<int> named;
     if (names != nullptr) {
       named = 0;
@@ -460,8 +471,9 @@ class Importer {
     const CharacterRecord updated = RecordEditor(old, plan.given, sink_).apply();
     for (std::size_t k = parentsBefore; k < sink_.parents.size(); ++k) sink_.parents[k].side = side;
     if (isEmptyRecord(updated)) {
-      const GivenValue* name = plan.given.find("nameKanjiBytes");
-      if (name == nullptr) name = plan.given.find("nameKanji");
+      const RecordField& kanji = fieldNamed("nameKanji");
+      const GivenValue* name = plan.given.findOther(kanji);
+      if (name == nullptr) name = plan.given.find(kanji);
       const std::string message =
           "an entry in use needs a name; mark the record empty to delete it";
       if (name != nullptr)
