@@ -1,4 +1,4 @@
-// The problem line, and the --set reader.
+// Places and problem lines, and the --set reader.
 #include "exchange/edits.h"
 
 #include <algorithm>
@@ -48,6 +48,11 @@ std::vector<std::string> splitAt(const std::string& text, char separator) {
 }
 
 }  // namespace
+
+int lineOf(std::string_view text, std::size_t offset) {
+  const auto end = text.begin() + static_cast<long>(std::min(offset, text.size()));
+  return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
+}
 
 std::string fieldProblem(const std::string& place, std::string_view key, std::string_view shownKey,
                          const std::string& message) {

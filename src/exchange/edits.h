@@ -3,6 +3,7 @@
 // CSV, JSON or the command line.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,10 @@ EditsRead readJsonEdits(std::string_view text, const std::string& fileName);
 // --set values (after "--set="): [SIDE:]N.FIELD=VALUE, one row each.
 bool isSetValue(std::string_view value);
 EditsRead readSetEdits(const std::vector<std::string>& values);
+
+// The 1-based line of text on which the byte at offset stands (the last
+// line for an offset past the end).
+int lineOf(std::string_view text, std::size_t offset);
 
 // "PLACE: field LABEL (KEY): MESSAGE", the label as the field table has it
 // (none for the opaque bytes and the row's own keys).

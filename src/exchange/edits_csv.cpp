@@ -16,11 +16,6 @@ struct Column {
   std::string name;
 };
 
-int lineAt(std::string_view text, std::size_t offset) {
-  return 1 +
-         static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
-}
-
 // The offset of the first byte that is no part of a UTF-8 character; npos
 // when there is none.
 std::size_t firstNonUtf8(std::string_view text) {
@@ -106,7 +101,7 @@ EditsRead readCsvEdits(std::string_view text, const std::string& fileName) {
   EditsRead read;
   auto placeOf = [&](int line) { return fileName + ":" + std::to_string(line); };
   if (const std::size_t bad = firstNonUtf8(text); bad != std::string_view::npos) {
-    read.problems.push_back(placeOf(lineAt(text, bad)) +
+    read.problems.push_back(placeOf(lineOf(text, bad)) +
                             ": the text is not UTF-8 (a spreadsheet must save it as CSV UTF-8)");
     return read;
   }

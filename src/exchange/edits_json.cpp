@@ -16,12 +16,6 @@ using Json = nlohmann::json;
 
 enum class JsonType { Integer, Boolean, Text };
 
-int lineAt(std::string_view text, std::size_t offset) {
-  offset = std::min(offset, text.size());
-  return 1 +
-         static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
-}
-
 // The library's words after its own prefix ("[json.exception...] parse
 // error at line 3, column 1: ").
 std::string parseProblem(const std::string& what) {
@@ -196,7 +190,7 @@ EditsRead readJsonEdits(std::string_view text, const std::string& fileName) {
   try {
     records = Json::parse(text);
   } catch (const Json::parse_error& error) {
-    read.problems.push_back(fileName + ":" + std::to_string(lineAt(text, error.byte - 1)) +
+    read.problems.push_back(fileName + ":" + std::to_string(lineOf(text, error.byte - 1)) +
                             ": not valid JSON: " + parseProblem(error.what()));
     return read;
   }
