@@ -1,13 +1,11 @@
-// Loading and saving one slot of the sample savedata.q8 (360 KB, ten slots),
-// in a temporary directory (TMPDIR), so that the save's fsync calls reach
-// whatever file system that is.
+// Loading one slot of the sample savedata.q8 (360 KB, ten slots), in a
+// temporary directory (TMPDIR); saving is in bench_save.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
 #include "data/data_state.h"
 #include "data/layout.h"
 #include "data/loader.h"
-#include "data/save.h"
 #include "support/session.h"
 #include "support/temp_dir.h"
 
@@ -32,23 +30,6 @@ void loadSaveSlot(benchmark::State& state) {
                           (kSectionAPartSize + kSectionBPartSize));
 }
 BENCHMARK(loadSaveSlot)->Arg(0)->Arg(9)->Unit(benchmark::kMicrosecond);
-
-void saveSaveSlot(benchmark::State& state) {
-  ScriptedSession session;
-  const TempDir directory;
-  writeFileBytes("savedata.q8", readFileBytes(samplePath("savedata.q8")));
-  useSlot(static_cast<int>(state.range(0)));
-  loadDataFile("savedata.q8", 1);
-  for (auto _ : state) {
-    if (saveDataFile("savedata.q8", 1, "savedata.bak") != SaveFailure::None) {
-      state.SkipWithError("the save failed");
-      break;
-    }
-  }
-  state.SetBytesProcessed(state.iterations() *
-                          static_cast<std::int64_t>(readFileBytes("savedata.q8").size()));
-}
-BENCHMARK(saveSaveSlot)->Arg(0)->Arg(9)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -11,7 +11,8 @@
 #include "console/console.h"
 #include "page/paint.h"
 #include "page/roster_state.h"
-#include "roster/roster.h"
+#include "roster/loop.h"
+#include "support/keys.h"
 #include "support/session.h"
 
 namespace {
@@ -19,7 +20,7 @@ namespace {
 void paintFullPage(benchmark::State& state) {
   ScriptedSession session;
   loadSampleBaseFiles();
-  session.keys.type("\x1b");
+  session.keys.type(keyBytes(kKeyEsc));
   rosterLoop();  // lays out the screen and leaves the list window set
   for (auto _ : state) paintPage(1, true);
 }
@@ -36,7 +37,7 @@ class KeyPerIteration : public ScreenBackend {
   std::uint8_t nextKeyByte() override {
     if (!state_.KeepRunning()) {
       finished_ = true;
-      return kEscKey;
+      return kKeyEsc;
     }
     return static_cast<std::uint8_t>(keys_[next_++ % keys_.size()]);
   }
@@ -60,10 +61,10 @@ void oneKey(benchmark::State& state, std::string keys) {
   startConsole(keyboard);
   rosterLoop();
 }
-BENCHMARK_CAPTURE(oneKey, cursorDown, std::string("="));
-BENCHMARK_CAPTURE(oneKey, pageTurn, std::string("76"));
-BENCHMARK_CAPTURE(oneKey, mark, std::string(" "));
-BENCHMARK_CAPTURE(oneKey, switchSide, std::string("\t"));
+BENCHMARK_CAPTURE(oneKey, cursorDown, keyBytes(kKeyDown));
+BENCHMARK_CAPTURE(oneKey, pageTurn, keyBytes(kKeyRollDown, kKeyRollUp));
+BENCHMARK_CAPTURE(oneKey, mark, keyBytes(kKeySpace));
+BENCHMARK_CAPTURE(oneKey, switchSide, keyBytes(kKeyTab));
 
 }  // namespace
 

@@ -21,7 +21,8 @@
 #include "console/console.h"
 #include "console/terminal/locale_choice.h"
 #include "console/terminal/terminal_backend.h"
-#include "roster/roster.h"
+#include "roster/loop.h"
+#include "support/keys.h"
 #include "support/session.h"
 
 namespace {
@@ -37,7 +38,7 @@ struct Screens {
 VirtualScreen afterKeys(const std::string& keys) {
   ScriptedSession session;
   loadSampleBaseFiles();
-  session.keys.type(keys + "\x1b");
+  session.keys.type(keyBytes(keys, kKeyEsc));
   rosterLoop();
   return consoleScreen();
 }
@@ -122,8 +123,8 @@ BENCHMARK(fullRepaint)->Iterations(100)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   screens.firstPage = afterKeys("");
-  screens.cursorDown = afterKeys("=");
-  screens.secondPage = afterKeys("7");
+  screens.cursorDown = afterKeys(keyBytes(kKeyDown));
+  screens.secondPage = afterKeys(keyBytes(kKeyRollDown));
 
   // The report goes to the real standard output; the terminal backend takes
   // stdin and stdout, which become the pseudo-terminal.

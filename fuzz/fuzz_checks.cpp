@@ -1,19 +1,24 @@
 // Invariant checks shared by the fuzz entries.
 #include "fuzz_checks.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <cstdint>
 
 #include "data/data_state.h"
 #include "data/layout.h"
+#include "support/session.h"
 
 void invariantBroken(const std::string& what) { throw InvariantBroken(what); }
 
-std::string recordFileBytes(const CharacterRecord& record) {
-  std::uint8_t bytes[kSectionAPartSize + kSectionBPartSize];
-  encodeSectionA(record, bytes);
-  encodeSectionB(record, bytes + kSectionAPartSize);
-  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+int openDescriptors() {
+  DIR* directory = opendir("/proc/self/fd");
+  if (directory == nullptr) return -1;
+  int count = 0;
+  while (readdir(directory) != nullptr) ++count;
+  closedir(directory);
+  return count;
 }
 
 void checkScreen(const VirtualScreen& screen) {
@@ -38,7 +43,7 @@ void checkScreen(const VirtualScreen& screen) {
 namespace {
 
 bool isAllZero(const CharacterRecord& record) {
-  const std::string bytes = recordFileBytes(record);
+  const std::string bytes = recordBytes(record);
   return std::all_of(bytes.begin(), bytes.end(), [](char b) { return b == 0; });
 }
 
@@ -57,13 +62,13 @@ void checkRecordsOutsideTable() {
   }
 }
 
-Selection selectionOf(std::uint8_t selector) {
+LoaderSelection loaderSelectionOf(std::uint8_t selector) {
   const int mode = selector % 11;
-  return Selection{mode > 0, mode > 0 ? mode - 1 : 0, (selector / 11) % 2 + 1,
-                   (selector / 22) % 2 == 0};
+  return LoaderSelection{mode > 0, mode > 0 ? mode - 1 : 0, (selector / 11) % 2 + 1,
+                         (selector / 22) % 2 == 0};
 }
 
-std::string loaderFileBytes(const Selection& selection, const std::uint8_t* data,
+std::string loaderFileBytes(const LoaderSelection& selection, const std::uint8_t* data,
                             std::size_t size) {
   std::string file;
   if (selection.saveMode && selection.withBytesInFront)

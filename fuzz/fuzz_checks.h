@@ -18,8 +18,8 @@ struct InvariantBroken : std::runtime_error {
 
 [[noreturn]] void invariantBroken(const std::string& what);
 
-// The record's 69 file bytes: its section A part, then its section B part.
-std::string recordFileBytes(const CharacterRecord& record);
+// The process's open file descriptors, to tell that an entry closed what it opened.
+int openDescriptors();
 
 // The cursor lies inside the window, and every double-byte character is a
 // lead cell followed at once by its trail cell on the same row.
@@ -33,12 +33,13 @@ void checkRecordsOutsideTable();
 // picks base mode or a slot, the side, and whether the save file gets the
 // slots in front of the chosen one (filler bytes) or is the input alone,
 // and so cut short early.
-struct Selection {
+struct LoaderSelection {
   bool saveMode;
   int slot;
   int side;
   bool withBytesInFront;
 };
-Selection selectionOf(std::uint8_t selector);
+LoaderSelection loaderSelectionOf(std::uint8_t selector);
 // The file bytes of an input of size >= 1 as the selection places them.
-std::string loaderFileBytes(const Selection& selection, const std::uint8_t* data, std::size_t size);
+std::string loaderFileBytes(const LoaderSelection& selection, const std::uint8_t* data,
+                            std::size_t size);

@@ -1,7 +1,5 @@
 // Fuzz entry for loadDataFile: any file bytes and lengths, in base mode and
 // in every slot of save mode, loaded into either side.
-#include <dirent.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +11,7 @@
 #include "data/loader.h"
 #include "data/record.h"
 #include "fuzz_checks.h"
+#include "support/session.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -30,23 +29,14 @@ CharacterRecord untouchedRecord() {
   return record;
 }
 
-int openDescriptors() {
-  DIR* directory = opendir("/proc/self/fd");
-  if (directory == nullptr) return -1;
-  int count = 0;
-  while (readdir(directory) != nullptr) ++count;
-  closedir(directory);
-  return count;
-}
-
 // The loaded side holds the file's records, the first empty one (or one
 // past the last) is firstEmpty, and nothing else of the table changed.
 void checkLoaded(const std::string& file, const FileLayout& layout, int side) {
-  const std::string untouched = recordFileBytes(untouchedRecord());
+  const std::string untouched = recordBytes(untouchedRecord());
   int firstEmpty = 0;
   for (int i = 0; i <= kMaxRecordCount; ++i) {
     for (int s = 0; s <= 2; ++s) {
-      const std::string bytes = recordFileBytes(dataState.records[i][s]);
+      const std::string bytes = recordBytes(dataState.records[i][s]);
       const bool loaded = s == side && i >= 1 && i <= layout.recordCount;
       if (!loaded) {
         if (bytes != untouched)
@@ -73,14 +63,13 @@ void checkLoaded(const std::string& file, const FileLayout& layout, int side) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   static const TempDir scratch;
-  const Selection selection = selectionOf(data[0]);
+  const LoaderSelection selection = loaderSelectionOf(data[0]);
   const FileLayout layout = selection.saveMode ? saveSlotLayout(selection.slot) : baseLayout();
   const std::string file = loaderFileBytes(selection, data, size);
   const std::string fileName = scratch.file("fuzz.q8");
   writeFileBytes(fileName, file);
 
   resetDataState();
-  ioError = 0;
   dataState.saveMode = selection.saveMode;
   dataState.saveSlot = static_cast<std::uint16_t>(selection.slot);
   dataState.recordCount = static_cast<std::uint16_t>(layout.recordCount);
@@ -101,6 +90,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       halt.report);
   }
   if (openDescriptors() != descriptorsBefore) invariantBroken("the loader left a file open");
-  if (ioError != 0) invariantBroken("the loader left ioError set");
   return 0;
 }

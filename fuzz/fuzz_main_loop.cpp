@@ -18,6 +18,8 @@
 #include "fuzz_checks.h"
 #include "page/roster_state.h"
 #include "page/save_prompt.h"
+#include "storage/save_engine.h"
+#include "support/session.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -106,7 +108,7 @@ class CheckingKeys : public MemoryBackend {
 std::string sectionBytes(const FileLayout& layout, int side) {
   std::string a, b;
   for (int i = 1; i <= layout.recordCount; ++i) {
-    const std::string bytes = recordFileBytes(dataState.records[i][side]);
+    const std::string bytes = recordBytes(dataState.records[i][side]);
     a += bytes.substr(0, kSectionAPartSize);
     b += bytes.substr(kSectionAPartSize);
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/line_input.h"
 #include "console/memory_backend.h"
 #include "console/os/runtime.h"
 #include "fuzz_checks.h"

@@ -15,7 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const TempDir scratch;
-  const Selection selection = selectionOf(data[0]);
+  const LoaderSelection selection = loaderSelectionOf(data[0]);
   const std::string file = loaderFileBytes(selection, data, size);
   std::vector<std::string> arguments;
   if (selection.saveMode) {

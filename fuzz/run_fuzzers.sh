@@ -20,11 +20,12 @@ declare -A options=(
   [fuzz_loader]="-max_len=40000"
   [fuzz_number_input]="-max_len=4096"
   [fuzz_main_loop]="-max_len=1024 -len_control=0"
+  [fuzz_image]="-max_len=32768"
   [fuzz_round_trip]="-max_len=40000"
 )
 declare -A seeds=([fuzz_round_trip]=fuzz_loader)
 
-for target in fuzz_loader fuzz_number_input fuzz_main_loop fuzz_round_trip; do
+for target in fuzz_loader fuzz_number_input fuzz_main_loop fuzz_image fuzz_round_trip; do
   work=$build/fuzz-work/$target
   mkdir -p "$work/corpus" "$work/artifacts"
   echo "== $target for $seconds s (new inputs in $work/corpus)"

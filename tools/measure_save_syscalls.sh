@@ -3,7 +3,8 @@
 # data in a private tmux server, strace attaches once the roster is shown,
 # S and y are typed, and strace detaches when the result has gone again.
 # Usage: tools/measure_save_syscalls.sh [build-dir]   (default: build)
-# With VERBOSE=1 every counted call is listed too.
+# Prints the count, the calls in the order made, and how many of each; with
+# VERBOSE=1 every counted call in full as well.
 set -euo pipefail
 NAME=measure_save_syscalls
 # shellcheck source=tools/measure_common.sh
@@ -35,6 +36,8 @@ measure() {
           grep -v -E '^[0-9]+ +(poll|pselect6|select|clock_nanosleep|nanosleep|rt_sigaction|rt_sigprocmask|restart_syscall)\(' |
           grep -E '^[0-9]+ +[a-z0-9_]+\(' || true)
   echo "$label: $(printf '%s\n' "$calls" | grep -c . ) calls"
+  printf '%s\n' "$calls" | sed -E 's/^[0-9]+ +([a-z0-9_]+)\(.*/\1/' | paste -s -d ' ' |
+    fold -s -w 96 | sed -e 's/ *$//' -e 's/^/  order: /'
   if [ -n "${VERBOSE:-}" ]; then printf '%s\n' "$calls" | sed 's/^/      /'; fi
   printf '%s\n' "$calls" | sed -E 's/^[0-9]+ +([a-z0-9_]+)\(.*/\1/' | sort | uniq -c | sort -rn |
     awk '{printf "    %-12s %s\n", $2, $1}'

@@ -8,7 +8,10 @@
 #include "app/options.h"
 #include "app/startup.h"
 #include "console/os/runtime.h"
-#include "exchange/dump.h"
+#include "exchange/dump_csv.h"
+#include "exchange/dump_entry.h"
+#include "exchange/dump_json.h"
+#include "exchange/dump_text.h"
 
 namespace {
 

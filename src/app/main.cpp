@@ -14,6 +14,7 @@
 #include "app/modes.h"
 #include "app/options.h"
 #include "app/startup.h"
+#include "console/terminal/end_signals.h"
 #include "console/terminal/locale_choice.h"
 #include "console/terminal/terminal_backend.h"
 
@@ -46,6 +47,11 @@ int runOnTerminal(const std::vector<std::string>& arguments, AmbiguousWidthChoic
   // The report must land on the user's own screen, not the alternate one.
   backend->close();
   std::fputs(report.c_str(), stderr);
+  // A signal ends the process as it always did, by the signal itself, now
+  // that the terminal is restored and the report printed; a signal that
+  // arrived after the session's last step is honoured the same way.
+  if (const int signalNumber = backend->endSignal(); signalNumber != 0)
+    return endBySignal(signalNumber);
   return exitCode;
 }
 

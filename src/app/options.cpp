@@ -7,7 +7,7 @@ namespace {
 
 enum class ValueRule { None, Required, Optional };
 
-struct LongOptionSpec {
+struct LongOptionRule {
   std::string_view name;
   ValueRule value;
   // The values taken, "|"-separated; empty for any value but an empty one,
@@ -16,7 +16,7 @@ struct LongOptionSpec {
   std::string_view placeholder = {};
 };
 
-constexpr LongOptionSpec kLongOptions[] = {
+constexpr LongOptionRule kLongOptions[] = {
     {"help", ValueRule::None, ""},
     {"version", ValueRule::None, ""},
     {"ambiguous", ValueRule::Required, "narrow|wide"},
@@ -79,9 +79,9 @@ constexpr char kUsage[] =
     "\n"
     "See rosteredit(1) for keys, files and exit codes.\n";
 
-const LongOptionSpec* findSpec(std::string_view name) {
-  for (const LongOptionSpec& spec : kLongOptions)
-    if (spec.name == name) return &spec;
+const LongOptionRule* findRule(std::string_view name) {
+  for (const LongOptionRule& rule : kLongOptions)
+    if (rule.name == name) return &rule;
   return nullptr;
 }
 
@@ -96,17 +96,17 @@ bool isChoice(std::string_view choices, std::string_view value) {
 }
 
 // Empty when the option is well formed, else the problem.
-std::string problemOf(const LongOptionSpec* spec, std::string_view name, bool hasValue,
+std::string problemOf(const LongOptionRule* rule, std::string_view name, bool hasValue,
                       std::string_view value) {
   const std::string option = "--" + std::string(name);
-  if (spec == nullptr) return "unknown option " + option;
-  if (spec->value == ValueRule::None && hasValue) return option + " takes no value";
-  const std::string_view wanted = spec->choices.empty() ? spec->placeholder : spec->choices;
-  if (spec->value == ValueRule::Required && (!hasValue || (spec->choices.empty() && value.empty())))
+  if (rule == nullptr) return "unknown option " + option;
+  if (rule->value == ValueRule::None && hasValue) return option + " takes no value";
+  const std::string_view wanted = rule->choices.empty() ? rule->placeholder : rule->choices;
+  if (rule->value == ValueRule::Required && (!hasValue || (rule->choices.empty() && value.empty())))
     return option + " needs a value (" + option + "=" + std::string(wanted) + ")";
-  if (hasValue && !spec->choices.empty() && !isChoice(spec->choices, value))
+  if (hasValue && !rule->choices.empty() && !isChoice(rule->choices, value))
     return option + "=" + std::string(value) + ": the value must be one of " +
-           std::string(spec->choices);
+           std::string(rule->choices);
   return {};
 }
 
@@ -170,7 +170,7 @@ LongOptionsRead readLongOptions(const std::vector<std::string>& arguments) {
     const std::string_view name = body.substr(0, equals);
     const bool hasValue = equals != std::string_view::npos;
     const std::string_view value = hasValue ? body.substr(equals + 1) : std::string_view{};
-    std::string problem = problemOf(findSpec(name), name, hasValue, value);
+    std::string problem = problemOf(findRule(name), name, hasValue, value);
     if (!problem.empty()) {
       read.usageError = std::move(problem);
       return read;

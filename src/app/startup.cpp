@@ -2,16 +2,18 @@
 // roster, and the end with the screen cleared.
 #include "app/startup.h"
 
+#include <csignal>
 #include <ostream>
 
 #include "console/console.h"
 #include "console/os/runtime.h"
+#include "console/random.h"
 #include "data/data_state.h"
 #include "data/file_names.h"
 #include "data/loader.h"
 #include "data/skill_names.h"
 #include "page/roster_state.h"
-#include "roster/roster.h"
+#include "roster/loop.h"
 
 namespace {
 
@@ -103,6 +105,24 @@ void hideFunctionKeyRow() {
   for (char byte : {'\x1b', '[', '>', '1', 'h'}) writeFastConsole(byte);
 }
 
+std::string endOnSignal(int signalNumber) {
+  struct Cause {
+    int signalNumber;
+    const char* text;
+  };
+  static constexpr Cause kCauses[] = {
+      {SIGHUP, "a hang-up (SIGHUP)"},
+      {SIGTERM, "a termination request (SIGTERM)"},
+      {SIGINT, "an interrupt (SIGINT)"},
+  };
+  std::string cause = "signal " + std::to_string(signalNumber);
+  for (const Cause& known : kCauses)
+    if (known.signalNumber == signalNumber) cause = known.text;
+  std::string report = "rosteredit: the session ended on " + cause + ".\n";
+  if (dataState.modified) report += "rosteredit: the unsaved changes were NOT saved.\n";
+  return report;
+}
+
 int runEditor(const std::vector<std::string>& arguments, ScreenBackend& backend,
               std::string& report) {
   try {
@@ -122,5 +142,8 @@ int runEditor(const std::vector<std::string>& arguments, ScreenBackend& backend,
   } catch (const ProgramHalt& halt) {
     report = halt.report;
     return halt.exitCode;
+  } catch (const SignalHalt& halt) {
+    report = endOnSignal(halt.signalNumber);
+    return kSignalExitBase + halt.signalNumber;
   }
 }

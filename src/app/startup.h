@@ -29,7 +29,14 @@ int loadFilesReporting(std::ostream& err);
 
 void hideFunctionKeyRow();
 
-// Runs the whole program on an installed backend; returns the exit code.
+// What a session that a signal ends leaves behind, before the terminal is
+// given back; returns the report for stderr: the cause, and that the
+// unsaved changes were not saved when there were any. (The recovery file
+// of the unsaved changes is to be written here.)
+std::string endOnSignal(int signalNumber);
+
+// Runs the whole program on an installed backend; returns the exit code,
+// 128 + the number for a session that a signal ended (a SignalHalt).
 // The caller restores the terminal and prints the report of a halt.
 int runEditor(const std::vector<std::string>& arguments, ScreenBackend& backend,
               std::string& report);

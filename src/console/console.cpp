@@ -8,6 +8,7 @@
 
 #include "console/line_input.h"
 #include "console/os/runtime.h"
+#include "console/utf8.h"
 
 namespace {
 
@@ -22,13 +23,16 @@ struct ConsoleState {
 
 ConsoleState console;
 
-// Ends the program once the STOP key was seen; called at every screen write
-// and after every wait. The backend keeps this a flag, so it costs little.
-void checkStopKey() {
+// Ends the program once a signal or the STOP key asked for it; called at
+// every screen write and after every wait. The backend keeps both as flags,
+// so it costs little.
+void checkSessionEnd() {
   ScreenBackend& backend = currentBackend();
-  if (!backend.stopKeyPressed()) return;
+  const int signalNumber = backend.endSignal();
+  if (signalNumber == 0 && !backend.stopKeyPressed()) return;
   backend.discardKeys();
   console.heldKey.reset();
+  if (signalNumber != 0) throw SignalHalt{signalNumber};
   throw ProgramHalt{kStopKeyExitCode, "^C\r\n"};
 }
 
@@ -64,19 +68,19 @@ void setWindow(int left, int top, int right, int bottom) {
 }
 
 void clearWindow() {
-  checkStopKey();
+  checkSessionEnd();
   changedScreen().clearWindow();
 }
 
 void moveCursor(int column, int row) { changedScreen().moveCursor(column, row); }
 
 void writeText(std::string_view sjisBytes) {
-  checkStopKey();
+  checkSessionEnd();
   changedScreen().writeBytes(sjisBytes);
 }
 
 void writeChar(char byte) {
-  checkStopKey();
+  checkSessionEnd();
   changedScreen().writeByte(static_cast<std::uint8_t>(byte));
 }
 
@@ -91,41 +95,66 @@ int cursorRowInWindow() { return console.screen.windowRow(); }
 bool keyAvailable() {
   presentIfChanged();
   const bool waiting = console.heldKey.has_value() || currentBackend().keyWaiting();
-  checkStopKey();
+  checkSessionEnd();
   return waiting;
 }
 
 std::uint8_t readKey() {
   presentIfChanged();
-  checkStopKey();
+  checkSessionEnd();
   if (console.heldKey) {
     const std::uint8_t key = *console.heldKey;
     console.heldKey.reset();
     return key;
   }
   const std::uint8_t key = currentBackend().nextKeyByte();
-  checkStopKey();
+  checkSessionEnd();
   return key;
 }
 
 void waitForKey() {
   presentIfChanged();
-  checkStopKey();
+  checkSessionEnd();
   if (console.heldKey) return;
   // The backend can only wait by handing over the byte; it is kept here for
   // the next readKey.
   const std::uint8_t key = currentBackend().nextKeyByte();
-  checkStopKey();
+  checkSessionEnd();
   console.heldKey = key;
 }
 
 void pauseMs(int milliseconds) {
   presentIfChanged();
   currentBackend().sleepMs(milliseconds);
-  checkStopKey();
+  checkSessionEnd();
 }
 
 void writeFastConsole(char byte) {
-  checkStopKey();
+  checkSessionEnd();
   currentBackend().fastConsoleOutput(std::string_view(&byte, 1));
+}
+
+namespace {
+
+// Marks the screen changed only when the value does change, so that an
+// unchanged title or highlight costs no present.
+template <typename Value>
+void changeBesideGrid(Value VirtualScreen::*field, Value value) {
+  if (console.screen.*field != value) changedScreen().*field = std::move(value);
+}
+
+}  // namespace
+
+void setHighlight(int screenRow, int firstColumn, int lastColumn) {
+  changeBesideGrid(&VirtualScreen::highlight, highlightSpan(screenRow, firstColumn, lastColumn));
+}
+
+void clearHighlight() { changeBesideGrid(&VirtualScreen::highlight, Highlight{}); }
+
+void setTerminalTitle(std::string_view utf8) {
+  changeBesideGrid(&VirtualScreen::title, inertUtf8(utf8));
+}
+
+void setStatusRow(std::string_view utf8) {
+  changeBesideGrid(&VirtualScreen::statusRow, inertUtf8(utf8));
 }

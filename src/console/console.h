@@ -1,10 +1,9 @@
 // The console operations the program uses: window, cursor and output on the
-// virtual screen, the keyboard, line input for numbers, the pause and the
-// random generator. Everything goes through the installed backend.
+// virtual screen, the keyboard and the pause. Everything goes through the
+// installed backend; numbers are read by console/line_input.h.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "console/backend.h"
@@ -32,13 +31,6 @@ bool keyAvailable();
 std::uint8_t readKey();
 // Blocks until keyAvailable() would answer true: the main loop's idle wait.
 void waitForKey();
-// The answer to a "[y/n]" question: "y" or "Y" is yes, any other key no.
-inline bool isYesAnswer(std::uint8_t key) { return key == 'y' || key == 'Y'; }
-
-// Reads the next number of the echoed input line (see console/line_input.h);
-// nullopt when the next word is not a number, in which case the rest of the
-// line is dropped.
-std::optional<std::int32_t> readNumber();
 
 void pauseMs(int milliseconds);
 
@@ -46,7 +38,26 @@ void pauseMs(int milliseconds);
 // grid (the backend decides what, if anything, reaches the terminal).
 void writeFastConsole(char byte);
 
-void seedRandomFromClock();
-void seedRandom(std::uint32_t seed);
-// A whole number from 0 to n - 1 (0 when n is 0).
-std::uint32_t randomBelow(std::uint32_t n);
+// Where-am-I aids that change no cell of the 80 x 24 grid; each shows from
+// the next wait on, like any screen change.
+// Shows columns firstColumn..lastColumn of a screen row (1-based, screen
+// coordinates, not window ones) in reverse video, text unchanged; writing
+// text there keeps it. An empty or off-screen span clears it.
+void setHighlight(int screenRow, int firstColumn, int lastColumn);
+void clearHighlight();
+// The terminal's title, where the terminal has one; given back on leaving.
+// Control characters and bytes that are not UTF-8 show as '?'.
+void setTerminalTitle(std::string_view utf8);
+// A row under the 24, shown only while the terminal is taller than 24 rows;
+// cut at 80 columns, sanitised like the title.
+void setStatusRow(std::string_view utf8);
+
+// Thrown at the next console step (a write or a wait) once the backend
+// reports a signal that ends the session; only runEditor and tests catch
+// it. The console runs no step inside a save, so a signal that arrives
+// during one takes effect when it has finished or failed.
+struct SignalHalt {
+  int signalNumber;
+};
+// The exit status of such a session is this plus the signal's number.
+constexpr int kSignalExitBase = 128;

@@ -6,13 +6,11 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/keys.h"
 
 namespace {
 
 constexpr std::size_t kLineCapacity = 126;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kReturn = 13;
-constexpr std::uint8_t kEscape = 27;
 
 // What is left of the last line read, for the next readNumber.
 std::string pendingLine;
@@ -59,17 +57,17 @@ class LineEditor {
   std::string read() {
     for (;;) {
       const std::uint8_t key = nextByte();
-      if (key == kReturn) {
+      if (key == kKeyReturn) {
         newLine();
         return line_;
       }
-      if (key == 0) {
+      if (key == kNoCharacterKey) {
         readKey();  // the code of a key without a character
-      } else if (key == kBackspace) {
+      } else if (key == kKeyBs) {
         eraseLast();
-      } else if (key == kEscape) {
+      } else if (key == kKeyEsc) {
         while (!typed_.empty()) eraseLast();
-      } else if (key >= 0x20) {
+      } else if (key >= kKeySpace) {
         type(key);
       }
     }

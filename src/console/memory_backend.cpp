@@ -1,26 +1,43 @@
 // The in-memory backend: scripted keys, a virtual clock, recorded output.
 #include "console/memory_backend.h"
 
+#include "console/keys.h"
 #include "console/sjis.h"
 
 void MemoryBackend::type(std::string_view keyBytes) { script_ += keyBytes; }
 
-void MemoryBackend::present(const VirtualScreen&) { ++presents_; }
+void MemoryBackend::typeSignal(int signalNumber) {
+  signalAt_ = script_.size();
+  typedSignal_ = signalNumber;
+}
+
+void MemoryBackend::deliverSignal(int signalNumber) {
+  if (signal_ == 0) signal_ = signalNumber;
+}
+
+void MemoryBackend::present(const VirtualScreen& screen) {
+  ++presents_;
+  shown_ = screen;
+}
 
 bool MemoryBackend::keyWaiting() {
   noteStopKey();
-  return next_ < script_.size();
+  noteTypedSignal();
+  return next_ < script_.size() && signal_ == 0;
 }
 
 std::uint8_t MemoryBackend::nextKeyByte() {
   noteStopKey();
-  // Like the terminal, a wait ends when STOP is seen; the caller halts on the flag.
-  if (stop_) return 0;
+  noteTypedSignal();
+  // Like the terminal, a wait ends when STOP or a signal is seen; the caller
+  // halts on the flag.
+  if (stop_ || signal_ != 0) return 0;
   if (next_ >= script_.size()) throw KeyScriptExhausted{};
   return static_cast<std::uint8_t>(script_[next_++]);
 }
 
 void MemoryBackend::sleepMs(int milliseconds) {
+  noteTypedSignal();
   clock_ += static_cast<std::uint64_t>(milliseconds);
   pauses_.push_back(milliseconds);
 }
@@ -32,10 +49,16 @@ void MemoryBackend::discardKeys() { next_ = script_.size(); }
 void MemoryBackend::fastConsoleOutput(std::string_view bytes) { fastOutput_ += bytes; }
 
 void MemoryBackend::noteStopKey() {
-  while (next_ < script_.size() && script_[next_] == '\x03') {
+  while (next_ < script_.size() && static_cast<std::uint8_t>(script_[next_]) == kKeyStop) {
     stop_ = true;
     ++next_;
   }
+}
+
+void MemoryBackend::noteTypedSignal() {
+  if (typedSignal_ < 0 || next_ < signalAt_) return;
+  deliverSignal(typedSignal_);
+  typedSignal_ = -1;
 }
 
 namespace {

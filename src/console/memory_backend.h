@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/backend.h"
@@ -18,6 +19,13 @@ class MemoryBackend : public ScreenBackend {
  public:
   // Appends key bytes to the script. Byte 3 is the STOP key.
   void type(std::string_view keyBytes);
+  // A signal that arrives while the program waits (for a key, or in a
+  // pause) once it has read the keys typed so far. One such signal per
+  // script.
+  void typeSignal(int signalNumber);
+  // A signal that arrives now, wherever the program is (a test calls it
+  // from inside a file step, for instance).
+  void deliverSignal(int signalNumber);
   std::size_t keysLeft() const { return script_.size() - next_; }
 
   void present(const VirtualScreen& screen) override;
@@ -25,6 +33,7 @@ class MemoryBackend : public ScreenBackend {
   std::uint8_t nextKeyByte() override;
   void sleepMs(int milliseconds) override;
   bool stopKeyPressed() override;
+  int endSignal() override { return signal_; }
   void discardKeys() override;
   void fastConsoleOutput(std::string_view bytes) override;
   std::uint64_t clockMs() override { return clock_; }
@@ -33,9 +42,12 @@ class MemoryBackend : public ScreenBackend {
   const std::vector<int>& pauses() const { return pauses_; }
   int presentCount() const { return presents_; }
   const std::string& fastOutput() const { return fastOutput_; }
+  // The screen as last presented, with the highlight, title and status row.
+  const VirtualScreen& shown() const { return shown_; }
 
  private:
   void noteStopKey();
+  void noteTypedSignal();
 
   std::string script_;
   std::size_t next_ = 0;
@@ -43,6 +55,11 @@ class MemoryBackend : public ScreenBackend {
   std::vector<int> pauses_;
   int presents_ = 0;
   bool stop_ = false;
+  // Script position and number of a signal from typeSignal; -1: none waits.
+  std::size_t signalAt_ = 0;
+  int typedSignal_ = -1;
+  int signal_ = 0;
+  VirtualScreen shown_;
   std::string fastOutput_;
 };
 

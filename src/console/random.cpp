@@ -1,6 +1,6 @@
 // The random generator: a 32-bit linear congruential sequence, scaled by
 // multiplication so that small ranges use the high, well-mixed bits.
-#include <cstdint>
+#include "console/random.h"
 
 #include "console/console.h"
 

@@ -29,6 +29,12 @@ std::string openFailureCause(int openError) {
   }
 }
 
+// The size for the report of a short read; 0 when even that is unknown.
+std::uint64_t sizeForReport(DataFile& file) {
+  FileInfo info;
+  return fileInfo(file, info).ok() ? info.size : 0;
+}
+
 // Ends the program for a failed step, after closing the file so that
 // nothing stays open when a test carries on.
 [[noreturn]] void failStep(DataFile& file, std::uint16_t step, int code, int openError,
@@ -38,15 +44,12 @@ std::string openFailureCause(int openError) {
   if (file.fd < 0) {
     cause = openFailureCause(openError);
   } else if (code == kIoShortRead) {
-    FileInfo info;
-    fileInfo(file, info);
-    cause = "is too short (" + std::to_string(info.size) + " bytes, " + std::to_string(needed) +
-            " needed)";
+    cause = "is too short (" + std::to_string(sizeForReport(file)) + " bytes, " +
+            std::to_string(needed) + " needed)";
   } else {
     cause = "cannot be read (error " + std::to_string(code) + ")";
   }
-  if (file.fd >= 0) closeFile(file);
-  takeIoError();
+  closeAfterFailure(file);
   haltWithRuntimeError(code, IoPlace{kLoadSegment, step}, name + ": the file " + cause + ".");
 }
 
@@ -59,11 +62,10 @@ void loadDataFile(const std::string& fileName, int side) {
   std::vector<std::uint8_t> sectionB(static_cast<std::size_t>(count) * kSectionBPartSize);
 
   DataFile file;
-  openExisting(file, fileName);
   // A failed opening shows at the first step, as "file not open".
-  const int openError = takeIoError();
-  auto step = [&](bool done, LoadStep at) {
-    if (!done) failStep(file, at, takeIoError(), openError, layout.end);
+  const IoStatus opened = openExisting(file, fileName);
+  auto step = [&](IoStatus status, LoadStep at) {
+    if (!status.ok()) failStep(file, at, status.code, opened.code, layout.end);
   };
   step(seekTo(file, layout.sectionA), kSeekA);
   step(readBlock(file, sectionA.data(), sectionA.size()), kReadA);

@@ -10,7 +10,13 @@ void buildSkillNameTable() {
                    toSjis("水計火矢奮迅乱射速攻藤甲無双遠矢強行沈着陣立水神反計土砂応射騎射");
 }
 
+namespace {
+
+constexpr std::size_t kNameBytes = 4;
+
+}  // namespace
+
 std::string_view skillName(std::uint8_t index) {
-  if (index >= kSkillCount || skillNameTable.size() < 4u * kSkillCount) return {};
-  return std::string_view(skillNameTable).substr(4u * index, 4);
+  if (index >= kSkillCount || skillNameTable.size() < kNameBytes * kSkillCount) return {};
+  return std::string_view(skillNameTable).substr(kNameBytes * index, kNameBytes);
 }

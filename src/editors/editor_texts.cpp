@@ -38,7 +38,8 @@ EditorTexts buildEditorTexts() {
 
   texts.facePrompt = toSjis("顔：[250-255,0-112]男 [113-220]女 [etc]終了");
   texts.faceSet = toSjis("顔を");
-  texts.comma = ",";
+  // Not assigned from ",": GCC 12 at -O2 takes that for an overlapping copy.
+  texts.comma = std::string(1, ',');
 
   texts.promptBlank = std::string(43, ' ');
 

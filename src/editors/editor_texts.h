@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "data/formations.h"
+#include "data/formation_names.h"
 
 struct EditorTexts {
   std::string menuPages[2];  // 79 bytes each

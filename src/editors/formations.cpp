@@ -1,14 +1,16 @@
 // The formation menu: builds a new formation set from the choices made
 // while it is open.
+#include "editors/formations.h"
+
 #include <bit>
 #include <cstdint>
 
 #include "console/console.h"
+#include "console/keys.h"
 #include "data/data_state.h"
 #include "editors/editor_support.h"
 #include "editors/editor_texts.h"
-#include "editors/editors.h"
-#include "page/roster_state.h"
+#include "page/message_line.h"
 
 namespace {
 
@@ -20,6 +22,22 @@ std::uint16_t formationValue(int page, std::uint8_t key) {
   return static_cast<std::uint16_t>(1u << (page * kFormationsPerPage + (key - '0')));
 }
 
+// Says which formation was chosen and adds it to formationSet.
+void applyFormation(std::uint16_t value, std::uint16_t& formationSet) {
+  const EditorTexts& texts = editorTexts();
+  dataState.modified = true;
+  blankMessageLine(texts.formationBlank);
+  writeText(texts.formationSet);
+  writeText(texts.formationNames[std::countr_zero(value)]);
+  writeText(texts.setSuffix);
+  // 無陣 starts the set again.
+  if (value == kNoFormationValue)
+    formationSet = kNoFormationValue;
+  else
+    formationSet = static_cast<std::uint16_t>(formationSet | value);
+  holdMessage();
+}
+
 }  // namespace
 
 void editFormations() {
@@ -29,9 +47,7 @@ void editFormations() {
   std::uint16_t formationSet = 0;
   std::uint8_t key = 0;
   do {
-    writeText(texts.formationPages[page]);
-    key = readKey();
-    toMessageLine();
+    key = askOnMessageLine(texts.formationPages[page]);
     if (key == '9') {
       applyFormation(kNoFormationValue, formationSet);
     } else if (key >= '1' && key < '1' + kFormationsPerPage) {
@@ -42,22 +58,5 @@ void editFormations() {
     // The first choice replaces the record's whole set.
     if (formationSet != 0) record.formations = formationSet;
     repaintToMessageLine();
-  } while (key != kEscKey);
-}
-
-void applyFormation(std::uint16_t value, std::uint16_t& formationSet) {
-  const EditorTexts& texts = editorTexts();
-  dataState.modified = true;
-  toMessageLine();
-  writeText(texts.formationBlank);
-  toMessageLine();
-  writeText(texts.formationSet);
-  writeText(texts.formationNames[std::countr_zero(value)]);
-  writeText(texts.setSuffix);
-  // 無陣 starts the set again.
-  if (value == kNoFormationValue)
-    formationSet = kNoFormationValue;
-  else
-    formationSet = static_cast<std::uint16_t>(formationSet | value);
-  holdMessage();
+  } while (key != kKeyEsc);
 }

@@ -1,13 +1,18 @@
 // The two-page item menu on the message line, one item per digit key.
+#include "editors/menu.h"
+
 #include <cstdint>
 #include <string>
 
-#include "console/console.h"
+#include "console/keys.h"
 #include "data/fields.h"
 #include "editors/editor_support.h"
 #include "editors/editor_texts.h"
-#include "editors/editors.h"
-#include "page/roster_state.h"
+#include "editors/formations.h"
+#include "editors/identity_editors.h"
+#include "editors/number_editor.h"
+#include "editors/skills.h"
+#include "page/message_line.h"
 
 namespace {
 
@@ -62,26 +67,21 @@ const MenuItem* findItem(int page, std::uint8_t key) {
 
 }  // namespace
 
-void editMenu() {
+std::uint8_t editMenu() {
   const EditorTexts& texts = editorTexts();
   int page = 0;
+  std::uint8_t key = 0;
   do {
     toMessageLine();
-    rosterState.lastKey = 0;
-    writeText(texts.menuPages[page]);
     // A key without a character gives 0 here; its code byte comes round as the next key.
-    rosterState.lastKey = readKey();
-    toMessageLine();
-    writeText(texts.menuBlank);
-    toMessageLine();
-    if (const MenuItem* item = findItem(page, rosterState.lastKey)) {
-      // One item ends the menu; lastKey keeps its digit.
+    key = askOnMessageLine(texts.menuPages[page], texts.menuBlank);
+    if (const MenuItem* item = findItem(page, key)) {
+      // One item ends the menu.
       item->run();
-      return;
+      return key;
     }
-    if (rosterState.lastKey == '0') page = 1 - page;
+    if (key == '0') page = 1 - page;
     toMessageLine();
-  } while (rosterState.lastKey != kEscKey);
-  // The main loop ends on an ESC in lastKey; this one only closed the menu.
-  rosterState.lastKey = 0;
+  } while (key != kKeyEsc);
+  return key;
 }

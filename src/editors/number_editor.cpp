@@ -1,11 +1,14 @@
 // The bounded numeric field editor.
+#include "editors/number_editor.h"
+
 #include <cstdint>
 #include <string>
 
 #include "console/console.h"
+#include "console/line_input.h"
 #include "editors/editor_support.h"
 #include "editors/editor_texts.h"
-#include "editors/editors.h"
+#include "page/message_line.h"
 
 std::uint16_t editNumber(const std::string& label, std::uint16_t bound, std::uint16_t oldValue) {
   const EditorTexts& texts = editorTexts();

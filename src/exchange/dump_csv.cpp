@@ -1,10 +1,11 @@
 // The CSV dump: a header row, one row per record, quoting and CRLF line
 // ends as RFC 4180 has them.
+#include "exchange/dump_csv.h"
+
 #include <ostream>
 
 #include "data/fields.h"
 #include "exchange/csv.h"
-#include "exchange/dump.h"
 #include "exchange/keys.h"
 #include "exchange/words.h"
 

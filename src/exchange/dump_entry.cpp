@@ -1,10 +1,11 @@
 // What the dump shows of one record: its values under their keys, in order.
+#include "exchange/dump_entry.h"
+
 #include <string_view>
 
 #include "data/data_state.h"
 #include "data/fields.h"
 #include "data/file_names.h"
-#include "exchange/dump.h"
 #include "exchange/keys.h"
 #include "exchange/names.h"
 #include "exchange/words.h"

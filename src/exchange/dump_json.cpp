@@ -1,9 +1,10 @@
 // The JSON dump: one array of objects, one object per record, written by
 // nlohmann::json so that escaping is the library's.
+#include "exchange/dump_json.h"
+
 #include <nlohmann/json.hpp>
 #include <ostream>
 
-#include "exchange/dump.h"
 #include "exchange/keys.h"
 
 namespace {

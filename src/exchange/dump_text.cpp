@@ -1,11 +1,12 @@
 // The text dump: the roster's header, rule and two lines per entry in UTF-8,
 // and a third line with the bytes the roster does not show.
+#include "exchange/dump_text.h"
+
 #include <cstdio>
 #include <ostream>
 
 #include "data/column_texts.h"
 #include "data/fields.h"
-#include "exchange/dump.h"
 #include "exchange/keys.h"
 #include "exchange/names.h"
 #include "exchange/words.h"
@@ -78,8 +79,10 @@ std::string rawLine(const DumpEntry& entry) {
   std::string line = kRawIndent;
   for (const RecordField& field : recordFields())
     if (field.kind == FieldKind::Hex)
-      line +=
-          std::string(opaqueJsonKey(field.key)) + "=" + hexBytes(fieldBytes(field, record)) + " ";
+      line.append(opaqueJsonKey(field.key))
+          .append("=")
+          .append(hexBytes(fieldBytes(field, record)))
+          .append(" ");
   line += "sex=" + hexBytes(byteOf(record.sexCode));
   line += " parent=" + hexBytes(byteOf(record.parentFaceNo)) + "," +
           hexBytes(byteOf(record.parentFaceBank));

@@ -1,7 +1,7 @@
 // Words for codes and back.
 #include "exchange/words.h"
 
-#include "data/formations.h"
+#include "data/formation_names.h"
 #include "data/record.h"
 #include "data/skill_names.h"
 #include "exchange/names.h"

@@ -5,14 +5,13 @@
 #include <cstdint>
 
 constexpr int kEntriesPerPage = 10;
-constexpr std::uint8_t kEscKey = 27;
 
 struct RosterState {
   int currentSide = 1;
   int currentPage = 0;                   // from 0
   int cursorRow = 1;                     // window row of the cursor, odd, 1 to 19
   bool marks[kEntriesPerPage + 1] = {};  // marks[k] for entry k of the page; index 0 unused
-  std::uint8_t lastKey = 0;
+  std::uint8_t lastKey = 0;              // written by the main loop alone
 };
 
 extern RosterState rosterState;

@@ -3,7 +3,7 @@
 
 #include "console/sjis.h"
 #include "data/column_texts.h"
-#include "data/formations.h"
+#include "data/formation_names.h"
 
 namespace {
 

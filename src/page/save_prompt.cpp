@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "data/data_state.h"
 #include "data/save.h"
+#include "page/message_line.h"
 #include "page/save_texts.h"
 #include "page/screen_regions.h"
 
@@ -22,11 +23,7 @@ constexpr int kResultColumn = kResultBlanks + 1;
 
 std::uint8_t savePrompt() {
   const SaveTexts& texts = saveTexts();
-  writeText(texts.question);
-  const std::uint8_t answer = readKey();
-  moveCursor(1, kMessageLine);
-  writeText(std::string(kPromptBlanks, ' '));
-  moveCursor(1, kMessageLine);
+  const std::uint8_t answer = askOnMessageLine(texts.question, std::string(kPromptBlanks, ' '));
   std::string result = texts.notSaved;
   if (isYesAnswer(answer)) {
     const SaveFailure failure = saveAll();
@@ -37,10 +34,8 @@ std::uint8_t savePrompt() {
       result = saveFailureText(failure);
     }
   }
-  writeText(result);
-  pauseMs(1000);
-  moveCursor(1, kMessageLine);
-  writeText(std::string(std::max<std::size_t>(kResultBlanks, result.size()), ' '));
+  showResult(result);
+  blankMessageLine(std::string(std::max<std::size_t>(kResultBlanks, result.size()), ' '));
   moveCursor(kResultColumn, kMessageLine);
   return answer;
 }

@@ -1,18 +1,17 @@
 // Copying entries to the other side and deleting the entry under the cursor,
 // with the questions and results of the C and D keys.
+#include "roster/copy_delete.h"
+
 #include <vector>
 
 #include "console/console.h"
 #include "data/data_state.h"
+#include "page/message_line.h"
 #include "page/paint.h"
 #include "page/roster_state.h"
 #include "page/roster_texts.h"
-#include "page/screen_regions.h"
-#include "roster/roster.h"
 
 namespace {
-
-constexpr int kPauseMs = 1000;
 
 // The record numbers a copy takes: the marked entries in page order, or the
 // cursor's entry when nothing is marked.
@@ -25,15 +24,10 @@ std::vector<int> recordsToCopy() {
   return numbers;
 }
 
-// Asks, reads the answer into lastKey and clears the question again.
-bool askOnMessageLine(const std::string& question) {
-  moveCursor(1, kMessageLine);
-  writeText(question);
-  rosterState.lastKey = readKey();
-  moveCursor(1, kMessageLine);
-  writeText(rosterTexts().questionBlank);
-  moveCursor(1, kMessageLine);
-  return isYesAnswer(rosterState.lastKey);
+// Asks and clears the question again; returns the answer.
+std::uint8_t ask(const std::string& question) {
+  toMessageLine();
+  return askOnMessageLine(question, rosterTexts().questionBlank);
 }
 
 }  // namespace
@@ -67,9 +61,10 @@ bool deleteEntry() {
   return true;
 }
 
-void confirmCopy() {
+std::uint8_t confirmCopy() {
   const RosterTexts& texts = rosterTexts();
-  if (!askOnMessageLine(texts.copyQuestion)) {
+  const std::uint8_t answer = ask(texts.copyQuestion);
+  if (!isYesAnswer(answer)) {
     writeText(texts.notCopied);
   } else if (!dataState.hasSecondFile) {
     writeText(texts.noCopyTarget);
@@ -81,12 +76,14 @@ void confirmCopy() {
     writeText(result.copied > 0 ? texts.copied : texts.nothingToCopy);
   }
   moveCursor(1, rosterState.cursorRow);
+  return answer;
 }
 
-void confirmDelete() {
+std::uint8_t confirmDelete() {
   const RosterTexts& texts = rosterTexts();
-  const bool deleted = askOnMessageLine(texts.deleteQuestion) && deleteEntry();
-  writeText(deleted ? texts.deleted : texts.notDeleted);
-  pauseMs(kPauseMs);
+  const std::uint8_t answer = ask(texts.deleteQuestion);
+  const bool deleted = isYesAnswer(answer) && deleteEntry();
+  showResult(deleted ? texts.deleted : texts.notDeleted);
   paintPage(rosterState.currentSide, true);
+  return answer;
 }

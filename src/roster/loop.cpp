@@ -1,16 +1,20 @@
 // The roster's main loop: the screen layout, the cursor, paging, marks, the
 // side switch, and the keys that open the copy, delete, edit and save.
+#include "roster/loop.h"
+
 #include <cstdint>
 
 #include "console/console.h"
+#include "console/keys.h"
 #include "data/data_state.h"
-#include "editors/editors.h"
+#include "editors/menu.h"
+#include "page/message_line.h"
 #include "page/paint.h"
 #include "page/roster_state.h"
 #include "page/roster_texts.h"
 #include "page/save_prompt.h"
 #include "page/screen_regions.h"
-#include "roster/roster.h"
+#include "roster/copy_delete.h"
 
 namespace {
 
@@ -80,34 +84,58 @@ void switchSide() {
   paintPage(rosterState.currentSide, true);
 }
 
-void edit() {
-  editMenu();
+std::uint8_t edit() {
+  const std::uint8_t key = editMenu();
   paintPage(rosterState.currentSide, false);
+  // The item menu's ESC closes the menu alone, not the roster behind it.
+  return key == kKeyEsc ? 0 : key;
 }
 
-void save() {
-  moveCursor(1, kMessageLine);
-  rosterState.lastKey = savePrompt();
+std::uint8_t save() {
+  toMessageLine();
+  const std::uint8_t answer = savePrompt();
   placeCursor();
+  return answer;
 }
 
+// A key either acts, and stays the last key, or asks on the message line,
+// and its answer becomes the last key: so an ESC answer ends the roster too.
 struct KeyAction {
   std::uint8_t key;
-  void (*action)();
+  void (*act)();
+  std::uint8_t (*ask)();
 };
 
-// Keys act by their byte alone: the arrows, ROLL UP/DOWN and f2 to f4 give
-// 0 and then ":", "=", "6", "7", "c", "d" and "e".
+// Keys act by their byte alone, typed or the code byte of a key without a
+// character: ":", "=", "6" and "7" typed move like the arrows and ROLL
+// UP/DOWN, and f2 to f4, whose codes are "c", "d" and "e", copy, delete, edit.
 constexpr KeyAction kKeyTable[] = {
-    {0x3D, cursorDown}, {0x3A, cursorUp},     {0x36, previousPage}, {0x37, nextPage},
-    {0x20, mark},       {0x09, switchSide},   {0x0D, switchSide},   {'C', confirmCopy},
-    {'c', confirmCopy}, {'D', confirmDelete}, {'d', confirmDelete}, {'E', edit},
-    {'e', edit},        {'S', save},          {'s', save},
+    {kKeyDown, cursorDown, nullptr},
+    {kKeyUp, cursorUp, nullptr},
+    {kKeyRollUp, previousPage, nullptr},
+    {kKeyRollDown, nextPage, nullptr},
+    {kKeySpace, mark, nullptr},
+    {kKeyTab, switchSide, nullptr},
+    {kKeyReturn, switchSide, nullptr},
+    {'C', nullptr, confirmCopy},
+    {'c', nullptr, confirmCopy},
+    {'D', nullptr, confirmDelete},
+    {'d', nullptr, confirmDelete},
+    {'E', nullptr, edit},
+    {'e', nullptr, edit},
+    {'S', nullptr, save},
+    {'s', nullptr, save},
 };
 
-void actOn(std::uint8_t key) {
-  for (const KeyAction& entry : kKeyTable)
-    if (entry.key == key) entry.action();
+// The last key after key: its answer when it asked, otherwise key itself (a
+// byte that the table does not list does nothing).
+std::uint8_t actOn(std::uint8_t key) {
+  for (const KeyAction& entry : kKeyTable) {
+    if (entry.key != key) continue;
+    if (entry.ask != nullptr) return entry.ask();
+    entry.act();
+  }
+  return key;
 }
 
 void setUpScreen() {
@@ -123,10 +151,10 @@ void setUpScreen() {
   paintPage(rosterState.currentSide, true);
 }
 
-void offerToSave() {
-  moveCursor(1, kMessageLine);
+std::uint8_t offerToSave() {
+  toMessageLine();
   writeText(rosterTexts().dataChanged);
-  rosterState.lastKey = savePrompt();
+  return savePrompt();
 }
 
 }  // namespace
@@ -140,14 +168,14 @@ void rosterLoop() {
   for (;;) {
     if (keyAvailable()) {
       rosterState.lastKey = readKey();
-      if (rosterState.lastKey == 0) rosterState.lastKey = readKey();
-      actOn(rosterState.lastKey);
-    } else if (rosterState.lastKey == kEscKey) {
+      if (rosterState.lastKey == kNoCharacterKey) rosterState.lastKey = readKey();
+      rosterState.lastKey = actOn(rosterState.lastKey);
+    } else if (rosterState.lastKey == kKeyEsc) {
       break;
     } else {
       // Blocks instead of polling again: the same keys, no busy wait.
       waitForKey();
     }
   }
-  if (dataState.modified) offerToSave();
+  if (dataState.modified) rosterState.lastKey = offerToSave();
 }

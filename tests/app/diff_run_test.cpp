@@ -11,6 +11,7 @@
 #include "console/sjis.h"
 #include "data/layout.h"
 #include "data/record.h"
+#include "support/data_files.h"
 #include "support/session.h"
 #include "support/temp_dir.h"
 

@@ -18,6 +18,7 @@
 #include "console/os/runtime.h"
 #include "data/layout.h"
 #include "data/record.h"
+#include "support/data_files.h"
 #include "support/session.h"
 #include "support/temp_dir.h"
 

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "app/import_mode.h"
-#include "data/data_test_support.h"
 #include "data/layout.h"
+#include "storage/save_engine.h"
+#include "support/data_files.h"
+#include "support/fault_injection.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -88,8 +90,8 @@ TEST_P(ImportSaveFaults, LoseNothing) {
     }
     // Cleaning up works once the calls work again.
     if (!GetParam().fromThereOn) {
-      EXPECT_FALSE(fileExists("tmp.$$$"));
-      EXPECT_FALSE(fileExists("bak.$$$"));
+      EXPECT_FALSE(fileExists(kTempFileName));
+      EXPECT_FALSE(fileExists(kTempBackupName));
     }
     for (const SavedFile& file : files) {
       const std::string now = readFileBytes(file.name);
@@ -97,8 +99,9 @@ TEST_P(ImportSaveFaults, LoseNothing) {
       // The old content keeps a name: the file's own, the backup's, or the
       // temporary backup's when even putting it back failed.
       if (now == file.newBytes) {
-        const bool kept = readFileBytes(file.backup) == file.oldBytes ||
-                          (fileExists("bak.$$$") && readFileBytes("bak.$$$") == file.oldBytes);
+        const bool kept =
+            readFileBytes(file.backup) == file.oldBytes ||
+            (fileExists(kTempBackupName) && readFileBytes(kTempBackupName) == file.oldBytes);
         EXPECT_TRUE(kept) << file.name;
       }
       if (saved) {

@@ -21,6 +21,7 @@
 #include "data/layout.h"
 #include "data/loader.h"
 #include "data/record.h"
+#include "support/data_files.h"
 #include "support/session.h"
 #include "support/temp_dir.h"
 

@@ -16,6 +16,7 @@
 #include "data/data_state.h"
 #include "data/layout.h"
 #include "data/record.h"
+#include "support/keys.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -44,7 +45,7 @@ class StartUp : public testing::Test {
 
   // Runs the editor on the arguments and leaves it at once with ESC.
   int runAndLeave(const std::vector<std::string>& arguments) {
-    keys.type("\x1b");
+    keys.type(keyBytes(kKeyEsc));
     std::string report;
     const int code = runEditor(arguments, keys, report);
     EXPECT_EQ(report, "");

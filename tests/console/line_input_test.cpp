@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "console/memory_backend.h"
+#include "support/keys.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ class ReadNumber : public testing::Test {
 
 TEST_F(ReadNumber, EchoesTheLineAndEndsItWithCrLf) {
   writeText("N:");
-  keys.type("42\r");
+  keys.type(keyBytes("42", kKeyReturn));
   EXPECT_EQ(readNumber(), 42);
   EXPECT_EQ(row(1, 1, 5), "N:42 ");
   EXPECT_EQ(cursorColumnInWindow(), 1);
@@ -72,30 +73,30 @@ TEST_F(ReadNumber, EchoesTheLineAndEndsItWithCrLf) {
 }
 
 TEST_F(ReadNumber, TwoNumbersOnOneLineAnswerTwoPrompts) {
-  keys.type(" 12   -34 \r");
+  keys.type(keyBytes(" 12   -34 ", kKeyReturn));
   EXPECT_EQ(readNumber(), 12);
   EXPECT_EQ(keys.keysLeft(), 0u);
   EXPECT_EQ(readNumber(), -34);  // from the same line: the script is empty
-  keys.type("5\r");
+  keys.type(keyBytes('5', kKeyReturn));
   EXPECT_EQ(readNumber(), 5);  // the blank rest of the line is skipped
 }
 
 TEST_F(ReadNumber, BlankLinesAreSkippedAndEchoed) {
-  keys.type("\r   \r\t 7\r");
+  keys.type(keyBytes(kKeyReturn, "   ", kKeyReturn, kKeyTab, " 7", kKeyReturn));
   EXPECT_EQ(readNumber(), 7);
   EXPECT_EQ(cursorRowInWindow(), 4);
   EXPECT_EQ(row(3, 1, 3), " 7 ");  // the TAB is no printable key
 }
 
 TEST_F(ReadNumber, NotANumberDropsTheRestOfItsLine) {
-  keys.type("12a 9\r8\r");
+  keys.type(keyBytes("12a 9", kKeyReturn, '8', kKeyReturn));
   EXPECT_EQ(readNumber(), std::nullopt);
   EXPECT_EQ(readNumber(), 8);
   EXPECT_EQ(keys.keysLeft(), 0u);
 }
 
 TEST_F(ReadNumber, GoodWordBeforeABadOneStillCounts) {
-  keys.type("3 x 4\r6\r");
+  keys.type(keyBytes("3 x 4", kKeyReturn, '6', kKeyReturn));
   EXPECT_EQ(readNumber(), 3);
   EXPECT_EQ(readNumber(), std::nullopt);
   EXPECT_EQ(readNumber(), 6);
@@ -120,40 +121,32 @@ TEST_P(LineEditing, ValueAndEcho) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineEditing,
-    testing::Values(EditCase{"BackspaceErasesTheLastByte", "12\b3\r", 13, "13  "},
-                    EditCase{"BackspaceErasesADoubleByteCharacter", "1" + kAa + "\b2\r", 12,
-                             "12   "},
-                    EditCase{"BackspaceOnAnEmptyLineDoesNothing", "\b\b5\r", 5, "5 "},
-                    EditCase{"EscapeErasesTheWholeLine",
-                             "99 " + kAa +
-                                 "\x1b"
-                                 "7\r",
-                             7, "7      "},
-                    EditCase{"KeyWithoutACharacterIsIgnored",
-                             std::string("4\0\x3a"
-                                         "2\r",
-                                         5),
-                             42, "42 "},
-                    EditCase{"OtherControlKeysAreIgnored",
-                             "\x01"
-                             "6\x1f"
-                             "1\r",
-                             61, "61 "},
-                    EditCase{"LeadKeyWithoutTrailIsDropped",
-                             "\x88"
-                             "5\r",
-                             5, "5 "},
-                    EditCase{"LineHoldsAtMost126Bytes", std::string(124, ' ') + "123\r", 12,
-                             std::string(80, ' ')},
-                    EditCase{"APairThatDoesNotFitIsRefused", std::string(125, ' ') + kAa + "5\r", 5,
-                             std::string(80, ' ')}),
+    testing::Values(
+        EditCase{"BackspaceErasesTheLastByte", keyBytes("12", kKeyBs, '3', kKeyReturn), 13, "13  "},
+        EditCase{"BackspaceErasesADoubleByteCharacter", keyBytes('1', kAa, kKeyBs, '2', kKeyReturn),
+                 12, "12   "},
+        EditCase{"BackspaceOnAnEmptyLineDoesNothing", keyBytes(kKeyBs, kKeyBs, '5', kKeyReturn), 5,
+                 "5 "},
+        EditCase{"EscapeErasesTheWholeLine", keyBytes("99 ", kAa, kKeyEsc, '7', kKeyReturn), 7,
+                 "7      "},
+        EditCase{"KeyWithoutACharacterIsIgnored", keyBytes('4', codeKey(kKeyUp), '2', kKeyReturn),
+                 42, "42 "},
+        EditCase{"OtherControlKeysAreIgnored", keyBytes('\x01', '6', '\x1f', '1', kKeyReturn), 61,
+                 "61 "},
+        EditCase{"LeadKeyWithoutTrailIsDropped", keyBytes('\x88', '5', kKeyReturn), 5, "5 "},
+        EditCase{"LineHoldsAtMost126Bytes",
+                 keyBytes(repeatedKey(124, kKeySpace), "123", kKeyReturn), 12,
+                 std::string(80, ' ')},
+        EditCase{"APairThatDoesNotFitIsRefused",
+                 keyBytes(repeatedKey(125, kKeySpace), kAa, '5', kKeyReturn), 5,
+                 std::string(80, ' ')}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(ReadNumber, ReturnOnTheWindowsBottomRowScrolls) {
   setWindow(1, 3, 80, 23);
   moveCursor(1, 21);
   writeText("N:");
-  keys.type("5\r");
+  keys.type(keyBytes('5', kKeyReturn));
   EXPECT_EQ(readNumber(), 5);
   EXPECT_EQ(row(22, 1, 4), "N:5 ");
   EXPECT_EQ(row(23, 1, 4), "    ");
@@ -163,7 +156,7 @@ TEST_F(ReadNumber, ReturnOnTheWindowsBottomRowScrolls) {
 }
 
 TEST_F(ReadNumber, FullLineEchoWrapsAndStopsAtTheLimit) {
-  keys.type(std::string(124, ' ') + "123\r");
+  keys.type(keyBytes(repeatedKey(124, kKeySpace), "123", kKeyReturn));
   EXPECT_EQ(readNumber(), 12);
   EXPECT_EQ(row(2, 44, 4), " 12 ");  // the 3 found the line full
 }
@@ -171,7 +164,7 @@ TEST_F(ReadNumber, FullLineEchoWrapsAndStopsAtTheLimit) {
 TEST_F(ReadNumber, BackspaceErasesAcrossTheWindowsRightEdge) {
   setWindow(11, 1, 20, 5);
   moveCursor(9, 1);
-  keys.type("123\b\b4\r");
+  keys.type(keyBytes("123", kKeyBs, kKeyBs, '4', kKeyReturn));
   EXPECT_EQ(readNumber(), 14);
   EXPECT_EQ(row(1, 19, 2), "14");
   EXPECT_EQ(row(2, 11, 1), " ");
@@ -180,14 +173,14 @@ TEST_F(ReadNumber, BackspaceErasesAcrossTheWindowsRightEdge) {
 TEST_F(ReadNumber, BackspaceErasesAPairMovedPastTheRightEdge) {
   setWindow(11, 1, 20, 5);
   moveCursor(8, 1);
-  keys.type("12" + kAa + "\b3\r");
+  keys.type(keyBytes("12", kAa, kKeyBs, '3', kKeyReturn));
   EXPECT_EQ(readNumber(), 123);
   EXPECT_EQ(row(1, 18, 3), "123");
   EXPECT_EQ(row(2, 11, 2), "  ");
 }
 
 TEST_F(ReadNumber, ResetLineInputForgetsTheRest) {
-  keys.type("1 2\r3\r");
+  keys.type(keyBytes("1 2", kKeyReturn, '3', kKeyReturn));
   EXPECT_EQ(readNumber(), 1);
   resetLineInput();
   EXPECT_EQ(readNumber(), 3);

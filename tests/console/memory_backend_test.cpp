@@ -3,14 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
+
+#include "support/keys.h"
 
 namespace {
 
 TEST(MemoryBackendKeys, DeliversTheScriptThenRunsOut) {
   MemoryBackend keys;
   keys.type("ab");
-  keys.type(std::string(1, '\0'));
+  keys.type(keyBytes(kNoCharacterKey));
   EXPECT_TRUE(keys.keyWaiting());
   EXPECT_EQ(keys.nextKeyByte(), 'a');
   EXPECT_EQ(keys.nextKeyByte(), 'b');
@@ -21,9 +24,7 @@ TEST(MemoryBackendKeys, DeliversTheScriptThenRunsOut) {
 
 TEST(MemoryBackendKeys, StopByteSetsTheFlagAndIsNeverDelivered) {
   MemoryBackend keys;
-  keys.type(
-      "a\x03"
-      "b");
+  keys.type(keyBytes('a', kKeyStop, 'b'));
   EXPECT_EQ(keys.nextKeyByte(), 'a');
   EXPECT_FALSE(keys.stopKeyPressed());
   EXPECT_TRUE(keys.keyWaiting());
@@ -36,9 +37,32 @@ TEST(MemoryBackendKeys, StopByteSetsTheFlagAndIsNeverDelivered) {
 
 TEST(MemoryBackendKeys, StopByteEndsAWaitingRead) {
   MemoryBackend keys;
-  keys.type("\x03");
+  keys.type(keyBytes(kKeyStop));
   keys.nextKeyByte();
   EXPECT_TRUE(keys.stopKeyPressed());
+}
+
+TEST(MemoryBackendKeys, ATypedSignalArrivesOnceTheKeysBeforeItAreRead) {
+  MemoryBackend keys;
+  keys.type("ab");
+  keys.typeSignal(SIGTERM);
+  keys.type("c");
+  EXPECT_EQ(keys.nextKeyByte(), 'a');
+  EXPECT_EQ(keys.nextKeyByte(), 'b');
+  EXPECT_EQ(keys.endSignal(), 0) << "the program has not waited since";
+  EXPECT_FALSE(keys.keyWaiting()) << "the keys after it never come";
+  EXPECT_EQ(keys.endSignal(), SIGTERM);
+  EXPECT_EQ(keys.nextKeyByte(), 0) << "a wait ends at once";
+  EXPECT_EQ(keys.keysLeft(), 1u);
+}
+
+TEST(MemoryBackendKeys, ADeliveredSignalIsThereAtOnceAndTheFirstOneCounts) {
+  MemoryBackend keys;
+  keys.type("a");
+  keys.deliverSignal(SIGHUP);
+  keys.deliverSignal(SIGTERM);
+  EXPECT_EQ(keys.endSignal(), SIGHUP);
+  EXPECT_EQ(keys.nextKeyByte(), 0);
 }
 
 TEST(MemoryBackendClock, SleepAdvancesTheClockAndIsRecorded) {

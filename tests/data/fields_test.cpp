@@ -7,19 +7,14 @@
 #include <set>
 #include <string>
 
+#include "support/session.h"
+
 namespace {
 
 constexpr int kRecordBytes = kSectionAPartSize + kSectionBPartSize;
 
-std::string fileBytes(const CharacterRecord& record) {
-  std::uint8_t bytes[kRecordBytes];
-  encodeSectionA(record, bytes);
-  encodeSectionB(record, bytes + kSectionAPartSize);
-  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
-}
-
 TEST(RecordFields, CoverEveryByteOnce) {
-  const std::string blank = fileBytes(CharacterRecord{});
+  const std::string blank = recordBytes(CharacterRecord{});
   std::set<int> covered;
   for (const RecordField& field : recordFields()) {
     for (int slot = 0; slot < field.slots; ++slot) {
@@ -30,7 +25,7 @@ TEST(RecordFields, CoverEveryByteOnce) {
       } else {
         for (std::uint8_t& byte : field.bytes(record)) byte = 0xFF;
       }
-      const std::string bytes = fileBytes(record);
+      const std::string bytes = recordBytes(record);
       int changed = 0;
       for (int at = 0; at < kRecordBytes; ++at) {
         if (bytes[static_cast<std::size_t>(at)] == blank[static_cast<std::size_t>(at)]) continue;

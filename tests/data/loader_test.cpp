@@ -1,6 +1,6 @@
-// Loading: the section offsets of both layouts, files of exactly the needed
-// length, the first empty record and the page count, the halts for missing
-// and short files, and any truncation or flipped byte ending cleanly.
+// Loading: files of exactly the needed length, the first empty record and
+// the page count, the halts for missing and short files, and any truncation
+// or flipped byte ending cleanly.
 #include "data/loader.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "console/os/runtime.h"
 #include "data/data_state.h"
 #include "data_test_support.h"
+#include "support/data_files.h"
 #include "support/session.h"
 #include "support/temp_dir.h"
 
@@ -18,7 +19,6 @@ namespace {
 
 class Loading : public testing::Test {
  protected:
-  void SetUp() override { ioError = 0; }
   void useBase() { dataState.recordCount = kBaseRecordCount; }
   void useSlot(int slot) {
     dataState.saveMode = true;
@@ -28,18 +28,6 @@ class Loading : public testing::Test {
   TempDir dir;
   ScriptedSession session;
 };
-
-TEST(Layout, SectionOffsets) {
-  EXPECT_EQ(baseLayout().sectionA, 0u);
-  EXPECT_EQ(baseLayout().sectionB, 3100u);
-  EXPECT_EQ(baseLayout().end, 6900u);
-  EXPECT_EQ(saveSlotLayout(0).sectionA, 5544u);
-  EXPECT_EQ(saveSlotLayout(0).sectionB, 17944u);
-  EXPECT_EQ(saveSlotLayout(0).end, 32384u);
-  EXPECT_EQ(saveSlotLayout(9).sectionA, 9u * 35996 + 5544);
-  EXPECT_EQ(saveSlotLayout(9).sectionB, 9u * 35996 + 17944);
-  EXPECT_EQ(saveSlotLayout(9).end, 9u * 35996 + 32384);
-}
 
 // Every byte of both parts of record i lands in record i: the file's
 // bytes come back from the decoded records.
@@ -195,13 +183,13 @@ TEST_F(Loading, FewCallsAndEveryFailingOneEndsCleanly) {
   }
   // Every descriptor was given back: the next one is the lowest free again.
   DataFile probe;
-  ASSERT_TRUE(openExisting(probe, "kvdata.q8"));
+  ASSERT_TRUE(openExisting(probe, "kvdata.q8").ok());
   const int fd = probe.fd;
-  closeFile(probe);
+  ASSERT_TRUE(closeFile(probe).ok());
   DataFile again;
-  ASSERT_TRUE(openExisting(again, "kvdata.q8"));
+  ASSERT_TRUE(openExisting(again, "kvdata.q8").ok());
   EXPECT_EQ(again.fd, fd);
-  closeFile(again);
+  EXPECT_TRUE(closeFile(again).ok());
 }
 
 TEST_F(Loading, EveryTruncationLengthEndsInALoadOrA100) {
@@ -235,63 +223,6 @@ TEST_F(Loading, AFlippedByteAnywhereStillLoadsAndLandsInItsRecord) {
     const std::size_t within = inA ? at % 31 : (at - 3100) % 38;
     ASSERT_EQ(static_cast<char>(part[within]), flipped[at]) << at;
   }
-}
-
-TEST(Record, EncodeDecodeRoundTripKeepsEveryByte) {
-  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
-    const std::string a = patternBytes(kSectionAPartSize, seed);
-    const std::string b = patternBytes(kSectionBPartSize, seed + 100);
-    CharacterRecord record{};
-    decodeSectionA(reinterpret_cast<const std::uint8_t*>(a.data()), record);
-    decodeSectionB(reinterpret_cast<const std::uint8_t*>(b.data()), record);
-    std::uint8_t outA[kSectionAPartSize], outB[kSectionBPartSize];
-    encodeSectionA(record, outA);
-    encodeSectionB(record, outB);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(outA), sizeof outA), a);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(outB), sizeof outB), b);
-  }
-}
-
-// Little-endian words and the field order of both parts.
-TEST(Record, FieldsSitAtTheirOffsets) {
-  std::uint8_t a[kSectionAPartSize] = {};
-  std::uint8_t b[kSectionBPartSize] = {};
-  a[4] = 0x34;
-  a[5] = 0x12;
-  a[8] = 0x78;
-  a[9] = 0x56;
-  a[12] = 90;
-  a[15] = 77;
-  b[0] = 0x8C;
-  b[20] = 42;
-  b[21] = 64;
-  b[23] = 3;
-  b[24] = 11;
-  b[29] = 255;
-  b[30] = 17;
-  b[31] = 2;
-  b[32] = 255;
-  b[35] = 0x40;
-  b[36] = 0x01;
-  b[37] = 0x10;
-  CharacterRecord r{};
-  decodeSectionA(a, r);
-  decodeSectionB(b, r);
-  EXPECT_EQ(r.fame, 0x1234);
-  EXPECT_EQ(r.soldiers, 0x5678);
-  EXPECT_EQ(r.war, 90);
-  EXPECT_EQ(r.charm, 77);
-  EXPECT_EQ(r.nameKanji[0], 0x8C);
-  EXPECT_EQ(r.compatibility, 42);
-  EXPECT_EQ(r.ageCode, 64);
-  EXPECT_EQ(r.acquisitionType, 3);
-  EXPECT_EQ(r.skills[0], 11);
-  EXPECT_EQ(r.skills[5], 255);
-  EXPECT_EQ(r.faceNo, 17);
-  EXPECT_EQ(r.faceBank, 2);
-  EXPECT_EQ(r.parentFaceNo, 255);
-  EXPECT_EQ(r.sexCode, 0x40);
-  EXPECT_EQ(r.formations, 0x1001);
 }
 
 }  // namespace

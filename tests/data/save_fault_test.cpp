@@ -1,11 +1,14 @@
 // Saving with a failing system call: call N of the save fails (once, or
 // from there on) for N = 1, 2, ... until the save goes through. Every time,
-// each file holds exactly its old or its new bytes, the edits stay in
-// memory with modified set, and a later save succeeds.
+// each file holds exactly its old or its new bytes, its old bytes keep a
+// name, a failed save keeps the edits in memory with modified set and says
+// why, and a later save succeeds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/os/files.h"
@@ -19,6 +22,9 @@
 #include "page/save_prompt.h"
 #include "page/save_texts.h"
 #include "page/screen_regions.h"
+#include "storage/save_engine.h"
+#include "support/data_files.h"
+#include "support/message_recorder.h"
 #include "support/session.h"
 #include "support/temp_dir.h"
 
@@ -39,7 +45,6 @@ class Scenario {
   explicit Scenario(bool saveMode) {
     startConsole(screen);
     setWindow(1, 3, 80, 23);
-    ioError = 0;
     if (saveMode) {
       dataState.saveMode = true;
       dataState.saveSlot = 3;
@@ -60,12 +65,12 @@ class Scenario {
     screen.type("y");
     moveCursor(1, kMessageLine);
     savePrompt();
-    return screen.shownAtPause.back().substr(0, 69);
+    return screen.heldMessages.back().substr(0, 69);
   }
 
   TempDir dir;
   ScriptedSession session;
-  PauseRecorder screen;
+  MessageRecorder screen;
   std::vector<FileState> files;
 
  private:
@@ -85,8 +90,6 @@ class Scenario {
     return state;
   }
 };
-
-std::string messageOf(const std::string& sjis) { return sjis + std::string(69 - sjis.size(), ' '); }
 
 SaveFailure failureFor(int error) {
   switch (error) {
@@ -109,70 +112,102 @@ struct FaultCase {
   bool fromThereOn;
 };
 
+// Calls whose failure the save works around: the clone falls back to the
+// kernel copy, a copy or link across file systems to the plain copy, a name
+// already gone is as good as removed, and looking up names never stops it.
+bool workedAround(const std::string& call, int error) {
+  return call == "ioctl" || call == "stat" ||
+         (error == EXDEV && (call == "copy_file_range" || call == "link")) ||
+         (error == ENOENT && call == "unlink");
+}
+
+// The save of a file runs from opening it to renaming tmp.$$$ over it; a
+// failure at any call of that stretch, unless worked around, fails the
+// save. The directory flush after the rename and the closing of the file
+// read do not.
+bool failsTheSave(const std::vector<std::string>& cleanTrace, std::size_t at, int error,
+                  const std::vector<FileState>& files) {
+  const std::string& entry = cleanTrace[at];
+  if (workedAround(entry.substr(0, entry.find(' ')), error)) return false;
+  for (const FileState& file : files) {
+    auto index = [&](const std::string& wanted) {
+      return static_cast<std::size_t>(std::find(cleanTrace.begin(), cleanTrace.end(), wanted) -
+                                      cleanTrace.begin());
+    };
+    if (at >= index("open " + file.name) && at <= index("rename tmp.$$$ " + file.name)) return true;
+  }
+  return false;
+}
+
 class SaveFaults : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(SaveFaults, NothingIsLostAtAnyFailingCall) {
   const FaultCase& c = GetParam();
-  int cleanCalls = 0;
+  std::vector<std::string> cleanTrace;
   {
     Scenario clean(c.saveMode);
     FaultInjection count({0, false, 0});
-    ASSERT_EQ(clean.save(), messageOf(saveTexts().saved));
-    cleanCalls = count.calls();
+    ASSERT_EQ(clean.save(), asShown(saveTexts().saved));
+    cleanTrace = count.traceWithPaths();
   }
+  const int cleanCalls = static_cast<int>(cleanTrace.size());
   for (int n = 1; n <= cleanCalls + 1; ++n) {
-    SCOPED_TRACE("call " + std::to_string(n));
+    SCOPED_TRACE("call " + std::to_string(n) +
+                 (n <= cleanCalls ? ": " + cleanTrace[static_cast<std::size_t>(n - 1)] : ""));
     Scenario run(c.saveMode);
     std::string shown;
-    std::string failedCall;
+    std::vector<std::string> trace;
     {
       FaultInjection fault({n, c.fromThereOn, c.error});
       shown = run.save();
+      trace = fault.traceWithPaths();
       if (n > cleanCalls) {
         ASSERT_EQ(fault.failures(), 0);
-      } else {
-        failedCall = fault.trace()[static_cast<std::size_t>(n - 1)];
       }
     }
-    // Moving the content always matters; looking up names never stops a save.
-    for (const char* essential : {"read", "write", "fstat", "fchmod", "link", "rename"}) {
-      if (failedCall == essential) {
-        EXPECT_TRUE(dataState.modified) << failedCall;
+    if (n <= cleanCalls) {
+      const bool fails =
+          failsTheSave(cleanTrace, static_cast<std::size_t>(n - 1), c.error, run.files);
+      // Once the calls work again, a call that was worked around leaves a
+      // complete save.
+      if (fails || !c.fromThereOn) {
+        EXPECT_EQ(dataState.modified, fails);
       }
-    }
-    if (failedCall == "stat" && !c.fromThereOn) {
-      EXPECT_FALSE(dataState.modified);
     }
     bool earlierWritten = true;  // a file before the failing one was saved
     for (const FileState& file : run.files) {
       const std::string now = readFileBytes(file.name);
+      const std::string backup = readFileBytes(file.backup);
       ASSERT_TRUE(now == file.oldBytes || now == file.newBytes) << file.name;
       const bool written = now == file.newBytes;
-      if (!dataState.modified) {
-        ASSERT_TRUE(written) << file.name;
-        EXPECT_EQ(readFileBytes(file.backup), file.oldBytes) << file.name;
-      } else if (!c.fromThereOn) {
-        // The backup changes with its file, never alone; the second file
-        // is not written after the first failed.
-        EXPECT_EQ(readFileBytes(file.backup),
-                  written ? file.oldBytes : "an older backup of " + file.name)
+      // The old bytes keep a name that the next save does not remove.
+      EXPECT_TRUE(now == file.oldBytes || backup == file.oldBytes) << file.name;
+      if (written) {
+        EXPECT_EQ(backup, file.oldBytes) << file.name;
+      } else if (backup != "an older backup of " + file.name) {
+        // The backup took the old bytes first and the file was not renamed
+        // after it.
+        EXPECT_EQ(backup, file.oldBytes) << file.name;
+        EXPECT_NE(std::find(trace.begin(), trace.end(), "rename bak.$$$ " + file.backup),
+                  trace.end())
             << file.name;
-        EXPECT_TRUE(earlierWritten || !written) << file.name;
       }
+      // The second file is not written after the first failed.
+      EXPECT_TRUE(earlierWritten || !written) << file.name;
       earlierWritten = written;
     }
     if (dataState.modified) {
-      EXPECT_EQ(shown, messageOf(saveFailureText(failureFor(c.error))));
+      EXPECT_EQ(shown, asShown(saveFailureText(failureFor(c.error))));
       // Once the calls work again, cleaning up works too.
       if (!c.fromThereOn) {
         EXPECT_FALSE(fileExists(kTempFileName));
         EXPECT_FALSE(fileExists(kTempBackupName));
       }
     } else {
-      EXPECT_EQ(shown, messageOf(saveTexts().saved));
+      EXPECT_EQ(shown, asShown(saveTexts().saved));
     }
     // The edits are still there, and the next save writes them.
-    EXPECT_EQ(run.save(), messageOf(saveTexts().saved));
+    EXPECT_EQ(run.save(), asShown(saveTexts().saved));
     EXPECT_FALSE(dataState.modified);
     for (const FileState& file : run.files) EXPECT_EQ(readFileBytes(file.name), file.newBytes);
     EXPECT_FALSE(fileExists(kTempFileName));
@@ -180,31 +215,31 @@ TEST_P(SaveFaults, NothingIsLostAtAnyFailingCall) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SaveFaults,
-    testing::Values(FaultCase{false, ENOSPC, false}, FaultCase{false, EACCES, false},
-                    FaultCase{false, ENOENT, false}, FaultCase{false, EXDEV, false},
-                    FaultCase{false, EIO, false}, FaultCase{false, ENOSPC, true},
-                    FaultCase{false, EIO, true}, FaultCase{true, ENOSPC, false},
-                    FaultCase{true, EACCES, false}, FaultCase{true, EIO, true}),
-    [](const auto& testInfo) {
-      const FaultCase& c = testInfo.param;
-      return std::string(c.saveMode ? "save" : "base") + "_errno" + std::to_string(c.error) +
-             (c.fromThereOn ? "_fromThereOn" : "_once");
-    });
+std::vector<FaultCase> faultCases() {
+  std::vector<FaultCase> cases{{false, ENOENT, false}};
+  for (bool saveMode : {false, true})
+    for (int error : {ENOSPC, EIO, EACCES, EXDEV})
+      for (bool fromThereOn : {false, true}) cases.push_back({saveMode, error, fromThereOn});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveFaults, testing::ValuesIn(faultCases()),
+                         [](const auto& testInfo) {
+                           const FaultCase& c = testInfo.param;
+                           return std::string(c.saveMode ? "save" : "base") + "_errno" +
+                                  std::to_string(c.error) +
+                                  (c.fromThereOn ? "_fromThereOn" : "_once");
+                         });
 
 // A file system that refuses hard links gets a copy as the backup.
 TEST(SaveWithoutLinks, TheBackupIsACopy) {
   Scenario run(false);
-  SystemCalls refusing = realSystemCalls();
-  refusing.link = [](const char*, const char*) {
-    errno = EPERM;
-    return -1;
-  };
-  systemCalls = refusing;
-  const std::string shown = run.save();
-  systemCalls = realSystemCalls();
-  EXPECT_EQ(shown, messageOf(saveTexts().saved));
+  std::string shown;
+  {
+    FaultInjection refusing({1, true, EPERM, {"link"}});
+    shown = run.save();
+  }
+  EXPECT_EQ(shown, asShown(saveTexts().saved));
   for (const FileState& file : run.files) {
     EXPECT_EQ(readFileBytes(file.name), file.newBytes);
     EXPECT_EQ(readFileBytes(file.backup), file.oldBytes);
@@ -212,21 +247,30 @@ TEST(SaveWithoutLinks, TheBackupIsACopy) {
   EXPECT_FALSE(fileExists(kTempBackupName));
 }
 
-// The calls of one save of the base file: few, and in the careful order.
+// The calls of one save of the base file: few, in the careful order, and
+// nothing read into memory. The clone is refused, as on ext4; where it
+// works it replaces the two lseek and copy_file_range.
 TEST(SaveCalls, FollowTheCarefulOrder) {
   Scenario run(false);
   dataState.hasSecondFile = false;
-  FaultInjection count({0, false, 0});
+  FaultInjection count({1, true, EOPNOTSUPP, {"ioctl"}});
   run.save();
+  // clang-format off
   const std::vector<std::string> expected = {
-      "stat",                                // the main file's name, resolved
-      "stat",   "stat",                      // is kvdata.bak kvdata.q8 itself?
-      "open",   "fstat",  "read",  "close",  // the file as it is now
-      "unlink", "open",   "fstat", "write", "fsync", "fchmod", "close",  // tmp.$$$
-      "unlink", "link",              // the old content's second name
-      "rename", "rename",            // new content in, backup in place
-      "open",   "fsync",  "close"};  // the directory
-  EXPECT_EQ(count.trace(), expected);
+      "stat kvdata.q8",                                     // the main file's name, resolved
+      "stat kvdata.bak", "stat kvdata.q8",                  // is kvdata.bak kvdata.q8 itself?
+      "open kvdata.q8", "fstat",                            // the file as it is now
+      "unlink tmp.$$$", "open tmp.$$$",                     // a fresh tmp.$$$
+      "ioctl",                                              // a clone, refused
+      "lseek", "lseek", "copy_file_range",                  // its data, up to its size
+      "pwrite", "pwrite",                                   // the two record sections
+      "fchown", "fchmod", "fsync", "close",                 // owner, bits, flushed
+      "unlink bak.$$$", "link kvdata.q8 bak.$$$",           // the backup first,
+      "rename bak.$$$ kvdata.bak", "open .", "fsync", "close",  // flushed
+      "rename tmp.$$$ kvdata.q8", "open .", "fsync", "close",   // then the new content
+      "close"};                                             // the file read
+  // clang-format on
+  EXPECT_EQ(count.traceWithPaths(), expected);
 }
 
 }  // namespace

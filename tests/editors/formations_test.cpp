@@ -5,6 +5,7 @@
 #include "data/data_state.h"
 #include "editor_session.h"
 #include "editors/editor_texts.h"
+#include "support/keys.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ TEST(EditFormations, SetBuiltFromTheChoices) {
     EditorSession editor;
     editor.underCursor().formations = c.before;
     const std::string untouched = editor.sideBytes();
-    editor.runMenu(std::string("06") + c.keys + "\x1b");
+    editor.runMenu(keyBytes("06", c.keys, kKeyEsc));
     EXPECT_EQ(editor.underCursor().formations, c.after) << c.keys;
     EXPECT_EQ(dataState.modified, c.choices > 0) << c.keys;
     EXPECT_EQ(editor.keys.pauses(), std::vector<int>(c.choices, 1000)) << c.keys;
@@ -47,14 +48,7 @@ TEST(EditFormations, SetBuiltFromTheChoices) {
 
 TEST(EditFormations, MessageAfterEveryChoice) {
   EditorSession editor;
-  editor.runMenu(
-      "06"
-      "4"
-      "4"
-      "9"
-      "0"
-      "3"
-      "\x1b");
+  editor.runMenu(keyBytes("06", '4', '4', '9', '0', '3', kKeyEsc));
   const char* const names[] = {"鶴翼", "鶴翼", "無陣", "長蛇"};
   ASSERT_EQ(editor.keys.heldMessages.size(), 4u);
   for (std::size_t k = 0; k < 4; ++k)
@@ -78,7 +72,7 @@ TEST(EditFormations, PageShownAfterKeys) {
 
 TEST(EditFormations, EscReturnsToTheList) {
   EditorSession editor;
-  editor.runMenu("06\x1bZ");
+  editor.runMenu(keyBytes("06", kKeyEsc, 'Z'));
   EXPECT_EQ(editor.keys.keysLeft(), 1u);
 }
 

@@ -7,20 +7,19 @@
 #include "editor_session.h"
 #include "editors/editor_texts.h"
 #include "page/roster_state.h"
-#include "roster/roster.h"
+#include "roster/loop.h"
+#include "support/keys.h"
 
 namespace {
-
-using namespace std::literals;
 
 // What the message line shows while the menu waits for its next key.
 TEST(EditMenu, PageShownAfterKeys) {
   const struct {
-    const char* keys;
+    std::string keys;
     int page;  // 0: page one
   } cases[] = {
       {"", 0},   {"0", 1},  {"00", 0}, {"000", 1}, {"9", 0},
-      {"07", 1}, {"08", 1}, {"09", 1}, {"x", 0},   {"\r", 0},
+      {"07", 1}, {"08", 1}, {"09", 1}, {"x", 0},   {keyBytes(kKeyReturn), 0},
   };
   for (const auto& c : cases) {
     EditorSession editor;
@@ -35,17 +34,17 @@ TEST(EditMenu, PageShownAfterKeys) {
 
 TEST(EditMenu, OpensOnPageOneAfterLeavingOnPageTwo) {
   EditorSession editor;
-  editor.runMenu("0\x1b");
+  editor.runMenu(keyBytes('0', kKeyEsc));
   editor.runMenuUntilItWaits("");
   EXPECT_EQ(editor.rowBytes(kMessageScreenRow), rowOf(editorTexts().menuPages[0]));
 }
 
-TEST(EditMenu, LeavingWithEscChangesNothingAndClearsLastKey) {
-  for (const char* keys : {"\x1b", "0\x1b", "9x\x1b"}) {
+TEST(EditMenu, LeavingWithEscChangesNothingAndEndsWithTheEsc) {
+  for (const std::string& keys :
+       {keyBytes(kKeyEsc), keyBytes('0', kKeyEsc), keyBytes("9x", kKeyEsc)}) {
     EditorSession editor;
     const std::string before = editor.sideBytes();
-    editor.runMenu(keys);
-    EXPECT_EQ(rosterState.lastKey, 0) << keys;
+    EXPECT_EQ(editor.runMenu(keys), kKeyEsc) << keys;
     EXPECT_EQ(editor.sideBytes(), before) << keys;
     EXPECT_FALSE(dataState.modified) << keys;
     EXPECT_EQ(editor.keys.keysLeft(), 0u) << keys;
@@ -53,31 +52,42 @@ TEST(EditMenu, LeavingWithEscChangesNothingAndClearsLastKey) {
 }
 
 // An ESC that closed the menu must not end the main loop: it goes on
-// waiting for a key, which the exhausted script shows.
+// waiting for a key, which the exhausted script shows, with 0 as its last key.
 TEST(EditMenu, EscInTheMenuDoesNotEndTheMainLoop) {
   ScriptedSession session;
   fillSide(1, 100, 5);
-  session.keys.type("E\x1b");
+  session.keys.type(keyBytes('E', kKeyEsc));
   EXPECT_THROW(rosterLoop(), KeyScriptExhausted);
+  EXPECT_EQ(rosterState.lastKey, 0);
 }
 
 // Each item ends the menu after it ran, also when it changed nothing: the
-// key after it is left for the main loop, and lastKey keeps the digit.
+// key after it is left for the main loop, and the menu ends with the digit.
 TEST(EditMenu, EndsAfterOneItem) {
   const struct {
-    const char* keys;  // open the item and leave it without a change
+    std::string keys;  // open the item and leave it without a change
     std::uint8_t digit;
   } cases[] = {
-      {"1x", '1'},        {"2-1\r", '2'},  {"385\r", '3'},  {"420000\r", '4'}, {"5256\r", '5'},
-      {"6256\r", '6'},    {"7256\r", '7'}, {"8256\r", '8'}, {"01-1\r", '1'},   {"02221\r", '2'},
-      {"0310000\r", '3'}, {"0416\r", '4'}, {"05\x1b", '5'}, {"06\x1b", '6'},
+      {"1x", '1'},
+      {keyBytes("2-1", kKeyReturn), '2'},
+      {keyBytes("385", kKeyReturn), '3'},
+      {keyBytes("420000", kKeyReturn), '4'},
+      {keyBytes("5256", kKeyReturn), '5'},
+      {keyBytes("6256", kKeyReturn), '6'},
+      {keyBytes("7256", kKeyReturn), '7'},
+      {keyBytes("8256", kKeyReturn), '8'},
+      {keyBytes("01-1", kKeyReturn), '1'},
+      {keyBytes("02221", kKeyReturn), '2'},
+      {keyBytes("0310000", kKeyReturn), '3'},
+      {keyBytes("0416", kKeyReturn), '4'},
+      {keyBytes("05", kKeyEsc), '5'},
+      {keyBytes("06", kKeyEsc), '6'},
   };
   for (const auto& c : cases) {
     EditorSession editor;
     const std::string before = editor.sideBytes();
-    editor.runMenu(std::string(c.keys) + "Z");
+    EXPECT_EQ(editor.runMenu(keyBytes(c.keys, 'Z')), c.digit) << c.keys;
     EXPECT_EQ(editor.keys.keysLeft(), 1u) << c.keys;
-    EXPECT_EQ(rosterState.lastKey, c.digit) << c.keys;
     EXPECT_EQ(editor.sideBytes(), before) << c.keys;
     EXPECT_FALSE(dataState.modified) << c.keys;
   }
@@ -88,9 +98,7 @@ TEST(EditMenu, EndsAfterOneItem) {
 // and "6", which on page one is 知力).
 TEST(EditMenu, CodeByteOfAKeyWithoutCharacterCountsAsTheNextKey) {
   EditorSession editor;
-  editor.runMenu(
-      "\0"
-      "677\r"sv);
+  editor.runMenu(keyBytes(codeKey(kKeyRollUp), "77", kKeyReturn));
   EXPECT_EQ(editor.underCursor().intellect, 77);
 }
 

@@ -1,5 +1,7 @@
 // The numeric items: what each accepts and refuses, the confirmation, the
 // pause, the repaint, and numbers left on the line for the next prompt.
+#include "editors/number_editor.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,12 +9,10 @@
 #include "console/console.h"
 #include "data/data_state.h"
 #include "editor_session.h"
-#include "editors/editors.h"
-#include "roster/roster.h"
+#include "roster/loop.h"
+#include "support/keys.h"
 
 namespace {
-
-using namespace std::literals;
 
 struct NumericItem {
   const char* menuKeys;  // the keys that open the item
@@ -74,7 +74,7 @@ TEST(EditNumber, EveryItemAcceptsBelowItsBoundAndRefusesTheRest) {
       item.set(editor.underCursor(), kStartValue);
       const std::string before = editor.sideBytes();
 
-      editor.runMenu(std::string(item.menuKeys) + answer.typed + "\r");
+      editor.runMenu(keyBytes(item.menuKeys, answer.typed, kKeyReturn));
 
       EXPECT_EQ(item.get(editor.underCursor()), answer.stored.value_or(kStartValue));
       EXPECT_EQ(dataState.modified, answer.stored.has_value());
@@ -100,16 +100,16 @@ TEST(EditNumber, EveryItemAcceptsBelowItsBoundAndRefusesTheRest) {
 // reads a fresh line.
 TEST(EditNumber, NonNumberLeavesTheNextPromptWorking) {
   EditorSession editor;
-  editor.runMenu("5abc 90\r");
+  editor.runMenu(keyBytes("5abc 90", kKeyReturn));
   EXPECT_EQ(editor.underCursor().war, 0);
-  editor.runMenu("5100\r");
+  editor.runMenu(keyBytes("5100", kKeyReturn));
   EXPECT_EQ(editor.underCursor().war, 100);
   EXPECT_TRUE(dataState.modified);
 }
 
 TEST(EditNumber, MessageWhileTheSecondLasts) {
   EditorSession editor;
-  editor.runMenu("5100\r");
+  editor.runMenu(keyBytes("5100", kKeyReturn));
   ASSERT_EQ(editor.keys.heldMessages.size(), 1u);
   EXPECT_EQ(editor.keys.heldMessages[0], rowOf(sjis("武力100に設定しました。")));
 }
@@ -120,7 +120,7 @@ TEST(EditNumber, MainLoopShowsTheNewValueAfterTheMenu) {
   ScriptedSession session;
   fillSide(1, 100, 5);
   // Two cursor steps down to record 3, then the edit; the loop then waits.
-  session.keys.type("\0=\0=E5100\r"sv);
+  session.keys.type(keyBytes(codeKey(kKeyDown), codeKey(kKeyDown), "E5100", kKeyReturn));
   EXPECT_THROW(rosterLoop(), KeyScriptExhausted);
   // War stands in columns 48 to 50 of the entry's first line.
   EXPECT_EQ(session.rowBytes(firstLineRow(3)).substr(47, 3), "100");
@@ -137,7 +137,7 @@ TEST(EditNumber, PromptShowsTheLabelAndTheTypedNumber) {
 // Numbers typed on one line answer one prompt each.
 TEST(EditNumber, SecondNumberOnTheLineAnswersTheNextPrompt) {
   EditorSession editor;
-  editor.runMenu("5100 50\r");
+  editor.runMenu(keyBytes("5100 50", kKeyReturn));
   EXPECT_EQ(editor.underCursor().war, 100);
   editor.runMenu("6");
   EXPECT_EQ(editor.underCursor().intellect, 50);
@@ -147,13 +147,13 @@ TEST(EditNumber, SecondNumberOnTheLineAnswersTheNextPrompt) {
 // Enter alone, or blanks, do not end the prompt.
 TEST(EditNumber, EmptyLineDoesNotEndThePrompt) {
   EditorSession editor;
-  editor.runMenu("5\r  \r42\r");
+  editor.runMenu(keyBytes('5', kKeyReturn, "  ", kKeyReturn, "42", kKeyReturn));
   EXPECT_EQ(editor.underCursor().war, 42);
 }
 
 TEST(EditNumber, ResultIsOldValueWhenRefused) {
   EditorSession editor;
-  editor.keys.type("150\r149\r");
+  editor.keys.type(keyBytes("150", kKeyReturn, "149", kKeyReturn));
   EXPECT_EQ(editNumber(sjis("相性"), 150, 33), 33);
   EXPECT_EQ(editNumber(sjis("相性"), 150, 33), 149);
 }

@@ -6,6 +6,7 @@
 #include "data/skill_names.h"
 #include "editor_session.h"
 #include "editors/editor_texts.h"
+#include "support/keys.h"
 
 namespace {
 
@@ -18,16 +19,24 @@ std::string skillColumns(const EditorSession& editor) {
 
 TEST(PickSkill, KeysOnEachPageStoreTheirIndex) {
   const struct {
-    const char* pickerKeys;
+    std::string pickerKeys;
     std::uint8_t stored;
   } cases[] = {
-      {"1", 0},     {"8", 7},     {"04", 11}, {"01", 8},     {"001", 16},
-      {"0008", 31}, {"00001", 0}, {"91", 0},  {"x0\r3", 10}, {"\x1b", kNoSkill},
+      {"1", 0},
+      {"8", 7},
+      {"04", 11},
+      {"01", 8},
+      {"001", 16},
+      {"0008", 31},
+      {"00001", 0},
+      {"91", 0},
+      {keyBytes("x0", kKeyReturn, '3'), 10},
+      {keyBytes(kKeyEsc), kNoSkill},
   };
   for (const auto& c : cases) {
     EditorSession editor;
     for (auto& skill : editor.underCursor().skills) skill = kOldSkill;
-    editor.runMenu(std::string("051") + c.pickerKeys + "\x1b");
+    editor.runMenu(keyBytes("051", c.pickerKeys, kKeyEsc));
     EXPECT_EQ(editor.underCursor().skills[0], c.stored) << c.pickerKeys;
     for (int slot = 1; slot < kSkillSlots; ++slot)
       EXPECT_EQ(editor.underCursor().skills[slot], kOldSkill) << c.pickerKeys;
@@ -39,7 +48,7 @@ TEST(PickSkill, KeysOnEachPageStoreTheirIndex) {
 
 TEST(PickSkill, ListShowsTheTableFormOfSkillEleven) {
   EditorSession editor;
-  editor.runMenu("05104\x1b");
+  editor.runMenu(keyBytes("05104", kKeyEsc));
   EXPECT_EQ(skillColumns(editor).substr(0, 4), "\x90\xE8\x96\x6D");
   EXPECT_EQ(std::string(skillName(11)), "\x90\xE8\x96\x6D");
 }
@@ -48,7 +57,7 @@ TEST(PickSkill, EscLeavesAnEmptyNameInTheList) {
   EditorSession editor;
   editor.underCursor().skills[0] = 0;
   editor.underCursor().skills[1] = 1;
-  editor.runMenu("051\x1b\x1b");
+  editor.runMenu(keyBytes("051", kKeyEsc, kKeyEsc));
   EXPECT_EQ(skillColumns(editor).substr(0, 6), "," + std::string(skillName(1)) + ",");
 }
 
@@ -68,13 +77,7 @@ TEST(PickSkill, PageShownAfterKeys) {
 TEST(EditSkillSlots, SlotsOneAfterAnotherUntilEsc) {
   EditorSession editor;
   editor.underCursor().skills[2] = 40;  // a value from a file that has no name
-  editor.runMenu(
-      "05"
-      "11"
-      "604"
-      "20008"
-      "\x1b"
-      "Z");
+  editor.runMenu(keyBytes("05", "11", "604", "20008", kKeyEsc, 'Z'));
   const std::uint8_t expected[kSkillSlots] = {0, 31, 40, kNoSkill, kNoSkill, 11};
   for (int slot = 0; slot < kSkillSlots; ++slot)
     EXPECT_EQ(editor.underCursor().skills[slot], expected[slot]) << "slot " << slot + 1;
@@ -89,13 +92,7 @@ TEST(EditSkillSlots, SlotsOneAfterAnotherUntilEsc) {
 TEST(EditSkillSlots, KeysWithoutASlotChangeNothing) {
   EditorSession editor;
   const std::string before = editor.sideBytes();
-  editor.runMenu(
-      "05"
-      "0"
-      "7"
-      "9"
-      "x"
-      "\x1b");
+  editor.runMenu(keyBytes("05", '0', '7', '9', 'x', kKeyEsc));
   EXPECT_EQ(editor.sideBytes(), before);
   EXPECT_FALSE(dataState.modified);
 }
@@ -105,7 +102,7 @@ TEST(EditSkillSlots, MenuShownBetweenSlotsAndBlankedAtTheEnd) {
   editor.runMenuUntilItWaits("0511");
   EXPECT_EQ(editor.rowBytes(kMessageScreenRow), rowOf(editorTexts().slotMenu));
   EditorSession closed;
-  closed.runMenu("05\x1b");
+  closed.runMenu(keyBytes("05", kKeyEsc));
   EXPECT_EQ(closed.rowBytes(kMessageScreenRow), rowOf(""));
 }
 

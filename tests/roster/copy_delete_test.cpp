@@ -7,12 +7,10 @@
 #include "data/data_state.h"
 #include "page/roster_state.h"
 #include "page/roster_texts.h"
-#include "roster/roster.h"
 #include "roster_test_support.h"
+#include "support/keys.h"
 
 namespace {
-
-int entryOfCursor() { return (rosterState.cursorRow + 1) / 2; }
 
 std::string messageLine(const ScriptedSession& session) {
   return columns(session, screenRowOf(21), 1, 69);
@@ -45,7 +43,9 @@ TEST(CopyKey, MarkedEntriesLandInEntryOrderAtTheOtherSidesEnd) {
   WatchedRun run;
   loadBothSides(40, 7);
   const std::string untouchedSide1 = sideBytes(1);
-  run.run("77= == cy\x1b", kDeclineSave);  // page 3, marks on entries 2 and 5
+  run.run(keyBytes(kKeyRollDown, kKeyRollDown, kKeyDown, kKeySpace, kKeyDown, kKeyDown, kKeySpace,
+                   "cy", kKeyEsc),
+          kDeclineSave);  // page 3, marks on entries 2 and 5
   EXPECT_EQ(recordBytes(dataState.records[8][2]), recordBytes(seededRecord(1022)));
   EXPECT_EQ(recordBytes(dataState.records[9][2]), recordBytes(seededRecord(1025)));
   EXPECT_EQ(recordBytes(dataState.records[10][2]), recordBytes(CharacterRecord{}));
@@ -54,7 +54,7 @@ TEST(CopyKey, MarkedEntriesLandInEntryOrderAtTheOtherSidesEnd) {
   EXPECT_TRUE(rosterState.marks[5]);
   EXPECT_EQ(rosterState.currentSide, 1);
   EXPECT_EQ(rosterState.currentPage, 2);
-  EXPECT_EQ(entryOfCursor(), 6);
+  EXPECT_EQ(cursorEntry(), 6);
   EXPECT_EQ(sideBytes(1), untouchedSide1);
   EXPECT_TRUE(dataState.modified);
   EXPECT_EQ(run.timesShown(rosterTexts().copied), 1);
@@ -63,7 +63,8 @@ TEST(CopyKey, MarkedEntriesLandInEntryOrderAtTheOtherSidesEnd) {
 TEST(CopyKey, WithoutMarksTheCursorsEntry) {
   WatchedRun run;
   loadBothSides(40, 7);
-  run.run("77===cy\x1b", kDeclineSave);
+  run.run(keyBytes(kKeyRollDown, kKeyRollDown, kKeyDown, kKeyDown, kKeyDown, "cy", kKeyEsc),
+          kDeclineSave);
   EXPECT_EQ(recordBytes(dataState.records[8][2]), recordBytes(seededRecord(1024)));
   EXPECT_EQ(dataState.firstEmpty[2], 9);
 }
@@ -71,7 +72,7 @@ TEST(CopyKey, WithoutMarksTheCursorsEntry) {
 TEST(CopyKey, FromTheSecondSideOntoTheFirst) {
   WatchedRun run;
   loadBothSides(5, 3);
-  run.run("\t==cY\x1b", kDeclineSave);
+  run.run(keyBytes(kKeyTab, kKeyDown, kKeyDown, "cY", kKeyEsc), kDeclineSave);
   EXPECT_EQ(recordBytes(dataState.records[6][1]), recordBytes(seededRecord(2003)));
   EXPECT_EQ(dataState.firstEmpty[1], 7);
   EXPECT_EQ(dataState.firstEmpty[2], 4);
@@ -84,7 +85,7 @@ TEST(CopyKey, ElevenCopiesGoBeyondTheLoadedPageCount) {
   loadBothSides(5, 10);
   std::string keys;
   for (int i = 0; i < 11; ++i) keys += "cy";
-  run.run(keys + "\t777\x1b", kDeclineSave);
+  run.run(keyBytes(keys, kKeyTab, kKeyRollDown, kKeyRollDown, kKeyRollDown, kKeyEsc), kDeclineSave);
   for (int n = 11; n <= 21; ++n)
     EXPECT_EQ(recordBytes(dataState.records[n][2]), recordBytes(seededRecord(1001))) << n;
   EXPECT_EQ(dataState.firstEmpty[2], 22);
@@ -105,7 +106,8 @@ TEST(CopyKey, OntoAFullSideCopiesWhatFitsAndSaysHowManyDidNot) {
     loadBothSides(5, c.targetInUse);
     if (c.targetInUse == 100) makeFull(2);
     const std::string before = sideBytes(2);
-    run.run("   cy\x1b", c.copied > 0 ? kDeclineSave : "");  // marks on entries 1 to 3
+    run.run(keyBytes(kKeySpace, kKeySpace, kKeySpace, "cy", kKeyEsc),
+            c.copied > 0 ? kDeclineSave : "");  // marks on entries 1 to 3
     for (int i = 0; i < c.copied; ++i)
       EXPECT_EQ(recordBytes(dataState.records[c.targetInUse + 1 + i][2]),
                 recordBytes(seededRecord(1001 + i)))
@@ -126,7 +128,7 @@ TEST(CopyKey, WithoutASecondFileChangesNothingAndSaysSo) {
     WatchedRun run;
     fillSeeded(1, recordCount, 5);
     const std::string side1 = sideBytes(1), side2 = sideBytes(2);
-    run.run(" cy\x1b");
+    run.run(keyBytes(kKeySpace, "cy", kKeyEsc));
     EXPECT_EQ(sideBytes(1), side1);
     EXPECT_EQ(sideBytes(2), side2);
     EXPECT_EQ(dataState.firstEmpty[2], 0);
@@ -146,8 +148,11 @@ TEST(CopyKey, EmptyRecordsAreNotCopied) {
     int copied;
   };
   const Case cases[] = {
-      {"cursor on a blank entry", "7cy\x1b", sjis("コピーするデータがありません"), 0},
-      {"marked blank and kept entries", "7 = cy\x1b", rosterTexts().copied, 1},
+      {"cursor on a blank entry", keyBytes(kKeyRollDown, "cy", kKeyEsc),
+       sjis("コピーするデータがありません"), 0},
+      {"marked blank and kept entries",
+       keyBytes(kKeyRollDown, kKeySpace, kKeyDown, kKeySpace, "cy", kKeyEsc), rosterTexts().copied,
+       1},
   };
   for (const Case& c : cases) {
     WatchedRun run;
@@ -166,17 +171,18 @@ TEST(CopyKey, EmptyRecordsAreNotCopied) {
 }
 
 TEST(CopyKey, AnyAnswerButYesCopiesNothing) {
-  const std::string answers[] = {"n", "N", " ", "\r", std::string(1, '\0')};
+  const std::string answers[] = {"n", "N", keyBytes(kKeySpace), keyBytes(kKeyReturn),
+                                 keyBytes(kNoCharacterKey)};
   for (const std::string& answer : answers) {
     WatchedRun run;
     loadBothSides(5, 3);
     const std::string side2 = sideBytes(2);
-    // A 0 answer is one byte; the loop then reads the "=" as its next key.
-    run.run("c" + answer + "=\x1b");
+    // A 0 answer is one byte; the loop then reads the DOWN code byte as its next key.
+    run.run(keyBytes('c', answer, kKeyDown, kKeyEsc));
     EXPECT_EQ(sideBytes(2), side2);
     EXPECT_FALSE(dataState.modified);
     EXPECT_EQ(messageLine(run.session), asShown(rosterTexts().notCopied));
-    EXPECT_EQ(entryOfCursor(), 2);
+    EXPECT_EQ(cursorEntry(), 2);
   }
 }
 
@@ -197,7 +203,7 @@ TEST(ConfirmKeys, QuestionWaitsOnTheMessageLine) {
 TEST(CopyKey, EscAsTheAnswerThenEndsTheLoop) {
   WatchedRun run;
   loadBothSides(5, 3);
-  run.run("C\x1b");
+  run.run(keyBytes('C', kKeyEsc));
   EXPECT_EQ(messageLine(run.session), asShown(rosterTexts().notCopied));
   EXPECT_EQ(run.screen.keysLeft(), 0u);
 }
@@ -207,7 +213,7 @@ TEST(CopyKey, RollUpAsTheAnswerIsNoAndThenThePreviousPage) {
   WatchedRun secondPage;
   loadBothSides(25, 3);
   const std::string side2 = sideBytes(2);
-  secondPage.run(std::string("7c\0\x36\x1b", 5));
+  secondPage.run(keyBytes(kKeyRollDown, 'c', codeKey(kKeyRollUp), kKeyEsc));
   EXPECT_EQ(rosterState.currentPage, 0);
   EXPECT_EQ(sideBytes(2), side2);
   EXPECT_EQ(secondPage.timesShown(rosterTexts().notCopied), 1);
@@ -215,7 +221,7 @@ TEST(CopyKey, RollUpAsTheAnswerIsNoAndThenThePreviousPage) {
 
   WatchedRun firstPage;
   loadBothSides(25, 3);
-  firstPage.run(std::string(" c\0\x36\x1b", 5));
+  firstPage.run(keyBytes(kKeySpace, 'c', codeKey(kKeyRollUp), kKeyEsc));
   EXPECT_EQ(messageLine(firstPage.session), asShown(rosterTexts().notCopied));  // no repaint
   EXPECT_FALSE(rosterState.marks[1]);
 }
@@ -223,11 +229,11 @@ TEST(CopyKey, RollUpAsTheAnswerIsNoAndThenThePreviousPage) {
 TEST(CopyKey, ResultStaysWhileTheCursorMovesAndF2Copies) {
   WatchedRun run;
   loadBothSides(5, 3);
-  run.run(std::string("\0cy==\x1b", 6), kDeclineSave);
+  run.run(keyBytes(codeKey(functionKey(2)), 'y', kKeyDown, kKeyDown, kKeyEsc), kDeclineSave);
   EXPECT_EQ(dataState.firstEmpty[2], 5);
   // Shown while the loop waited for each cursor key and for the ESC.
   EXPECT_EQ(run.timesShown(rosterTexts().copied), 3);
-  EXPECT_EQ(entryOfCursor(), 3);
+  EXPECT_EQ(cursorEntry(), 3);
 }
 
 TEST(DeleteKey, ClosesTheGapAndShowsOneEntryLess) {
@@ -235,7 +241,7 @@ TEST(DeleteKey, ClosesTheGapAndShowsOneEntryLess) {
   fillSeeded(1, 100, 5);
   dataState.records[60][1] = seededRecord(60);  // kept after the first empty record
   dataState.records[100][1] = seededRecord(100);
-  run.run("==dy\x1b", kDeclineSave);
+  run.run(keyBytes(kKeyDown, kKeyDown, "dy", kKeyEsc), kDeclineSave);
   const int formerOf[] = {0, 1, 2, 4, 5};
   for (int n = 1; n <= 4; ++n)
     EXPECT_EQ(recordBytes(dataState.records[n][1]), recordBytes(seededRecord(1000 + formerOf[n])))
@@ -249,7 +255,7 @@ TEST(DeleteKey, ClosesTheGapAndShowsOneEntryLess) {
   EXPECT_TRUE(dataState.modified);
   EXPECT_EQ(run.timesShown(rosterTexts().deleted), 1);
   EXPECT_EQ(run.screen.pauses().front(), 1000);
-  EXPECT_EQ(entryOfCursor(), 1);
+  EXPECT_EQ(cursorEntry(), 1);
   EXPECT_EQ(columns(run.session, screenRowOf(7), 1, 3), "  4");
   EXPECT_EQ(run.session.rowBytes(screenRowOf(9)), std::string(kScreenColumns, ' '));
 }
@@ -258,7 +264,8 @@ TEST(DeleteKey, LastEntryInUseMovesTheBlankRecordsUp) {
   WatchedRun run;
   fillSeeded(1, 100, 5);
   dataState.records[7][1] = seededRecord(7);
-  run.run(std::string("====\0dy\x1b", 8), kDeclineSave);
+  run.run(keyBytes(kKeyDown, kKeyDown, kKeyDown, kKeyDown, codeKey(functionKey(3)), 'y', kKeyEsc),
+          kDeclineSave);
   EXPECT_EQ(recordBytes(dataState.records[5][1]), recordBytes(CharacterRecord{}));
   EXPECT_EQ(recordBytes(dataState.records[6][1]), recordBytes(seededRecord(7)));
   EXPECT_EQ(dataState.firstEmpty[1], 5);
@@ -273,11 +280,11 @@ TEST(DeleteKey, FullSideLeavesItsLastRecordEmpty) {
     int deleted;
   };
   const Case cases[] = {{"first record", "dy", 1},
-                        {"last record", std::string(9, '7') + ":dy", 100}};
+                        {"last record", keyBytes(repeatedKey(9, kKeyRollDown), kKeyUp, "dy"), 100}};
   for (const Case& c : cases) {
     WatchedRun run;
     makeFull(1);
-    run.run(c.keys + std::string(9, '7') + ":\x1b", kDeclineSave);
+    run.run(keyBytes(c.keys, repeatedKey(9, kKeyRollDown), kKeyUp, kKeyEsc), kDeclineSave);
     for (int n = 1; n <= 99; ++n) {
       const int former = n < c.deleted ? n : n + 1;
       EXPECT_EQ(recordBytes(dataState.records[n][1]), recordBytes(seededRecord(1000 + former)))
@@ -289,7 +296,7 @@ TEST(DeleteKey, FullSideLeavesItsLastRecordEmpty) {
     EXPECT_EQ(dataState.firstEmpty[1], 100) << c.what;
     EXPECT_TRUE(dataState.modified) << c.what;
     // Page 10 now ends with a blank entry, which the cursor skips.
-    EXPECT_EQ(entryOfCursor(), 9) << c.what;
+    EXPECT_EQ(cursorEntry(), 9) << c.what;
     EXPECT_EQ(run.session.rowBytes(screenRowOf(19)), std::string(kScreenColumns, ' ')) << c.what;
   }
 }
@@ -300,9 +307,11 @@ TEST(DeleteKey, BlankEntryDeletesNothing) {
   struct Case {
     const char* what;
     int inUse;
-    const char* keys;
+    std::string keys;
   };
-  const Case cases[] = {{"empty side", 0, "==dy\x1b"}, {"page after ten entries", 10, "7==dy\x1b"}};
+  const Case cases[] = {
+      {"empty side", 0, keyBytes(kKeyDown, kKeyDown, "dy", kKeyEsc)},
+      {"page after ten entries", 10, keyBytes(kKeyRollDown, kKeyDown, kKeyDown, "dy", kKeyEsc)}};
   for (const Case& c : cases) {
     WatchedRun run;
     fillSeeded(1, 100, c.inUse);
@@ -313,7 +322,7 @@ TEST(DeleteKey, BlankEntryDeletesNothing) {
     EXPECT_FALSE(dataState.modified) << c.what;
     EXPECT_EQ(run.timesShown(rosterTexts().notDeleted), 1) << c.what;
     EXPECT_EQ(run.screen.pauses(), std::vector<int>{1000}) << c.what;
-    EXPECT_EQ(entryOfCursor(), 1) << c.what;
+    EXPECT_EQ(cursorEntry(), 1) << c.what;
   }
 }
 
@@ -322,13 +331,13 @@ TEST(DeleteKey, NoRepaintsAfterThePauseKeepingTheMarks) {
   fillSeeded(1, 100, 5);
   dataState.records[2][1] = makeRecord("武将");
   const std::string before = sideBytes(1);
-  run.run("= dn\x1b");
+  run.run(keyBytes(kKeyDown, kKeySpace, "dn", kKeyEsc));
   EXPECT_EQ(sideBytes(1), before);
   EXPECT_FALSE(dataState.modified);
   EXPECT_EQ(run.timesShown(rosterTexts().notDeleted), 1);
   EXPECT_EQ(run.screen.pauses(), std::vector<int>{1000});
   EXPECT_TRUE(rosterState.marks[2]);
-  EXPECT_EQ(entryOfCursor(), 1);
+  EXPECT_EQ(cursorEntry(), 1);
   EXPECT_EQ(columns(run.session, 5, 1, 8), "  2 " + sjis("武将"));  // repainted: no asterisk
 }
 
@@ -337,7 +346,7 @@ TEST(DeleteKey, NoRepaintsAfterThePauseKeepingTheMarks) {
 TEST(DeleteKey, EmptiedPageStaysReachable) {
   WatchedRun run;
   fillSeeded(1, 100, 11);
-  run.run("dy7\x1b", kDeclineSave);
+  run.run(keyBytes("dy", kKeyRollDown, kKeyEsc), kDeclineSave);
   EXPECT_EQ(dataState.firstEmpty[1], 11);
   EXPECT_EQ(rosterState.currentPage, 1);
   EXPECT_EQ(columns(run.session, screenRowOf(19), 1, 3), " 20");

@@ -7,6 +7,7 @@
 #include "data/layout.h"
 #include "data/loader.h"
 #include "roster_test_support.h"
+#include "support/keys.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -47,13 +48,14 @@ TEST(FullSideFile, SavesUnchangedAndDeletesWithoutADuplicate) {
     loadMainFile();
     EXPECT_EQ(dataState.firstEmpty[1], 101);
     EXPECT_EQ(dataState.pageCount[1], 10);
-    run.run("sy\x1b");
+    run.run(keyBytes("sy", kKeyEsc));
     EXPECT_EQ(readFileBytes(dir.file(kMainFile)), original);
   }
   {
     WatchedRun run;
     loadMainFile();
-    run.run("====dy\x1b", "y");  // delete record 5, then save when leaving
+    run.run(keyBytes(kKeyDown, kKeyDown, kKeyDown, kKeyDown, "dy", kKeyEsc),
+            "y");  // delete record 5, then save when leaving
     EXPECT_FALSE(dataState.modified);
   }
   CharacterRecord expected[kBaseRecordCount + 1] = {};

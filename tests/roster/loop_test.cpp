@@ -6,12 +6,10 @@
 #include "data/data_state.h"
 #include "page/roster_state.h"
 #include "page/roster_texts.h"
-#include "roster/roster.h"
 #include "roster_test_support.h"
+#include "support/keys.h"
 
 namespace {
-
-int entryOfCursor() { return (rosterState.cursorRow + 1) / 2; }
 
 // Puts a text into a row of blanks at a byte column.
 void place(std::string& row, int column, const std::string& text) {
@@ -23,7 +21,7 @@ const int kRulePlusColumns[] = {4, 13, 24, 27, 31, 35, 41, 47, 51, 55, 59, 63, 6
 TEST(FixedTexts, HeaderRuleAndHelpByteForByte) {
   ScriptedSession session;
   fillSide(1, 100, 3);
-  runLoop(session, "\x1b");
+  runLoop(session, keyBytes(kKeyEsc));
 
   std::string header(75, ' ');
   const struct {
@@ -75,7 +73,7 @@ TEST(FixedTexts, RuleFallsOnTheEntryLinesBlankColumns) {
   ScriptedSession session;
   fillSide(1, 100, 1);
   dataState.records[1][1].ageCode = 200;
-  runLoop(session, "\x1b");
+  runLoop(session, keyBytes(kKeyEsc));
   const std::string entry = session.rowBytes(3);
   for (int column : kRulePlusColumns) {
     const char expected = column == 31 ? '-' : ' ';
@@ -91,26 +89,29 @@ TEST(CursorKeys, StayOnTheEntriesInUse) {
     int expectedEntry;
   };
   const Case cases[] = {
-      {"3 entries: down from 3", 3, "===", 1},
-      {"3 entries: down twice", 3, "==", 3},
-      {"3 entries: up from 1", 3, ":", 3},
-      {"3 entries: up from 2", 3, "=:", 1},
-      {"10 entries: up from 1", 10, ":", 10},
-      {"10 entries: down from 10", 10, ":=", 1},
-      {"empty side: up from 1", 0, ":", 1},
-      {"empty side: up from 2", 0, "=:", 1},
-      {"empty side: down through all ten", 0, "=========", 10},
-      {"empty side: down past ten", 0, "==========", 1},
-      {"13 entries, second page: up from 1", 13, "7:", 3},
-      {"13 entries, second page: down from 3", 13, "7===", 1},
-      {"20 entries, third page starts empty: up from 2", 20, "77=:", 1},
-      {"down arrow and up arrow", 5, std::string("\0=\0=\0:", 6), 2},
+      {"3 entries: down from 3", 3, keyBytes(kKeyDown, kKeyDown, kKeyDown), 1},
+      {"3 entries: down twice", 3, keyBytes(kKeyDown, kKeyDown), 3},
+      {"3 entries: up from 1", 3, keyBytes(kKeyUp), 3},
+      {"3 entries: up from 2", 3, keyBytes(kKeyDown, kKeyUp), 1},
+      {"10 entries: up from 1", 10, keyBytes(kKeyUp), 10},
+      {"10 entries: down from 10", 10, keyBytes(kKeyUp, kKeyDown), 1},
+      {"empty side: up from 1", 0, keyBytes(kKeyUp), 1},
+      {"empty side: up from 2", 0, keyBytes(kKeyDown, kKeyUp), 1},
+      {"empty side: down through all ten", 0, repeatedKey(9, kKeyDown), 10},
+      {"empty side: down past ten", 0, repeatedKey(10, kKeyDown), 1},
+      {"13 entries, second page: up from 1", 13, keyBytes(kKeyRollDown, kKeyUp), 3},
+      {"13 entries, second page: down from 3", 13,
+       keyBytes(kKeyRollDown, kKeyDown, kKeyDown, kKeyDown), 1},
+      {"20 entries, third page starts empty: up from 2", 20,
+       keyBytes(kKeyRollDown, kKeyRollDown, kKeyDown, kKeyUp), 1},
+      {"down arrow and up arrow", 5,
+       keyBytes(codeKey(kKeyDown), codeKey(kKeyDown), codeKey(kKeyUp)), 2},
   };
   for (const Case& c : cases) {
     ScriptedSession session;
     fillSide(1, 100, c.inUse);
-    runLoop(session, c.keys + "\x1b");
-    EXPECT_EQ(entryOfCursor(), c.expectedEntry) << c.what;
+    runLoop(session, keyBytes(c.keys, kKeyEsc));
+    EXPECT_EQ(cursorEntry(), c.expectedEntry) << c.what;
     EXPECT_EQ(cursorRowInWindow(), rosterState.cursorRow) << c.what;
     EXPECT_EQ(cursorColumnInWindow(), 1) << c.what;
   }
@@ -121,9 +122,9 @@ TEST(CursorKeys, FullSideHasNoBlankEntries) {
   fillSide(1, 100, 100);
   dataState.firstEmpty[1] = 101;
   dataState.pageCount[1] = computePageCount(1);
-  runLoop(session, std::string(9, '7') + ":\x1b");
+  runLoop(session, keyBytes(repeatedKey(9, kKeyRollDown), kKeyUp, kKeyEsc));
   EXPECT_EQ(rosterState.currentPage, 9);
-  EXPECT_EQ(entryOfCursor(), 10);
+  EXPECT_EQ(cursorEntry(), 10);
 }
 
 TEST(MarkKey, TogglesAndWritesOverTheNumbersFirstColumn) {
@@ -136,24 +137,27 @@ TEST(MarkKey, TogglesAndWritesOverTheNumbersFirstColumn) {
     std::string numberColumns;  // columns 1-3 of the marked entry's row
     int expectedEntry;
   };
-  const std::string page11(10, '7');
+  const std::string page11 = repeatedKey(10, kKeyRollDown);
   const Case cases[] = {
-      {"entry 2 marked", 100, 5, "= ", 2, true, "* 2", 3},
-      {"next entry is the first empty one", 100, 2, "= ", 2, true, "* 2", 1},
-      {"entry 2 unmarked again", 100, 5, "= : ", 2, false, "  2", 3},
-      {"record 102 marked", 380, 200, page11 + "= ", 2, true, "*02", 3},
-      {"record 102 unmarked", 380, 200, page11 + "= : ", 2, false, " 02", 3},
-      {"entry 10 wraps to entry 1", 100, 10, ": ", 10, true, "*10", 1},
+      {"entry 2 marked", 100, 5, keyBytes(kKeyDown, kKeySpace), 2, true, "* 2", 3},
+      {"next entry is the first empty one", 100, 2, keyBytes(kKeyDown, kKeySpace), 2, true, "* 2",
+       1},
+      {"entry 2 unmarked again", 100, 5, keyBytes(kKeyDown, kKeySpace, kKeyUp, kKeySpace), 2, false,
+       "  2", 3},
+      {"record 102 marked", 380, 200, keyBytes(page11, kKeyDown, kKeySpace), 2, true, "*02", 3},
+      {"record 102 unmarked", 380, 200, keyBytes(page11, kKeyDown, kKeySpace, kKeyUp, kKeySpace), 2,
+       false, " 02", 3},
+      {"entry 10 wraps to entry 1", 100, 10, keyBytes(kKeyUp, kKeySpace), 10, true, "*10", 1},
   };
   for (const Case& c : cases) {
     ScriptedSession session;
     fillSide(1, c.recordCount, c.inUse);
-    runLoop(session, c.keys + "\x1b");
+    runLoop(session, keyBytes(c.keys, kKeyEsc));
     EXPECT_EQ(rosterState.marks[c.markedEntry], c.marked) << c.what;
     const int row = screenRowOf(2 * c.markedEntry - 1);
     EXPECT_EQ(columns(session, row, 1, static_cast<int>(c.numberColumns.size())), c.numberColumns)
         << c.what;
-    EXPECT_EQ(entryOfCursor(), c.expectedEntry) << c.what;
+    EXPECT_EQ(cursorEntry(), c.expectedEntry) << c.what;
     int marksSet = 0;
     for (bool mark : rosterState.marks) marksSet += mark ? 1 : 0;
     EXPECT_EQ(marksSet, c.marked ? 1 : 0) << c.what;
@@ -163,11 +167,11 @@ TEST(MarkKey, TogglesAndWritesOverTheNumbersFirstColumn) {
 TEST(MarkKey, RepeatedSpaceMarksDownThePage) {
   ScriptedSession session;
   fillSide(1, 100, 3);
-  runLoop(session, "    \x1b");  // entries 1, 2, 3, then 1 again
+  runLoop(session, keyBytes(repeatedKey(4, kKeySpace), kKeyEsc));  // entries 1, 2, 3, then 1 again
   EXPECT_FALSE(rosterState.marks[1]);
   EXPECT_TRUE(rosterState.marks[2]);
   EXPECT_TRUE(rosterState.marks[3]);
-  EXPECT_EQ(entryOfCursor(), 2);
+  EXPECT_EQ(cursorEntry(), 2);
 }
 
 TEST(PageKeys, TurnPagesAndClearMarks) {
@@ -180,21 +184,25 @@ TEST(PageKeys, TurnPagesAndClearMarks) {
     std::string indicator;
   };
   const Case cases[] = {
-      {"7 turns forward", 25, "= 7", 1, 1, " 11", "2/3"},
-      {"ROLL DOWN turns forward", 25, std::string("= \0\x37", 4), 1, 1, " 11", "2/3"},
-      {"6 turns back", 25, "77= 6", 1, 1, " 11", "2/3"},
-      {"ROLL UP turns back", 25, std::string("7= \0\x36", 5), 0, 1, "  1", "1/3"},
+      {"7 turns forward", 25, keyBytes(kKeyDown, kKeySpace, '7'), 1, 1, " 11", "2/3"},
+      {"ROLL DOWN turns forward", 25, keyBytes(kKeyDown, kKeySpace, codeKey(kKeyRollDown)), 1, 1,
+       " 11", "2/3"},
+      {"6 turns back", 25, keyBytes(kKeyRollDown, kKeyRollDown, kKeyDown, kKeySpace, '6'), 1, 1,
+       " 11", "2/3"},
+      {"ROLL UP turns back", 25, keyBytes(kKeyRollDown, kKeyDown, kKeySpace, codeKey(kKeyRollUp)),
+       0, 1, "  1", "1/3"},
       // At either end nothing is repainted: the asterisk stays, the mark goes.
-      {"6 on the first page", 25, "= 6", 0, 3, "  1", "1/3"},
-      {"7 on the last page", 25, "77= 7", 2, 3, " 21", "3/3"},
-      {"7 on the only page", 5, "= 7", 0, 3, "  1", "1/1"},
+      {"6 on the first page", 25, keyBytes(kKeyDown, kKeySpace, '6'), 0, 3, "  1", "1/3"},
+      {"7 on the last page", 25, keyBytes(kKeyRollDown, kKeyRollDown, kKeyDown, kKeySpace, '7'), 2,
+       3, " 21", "3/3"},
+      {"7 on the only page", 5, keyBytes(kKeyDown, kKeySpace, '7'), 0, 3, "  1", "1/1"},
   };
   for (const Case& c : cases) {
     ScriptedSession session;
     fillSide(1, 100, c.inUse);
-    runLoop(session, c.keys + "\x1b");
+    runLoop(session, keyBytes(c.keys, kKeyEsc));
     EXPECT_EQ(rosterState.currentPage, c.page) << c.what;
-    EXPECT_EQ(entryOfCursor(), c.entry) << c.what;
+    EXPECT_EQ(cursorEntry(), c.entry) << c.what;
     EXPECT_EQ(columns(session, 3, 1, 3), c.firstNumber) << c.what;
     EXPECT_EQ(columns(session, screenRowOf(21), 70, 69 + static_cast<int>(c.indicator.size())),
               c.indicator)
@@ -206,16 +214,16 @@ TEST(PageKeys, TurnPagesAndClearMarks) {
 }
 
 TEST(SwitchSide, ShowsTheOtherSideFromItsFirstPage) {
-  for (const char key : {'\t', '\r'}) {
+  for (const std::uint8_t key : {kKeyTab, kKeyReturn}) {
     ScriptedSession session;
     fillSide(1, 100, 25);
     fillSide(2, 100, 3);
     dataState.records[1][2] = makeRecord("孫権");
     dataState.hasSecondFile = true;
-    runLoop(session, std::string("7= ") + key + "\x1b");
+    runLoop(session, keyBytes(kKeyRollDown, kKeyDown, kKeySpace, key, kKeyEsc));
     EXPECT_EQ(rosterState.currentSide, 2);
     EXPECT_EQ(rosterState.currentPage, 0);
-    EXPECT_EQ(entryOfCursor(), 1);
+    EXPECT_EQ(cursorEntry(), 1);
     for (bool mark : rosterState.marks) EXPECT_FALSE(mark);
     EXPECT_EQ(columns(session, 3, 1, 8), "  1 " + sjis("孫権"));
     EXPECT_EQ(columns(session, 9, 1, 3), "   ");  // side 2 has 3 entries
@@ -228,7 +236,7 @@ TEST(SwitchSide, BackAndForthReturnsToTheFirstSide) {
   fillSide(1, 100, 25);
   fillSide(2, 100, 3);
   dataState.hasSecondFile = true;
-  runLoop(session, "7\t\t\x1b");
+  runLoop(session, keyBytes(kKeyRollDown, kKeyTab, kKeyTab, kKeyEsc));
   EXPECT_EQ(rosterState.currentSide, 1);
   EXPECT_EQ(rosterState.currentPage, 0);
   EXPECT_EQ(columns(session, screenRowOf(21), 70, 72), "1/3");
@@ -240,13 +248,14 @@ TEST(SwitchSide, WithoutASecondFileNothingChanges) {
   auto run = [](const std::string& keys, std::string& screen) {
     ScriptedSession session;
     fillSide(1, 100, 25);
-    runLoop(session, keys + "\x1b");
+    runLoop(session, keyBytes(keys, kKeyEsc));
     for (int row = 1; row <= kScreenRows; ++row) screen += session.rowBytes(row);
     return rosterState;
   };
   std::string plain, switched;
-  const RosterState before = run("7= ", plain);
-  const RosterState after = run("7= \t\r", switched);
+  const RosterState before = run(keyBytes(kKeyRollDown, kKeyDown, kKeySpace), plain);
+  const RosterState after =
+      run(keyBytes(kKeyRollDown, kKeyDown, kKeySpace, kKeyTab, kKeyReturn), switched);
   EXPECT_EQ(switched, plain);
   EXPECT_EQ(after.currentSide, 1);
   EXPECT_EQ(after.currentPage, before.currentPage);
@@ -256,25 +265,25 @@ TEST(SwitchSide, WithoutASecondFileNothingChanges) {
 }
 
 TEST(EditKey, RepaintsKeepingTheCursorAndTheMarks) {
-  for (const std::string& key : {std::string("e"), std::string("E"), std::string("\0e", 2)}) {
+  for (const std::string& key : {std::string("e"), std::string("E"), codeKey(functionKey(4))}) {
     ScriptedSession session;
     fillSide(1, 100, 5);
-    runLoop(session, "= " + key + "\x1b\x1b");
-    EXPECT_EQ(entryOfCursor(), 3);
+    runLoop(session, keyBytes(kKeyDown, kKeySpace, key, kKeyEsc, kKeyEsc));
+    EXPECT_EQ(cursorEntry(), 3);
     EXPECT_TRUE(rosterState.marks[2]);
     EXPECT_EQ(columns(session, 5, 1, 3), "  2");  // the repaint drew no asterisk
     EXPECT_EQ(cursorRowInWindow(), 5);
   }
 }
 
-// The save prompt takes the next key as its answer ("=" here) and the
+// The save prompt takes the next key as its answer (DOWN's code byte here) and the
 // cursor goes back to its entry.
 TEST(SaveKey, PromptTakesTheAnswerAndTheCursorReturns) {
   for (const char key : {'s', 'S'}) {
     ScriptedSession session;
     fillSide(1, 100, 5);
-    runLoop(session, std::string("==") + key + "=\x1b");
-    EXPECT_EQ(entryOfCursor(), 3);
+    runLoop(session, keyBytes(kKeyDown, kKeyDown, key, kKeyDown, kKeyEsc));
+    EXPECT_EQ(cursorEntry(), 3);
     EXPECT_EQ(cursorRowInWindow(), 5);
     EXPECT_EQ(cursorColumnInWindow(), 1);
   }
@@ -283,15 +292,15 @@ TEST(SaveKey, PromptTakesTheAnswerAndTheCursorReturns) {
 TEST(Leaving, EscWithAKeyWaitingHasNoEffect) {
   ScriptedSession session;
   fillSide(1, 100, 5);
-  runLoop(session, "\x1b=\x1b");
-  EXPECT_EQ(entryOfCursor(), 2);
+  runLoop(session, keyBytes(kKeyEsc, kKeyDown, kKeyEsc));
+  EXPECT_EQ(cursorEntry(), 2);
   EXPECT_EQ(session.keys.keysLeft(), 0u);
 }
 
 TEST(Leaving, WithoutChangesReturnsAtOnceAndSilently) {
   ScriptedSession session;
   fillSide(1, 100, 5);
-  runLoop(session, "=\x1b");
+  runLoop(session, keyBytes(kKeyDown, kKeyEsc));
   EXPECT_EQ(columns(session, screenRowOf(21), 1, 69), std::string(69, ' '));
   EXPECT_TRUE(session.keys.pauses().empty());
 }
@@ -300,8 +309,8 @@ TEST(Leaving, WithoutChangesReturnsAtOnceAndSilently) {
 TEST(Leaving, OnlyEscEndsTheLoop) {
   ScriptedSession session;
   fillSide(1, 100, 5);
-  EXPECT_THROW(runLoop(session, "=="), KeyScriptExhausted);
-  EXPECT_EQ(entryOfCursor(), 3);
+  EXPECT_THROW(runLoop(session, keyBytes(kKeyDown, kKeyDown)), KeyScriptExhausted);
+  EXPECT_EQ(cursorEntry(), 3);
 }
 
 TEST(Leaving, WithChangesOffersToSave) {
@@ -309,7 +318,7 @@ TEST(Leaving, WithChangesOffersToSave) {
   fillSide(1, 100, 5);
   dataState.modified = true;
   // The offer waits for its answer, which this script does not give.
-  EXPECT_THROW(runLoop(session, "\x1b"), KeyScriptExhausted);
+  EXPECT_THROW(runLoop(session, keyBytes(kKeyEsc)), KeyScriptExhausted);
   EXPECT_EQ(columns(session, screenRowOf(21), 1, 26), rosterTexts().dataChanged);
 }
 

@@ -2,23 +2,8 @@
 #include "roster_test_support.h"
 
 #include "console/console.h"
-#include "console/sjis.h"
 #include "data/data_state.h"
-#include "roster/roster.h"
-
-std::string sjis(std::string_view utf8) { return toSjis(utf8); }
-
-std::string columns(const ScriptedSession& session, int screenRow, int from, int to) {
-  return session.rowBytes(screenRow).substr(static_cast<std::size_t>(from - 1),
-                                            static_cast<std::size_t>(to - from + 1));
-}
-
-std::string recordBytes(const CharacterRecord& record) {
-  std::uint8_t bytes[kSectionAPartSize + kSectionBPartSize];
-  encodeSectionA(record, bytes);
-  encodeSectionB(record, bytes + kSectionAPartSize);
-  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
-}
+#include "roster/loop.h"
 
 CharacterRecord seededRecord(int seed) {
   std::uint8_t bytes[kSectionAPartSize + kSectionBPartSize];
@@ -41,26 +26,6 @@ void runLoop(ScriptedSession& session, std::string_view keys) {
   rosterLoop();
 }
 
-void WatchingBackend::present(const VirtualScreen& screen) {
-  shownMessages.push_back(screen.rowBytes(screenRowOf(21)).substr(0, 69));
-  MemoryBackend::present(screen);
-}
-
-std::uint8_t WatchingBackend::nextKeyByte() {
-  if (keysLeft() == 0 && !typedLater.empty()) {
-    const auto key = static_cast<std::uint8_t>(typedLater.front());
-    typedLater.erase(0, 1);
-    return key;
-  }
-  return MemoryBackend::nextKeyByte();
-}
-
-std::string asShown(const std::string& sjisText) {
-  std::string line = sjisText;
-  line.resize(69, ' ');
-  return line;
-}
-
 WatchedRun::WatchedRun() { startConsole(screen); }
 
 void WatchedRun::run(std::string_view keys, std::string_view typedLater) {
@@ -72,6 +37,6 @@ void WatchedRun::run(std::string_view keys, std::string_view typedLater) {
 int WatchedRun::timesShown(const std::string& sjisText) const {
   int times = 0;
   for (const std::string& message : screen.shownMessages)
-    times += message == asShown(sjisText) ? 1 : 0;
+    times += message.substr(0, kMessageColumns) == asShown(sjisText) ? 1 : 0;
   return times;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/random.h"
 #include "console/sjis.h"
 #include "data/data_state.h"
 #include "data/skill_names.h"
@@ -23,6 +24,11 @@ std::string ScriptedSession::row(int screenRow) const {
 
 std::string ScriptedSession::rowBytes(int screenRow) const {
   return consoleScreen().rowBytes(screenRow);
+}
+
+std::string columns(const ScriptedSession& session, int screenRow, int from, int to) {
+  return session.rowBytes(screenRow).substr(static_cast<std::size_t>(from - 1),
+                                            static_cast<std::size_t>(to - from + 1));
 }
 
 CharacterRecord makeRecord(std::string_view kanjiNameUtf8, std::string_view kanaNameUtf8) {
@@ -54,13 +60,11 @@ void fillSide(int side, int recordCount, int inUse) {
   dataState.pageCount[side] = computePageCount(side);
 }
 
-std::string withRecords(std::string bytes, const FileLayout& layout,
-                        const std::vector<CharacterRecord>& records) {
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    encodeSectionA(records[i], reinterpret_cast<std::uint8_t*>(
-                                   &bytes[layout.sectionA + i * kSectionAPartSize]));
-    encodeSectionB(records[i], reinterpret_cast<std::uint8_t*>(
-                                   &bytes[layout.sectionB + i * kSectionBPartSize]));
-  }
-  return bytes;
+std::string recordBytes(const CharacterRecord& record) {
+  std::uint8_t bytes[kSectionAPartSize + kSectionBPartSize];
+  encodeSectionA(record, bytes);
+  encodeSectionB(record, bytes + kSectionAPartSize);
+  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
+
+std::string sjis(std::string_view utf8) { return toSjis(utf8); }

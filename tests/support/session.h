@@ -1,13 +1,12 @@
 // A scripted editing session for scenario tests: every global reset, the
-// in-memory backend installed, the skill-name table built.
+// in-memory backend installed, the skill-name table built; and the record
+// builders and screen columns that the tests of every layer read.
 #pragma once
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/memory_backend.h"
-#include "data/layout.h"
 #include "data/record.h"
 
 struct ScriptedSession {
@@ -27,6 +26,17 @@ CharacterRecord makeRecord(std::string_view kanjiNameUtf8, std::string_view kana
 // after them; the side's page count follows.
 void fillSide(int side, int recordCount, int inUse);
 
-// File bytes with records 1, 2, ... of the layout laid over them.
-std::string withRecords(std::string bytes, const FileLayout& layout,
-                        const std::vector<CharacterRecord>& records);
+// The 69 file bytes of a record, section A then section B.
+std::string recordBytes(const CharacterRecord& record);
+
+// Shift-JIS bytes of a UTF-8 text.
+std::string sjis(std::string_view utf8);
+
+// Byte columns from to to (1-based, inclusive) of a screen row.
+std::string columns(const ScriptedSession& session, int screenRow, int from, int to);
+
+// The list window's row (1 to 21) is screen row + 2.
+constexpr int screenRowOf(int windowRow) { return windowRow + 2; }
+// Screen rows of entry k's two lines.
+constexpr int firstLineRow(int entry) { return screenRowOf(2 * entry - 1); }
+constexpr int secondLineRow(int entry) { return screenRowOf(2 * entry); }

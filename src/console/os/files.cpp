@@ -2,6 +2,8 @@
 #include "console/os/files.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,16 +14,17 @@ namespace {
 
 int realOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 int realStat(const char* path, struct stat* info) { return ::stat(path, info); }
+int realClone(int destination, int source) { return ::ioctl(destination, FICLONE, source); }
 
-constexpr SystemCalls kRealCalls = {realOpen, ::close, ::read,   ::write,  ::lseek,  ::fstat,
-                                    realStat, ::fsync, ::fchmod, ::unlink, ::rename, ::link};
+constexpr SystemCalls kRealCalls = {realOpen,  ::close,           ::read,   ::pread,  ::write,
+                                    ::lseek,   ::fstat,           realStat, ::fsync,  ::fchmod,
+                                    ::unlink,  ::rename,          ::link,   ::pwrite, ::ftruncate,
+                                    realClone, ::copy_file_range, ::fchown};
 
-bool fail(int code) {
-  ioError = code;
-  return false;
-}
+constexpr IoStatus kNotOpen{kIoFileNotOpen};
 
-bool failFromErrno() { return fail(ioCodeFromErrno(errno)); }
+// The failure of the system call that just returned.
+IoStatus failureFromErrno() { return ioStatusFromErrno(errno); }
 
 bool notOpen(const DataFile& file) { return file.fd < 0; }
 
@@ -31,126 +34,112 @@ SystemCalls systemCalls = kRealCalls;
 
 const SystemCalls& realSystemCalls() { return kRealCalls; }
 
-bool openExisting(DataFile& file, const std::string& name) {
+IoStatus openExisting(DataFile& file, const std::string& name) {
   file.name = name;
   file.fd = systemCalls.open(name.c_str(), O_RDWR | O_CLOEXEC, 0);
-  return file.fd >= 0 || failFromErrno();
+  return file.fd >= 0 ? kIoOk : failureFromErrno();
 }
 
-bool createFile(DataFile& file, const std::string& name) {
+IoStatus createFile(DataFile& file, const std::string& name) {
   file.name = name;
   file.fd =
       systemCalls.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  return file.fd >= 0 || failFromErrno();
+  return file.fd >= 0 ? kIoOk : failureFromErrno();
 }
 
-bool readBlock(DataFile& file, void* buffer, std::size_t count, std::size_t* transferred) {
+IoStatus readBlock(DataFile& file, void* buffer, std::size_t count, std::size_t* transferred) {
   std::size_t done = 0;
   if (transferred != nullptr) *transferred = 0;
-  if (notOpen(file)) return fail(kIoFileNotOpen);
+  if (notOpen(file)) return kNotOpen;
   auto* bytes = static_cast<unsigned char*>(buffer);
   while (done < count) {
     const ssize_t got = systemCalls.read(file.fd, bytes + done, count - done);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return failFromErrno();
+    if (got < 0) return failureFromErrno();
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
     if (transferred != nullptr) *transferred = done;
   }
-  return done == count || fail(kIoShortRead);
+  return done == count ? kIoOk : IoStatus{kIoShortRead};
 }
 
-bool writeBlock(DataFile& file, const void* buffer, std::size_t count) {
-  if (notOpen(file)) return fail(kIoFileNotOpen);
+IoStatus writeBlock(DataFile& file, const void* buffer, std::size_t count) {
+  if (notOpen(file)) return kNotOpen;
   const auto* bytes = static_cast<const unsigned char*>(buffer);
   std::size_t done = 0;
   while (done < count) {
     const ssize_t put = systemCalls.write(file.fd, bytes + done, count - done);
     if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return failFromErrno();
-    if (put == 0) return fail(kIoShortWrite);
+    if (put < 0) return failureFromErrno();
+    if (put == 0) return IoStatus{kIoShortWrite};
     done += static_cast<std::size_t>(put);
   }
-  return true;
+  return kIoOk;
 }
 
-bool seekTo(DataFile& file, std::uint32_t position) {
-  if (notOpen(file)) return fail(kIoFileNotOpen);
-  return systemCalls.lseek(file.fd, static_cast<off_t>(position), SEEK_SET) >= 0 || failFromErrno();
+IoStatus seekTo(DataFile& file, std::uint32_t position) {
+  if (notOpen(file)) return kNotOpen;
+  return systemCalls.lseek(file.fd, static_cast<off_t>(position), SEEK_SET) >= 0
+             ? kIoOk
+             : failureFromErrno();
 }
 
-std::uint32_t filePosition(DataFile& file) {
-  if (notOpen(file)) {
-    fail(kIoFileNotOpen);
-    return 0;
-  }
-  const off_t at = systemCalls.lseek(file.fd, 0, SEEK_CUR);
-  if (at < 0) {
-    failFromErrno();
-    return 0;
-  }
-  return static_cast<std::uint32_t>(at);
-}
-
-bool atEnd(DataFile& file) {
-  const std::uint32_t at = filePosition(file);
-  FileInfo info;
-  if (ioError != 0 || !fileInfo(file, info)) return true;
-  return at >= info.size;
-}
-
-bool fileInfo(DataFile& file, FileInfo& info) {
-  if (notOpen(file)) return fail(kIoFileNotOpen);
+IoStatus fileInfo(DataFile& file, FileInfo& info) {
+  if (notOpen(file)) return kNotOpen;
   struct stat status {};
-  if (systemCalls.fstat(file.fd, &status) != 0) return failFromErrno();
+  if (systemCalls.fstat(file.fd, &status) != 0) return failureFromErrno();
   info.size = static_cast<std::uint64_t>(status.st_size);
   info.permissions = status.st_mode & 07777;
   info.device = status.st_dev;
-  return true;
+  return kIoOk;
 }
 
-bool syncFile(DataFile& file) {
-  if (notOpen(file)) return fail(kIoFileNotOpen);
-  return systemCalls.fsync(file.fd) == 0 || failFromErrno();
+IoStatus syncFile(DataFile& file) {
+  if (notOpen(file)) return kNotOpen;
+  return systemCalls.fsync(file.fd) == 0 ? kIoOk : failureFromErrno();
 }
 
-bool setPermissions(DataFile& file, mode_t permissions) {
-  if (notOpen(file)) return fail(kIoFileNotOpen);
-  return systemCalls.fchmod(file.fd, permissions) == 0 || failFromErrno();
+IoStatus setPermissions(DataFile& file, mode_t permissions) {
+  if (notOpen(file)) return kNotOpen;
+  return systemCalls.fchmod(file.fd, permissions) == 0 ? kIoOk : failureFromErrno();
 }
 
-bool closeFile(DataFile& file) {
-  if (notOpen(file)) return fail(kIoFileNotOpen);
+IoStatus closeFile(DataFile& file) {
+  if (notOpen(file)) return kNotOpen;
   const int fd = file.fd;
   file.fd = -1;
   // The descriptor is gone even when close reports an error.
-  return systemCalls.close(fd) == 0 || failFromErrno();
+  return systemCalls.close(fd) == 0 ? kIoOk : failureFromErrno();
 }
 
-bool deleteFile(const std::string& name) {
-  return systemCalls.unlink(name.c_str()) == 0 || errno == ENOENT || failFromErrno();
+void closeAfterFailure(DataFile& file) {
+  if (!notOpen(file)) static_cast<void>(closeFile(file));
 }
 
-bool renameFile(const std::string& from, const std::string& to) {
-  return systemCalls.rename(from.c_str(), to.c_str()) == 0 || failFromErrno();
+IoStatus deleteFile(const std::string& name) {
+  return (systemCalls.unlink(name.c_str()) == 0 || errno == ENOENT) ? kIoOk : failureFromErrno();
 }
 
-LinkResult linkFile(const std::string& from, const std::string& to) {
-  if (systemCalls.link(from.c_str(), to.c_str()) == 0) return LinkResult::Linked;
+IoStatus renameFile(const std::string& from, const std::string& to) {
+  return systemCalls.rename(from.c_str(), to.c_str()) == 0 ? kIoOk : failureFromErrno();
+}
+
+LinkOutcome linkFile(const std::string& from, const std::string& to) {
+  if (systemCalls.link(from.c_str(), to.c_str()) == 0) return {kIoOk, false};
   // FAT-like file systems answer EPERM, others ENOTSUP or EMLINK.
   if (errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP || errno == EMLINK)
-    return LinkResult::Refused;
-  failFromErrno();
-  return LinkResult::Failed;
+    return {kIoOk, true};
+  return {failureFromErrno(), false};
 }
 
-bool syncDirectory(const std::string& path) {
+IoStatus syncDirectory(const std::string& path) {
   DataFile directory;
   directory.name = path;
   directory.fd = systemCalls.open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (directory.fd < 0) return failFromErrno();
-  const bool synced = syncFile(directory);
-  return closeFile(directory) && synced;
+  if (directory.fd < 0) return failureFromErrno();
+  const IoStatus synced = syncFile(directory);
+  const IoStatus closed = closeFile(directory);
+  return closed.ok() ? synced : closed;
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

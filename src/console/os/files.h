@@ -17,6 +17,7 @@ struct SystemCalls {
   int (*open)(const char* path, int flags, mode_t mode);
   int (*close)(int fd);
   ssize_t (*read)(int fd, void* buffer, std::size_t count);
+  ssize_t (*pread)(int fd, void* buffer, std::size_t count, off_t offset);
   ssize_t (*write)(int fd, const void* buffer, std::size_t count);
   off_t (*lseek)(int fd, off_t offset, int whence);
   int (*fstat)(int fd, struct stat* info);
@@ -26,6 +27,14 @@ struct SystemCalls {
   int (*unlink)(const char* path);
   int (*rename)(const char* from, const char* to);
   int (*link)(const char* from, const char* to);
+  // The save engine's calls (storage/save_engine.h).
+  ssize_t (*pwrite)(int fd, const void* buffer, std::size_t count, off_t offset);
+  int (*ftruncate)(int fd, off_t size);
+  // ioctl FICLONE: destination becomes a copy of source sharing its blocks.
+  int (*ficlone)(int destination, int source);
+  ssize_t (*copyFileRange)(int in, off64_t* inOffset, int out, off64_t* outOffset,
+                           std::size_t count, unsigned flags);
+  int (*fchown)(int fd, uid_t owner, gid_t group);
 };
 
 extern SystemCalls systemCalls;
@@ -37,48 +46,51 @@ struct DataFile {
   std::string name;
 };
 
-// Every service below returns true on success and otherwise sets ioError
-// (console/runtime.h). A step on a file that is not open sets 103.
+// Every service below returns kIoOk on success and otherwise the old
+// run-time's code of the failure. A step on a file that is not open gives 103.
 
 // Opens an existing file for reading and writing.
-bool openExisting(DataFile& file, const std::string& name);
+IoStatus openExisting(DataFile& file, const std::string& name);
 // Creates a new file, write only, with mode 0600. Never follows a symbolic
 // link and never opens a file that already exists.
-bool createFile(DataFile& file, const std::string& name);
-// Moves exactly count bytes; fewer (end of file, full disk) sets 100 or 101.
+IoStatus createFile(DataFile& file, const std::string& name);
+// Moves exactly count bytes; fewer (end of file, full disk) gives 100 or 101.
 // transferred, when given, receives how many bytes did move.
-bool readBlock(DataFile& file, void* buffer, std::size_t count, std::size_t* transferred = nullptr);
-bool writeBlock(DataFile& file, const void* buffer, std::size_t count);
+IoStatus readBlock(DataFile& file, void* buffer, std::size_t count,
+                   std::size_t* transferred = nullptr);
+IoStatus writeBlock(DataFile& file, const void* buffer, std::size_t count);
 // Positions from the start of the file; beyond the end is no error.
-bool seekTo(DataFile& file, std::uint32_t position);
-// The position, or 0 with ioError set.
-std::uint32_t filePosition(DataFile& file);
-// Position at or past the size; true too when the file is not open.
-bool atEnd(DataFile& file);
+IoStatus seekTo(DataFile& file, std::uint32_t position);
 // Size, permission bits and device of an open file.
 struct FileInfo {
   std::uint64_t size = 0;
   mode_t permissions = 0;
   dev_t device = 0;
 };
-bool fileInfo(DataFile& file, FileInfo& info);
+IoStatus fileInfo(DataFile& file, FileInfo& info);
 // Flushes the file's content to the disk.
-bool syncFile(DataFile& file);
-bool setPermissions(DataFile& file, mode_t permissions);
-// Closing a file that is not open sets 103.
-bool closeFile(DataFile& file);
+IoStatus syncFile(DataFile& file);
+IoStatus setPermissions(DataFile& file, mode_t permissions);
+// Closing a file that is not open gives 103.
+IoStatus closeFile(DataFile& file);
+// Closes the file if it is still open, after a failure that the caller
+// reports; how the closing went adds nothing to that report.
+void closeAfterFailure(DataFile& file);
 
-// Removes a name; true as well when there was nothing of that name. A
+// Removes a name; kIoOk as well when there was nothing of that name. A
 // symbolic link is removed itself, never its target.
-bool deleteFile(const std::string& name);
+IoStatus deleteFile(const std::string& name);
 // Gives from the name to, replacing whatever to named, in one step.
-bool renameFile(const std::string& from, const std::string& to);
-// A second name for the file from. Refused: the file system keeps one name
-// per file (the caller copies instead); Failed sets ioError.
-enum class LinkResult { Linked, Refused, Failed };
-LinkResult linkFile(const std::string& from, const std::string& to);
+IoStatus renameFile(const std::string& from, const std::string& to);
+// A second name for the file from. refused: the file system keeps one name
+// per file (the caller copies instead), which is no failure of its own.
+struct [[nodiscard]] LinkOutcome {
+  IoStatus status;
+  bool refused = false;
+};
+LinkOutcome linkFile(const std::string& from, const std::string& to);
 // Flushes a directory, so that renames in it survive a crash.
-bool syncDirectory(const std::string& path);
+IoStatus syncDirectory(const std::string& path);
 // True when both names exist and name the same file.
 bool sameFile(const std::string& a, const std::string& b);
 

@@ -1,20 +1,7 @@
-// The run-time error code, its check and the halts that unwind to main.
+// The run-time error report and the halts that unwind to main.
 #include "console/os/runtime.h"
 
 #include <cstdio>
-
-int ioError = 0;
-
-void checkIo(IoPlace place, const std::string& note) {
-  if (ioError == 0) return;
-  haltWithRuntimeError(takeIoError(), place, note);
-}
-
-int takeIoError() {
-  const int code = ioError;
-  ioError = 0;
-  return code;
-}
 
 void haltProgram(int exitCode) { throw ProgramHalt{exitCode, ""}; }
 

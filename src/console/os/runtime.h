@@ -1,11 +1,11 @@
-// The run-time's error code, its check after each file step, and the way the
-// program halts: by unwinding to main, which restores the terminal first.
+// The run-time's error codes, its error report, and the way the program
+// halts: by unwinding to main, which restores the terminal first.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-// Where a checked step lies, shown in the error report as SSSS:OOOO.
+// Where a failed step lies, shown in the error report as SSSS:OOOO.
 struct IoPlace {
   std::uint16_t segment;
   std::uint16_t offset;
@@ -25,14 +25,6 @@ enum IoErrorCode : int {
 };
 
 constexpr int kStopKeyExitCode = 255;
-
-extern int ioError;
-
-// Ends the program with the run-time error report when ioError is not 0.
-// A note, when given, is one plain line printed before the report.
-void checkIo(IoPlace place, const std::string& note = {});
-// Returns the error code and clears it.
-int takeIoError();
 
 // Thrown by haltProgram; only main and the test harness catch it.
 struct ProgramHalt {

@@ -62,7 +62,9 @@ void setAmbiguousWide(bool wide) { wideAmbiguous = wide; }
 int glyphWidth(char32_t codePoint) { return wcwidth(static_cast<wchar_t>(codePoint)); }
 
 // Replaces glibc's wcwidth for the whole process, so that ncurses lays out
-// the ambiguous characters as the terminal draws them.
+// the ambiguous characters as the terminal draws them. (glibc's declaration
+// names the parameter __c, a name only the C library may use.)
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int wcwidth(wchar_t character) noexcept {
   if (wideAmbiguous && isAmbiguousWidth(static_cast<char32_t>(character))) return 2;
   return systemWcwidth(character);

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "console/keys.h"
 #include "console/sjis.h"
+#include "console/utf8.h"
 
 namespace {
-
-constexpr char kNoCharacterKey = 0;
 
 struct KeyCodeEntry {
   int keyCode;
@@ -18,12 +18,36 @@ struct KeyCodeEntry {
 };
 
 const KeyCodeEntry kKeyCodes[] = {
-    {KEY_UP, 0x3A},    {KEY_LEFT, 0x3B},  {KEY_RIGHT, 0x3C}, {KEY_DOWN, 0x3D},  {KEY_PPAGE, 0x36},
-    {KEY_NPAGE, 0x37}, {KEY_IC, 0x38},    {KEY_DC, 0x39},    {KEY_HOME, 0x3E},  {KEY_END, 0x3F},
-    {KEY_F(1), 0x62},  {KEY_F(2), 0x63},  {KEY_F(3), 0x64},  {KEY_F(4), 0x65},  {KEY_F(5), 0x66},
-    {KEY_F(6), 0x67},  {KEY_F(7), 0x68},  {KEY_F(8), 0x69},  {KEY_F(9), 0x6A},  {KEY_F(10), 0x6B},
-    {KEY_F(13), 0x82}, {KEY_F(14), 0x83}, {KEY_F(15), 0x84}, {KEY_F(16), 0x85}, {KEY_F(17), 0x86},
-    {KEY_F(18), 0x87}, {KEY_F(19), 0x88}, {KEY_F(20), 0x89}, {KEY_F(21), 0x8A}, {KEY_F(22), 0x8B},
+    {KEY_UP, kKeyUp},
+    {KEY_LEFT, kKeyLeft},
+    {KEY_RIGHT, kKeyRight},
+    {KEY_DOWN, kKeyDown},
+    {KEY_PPAGE, kKeyRollUp},
+    {KEY_NPAGE, kKeyRollDown},
+    {KEY_IC, kKeyIns},
+    {KEY_DC, kKeyDel},
+    {KEY_HOME, kKeyHomeClr},
+    {KEY_END, kKeyHelp},
+    {KEY_F(1), functionKey(1)},
+    {KEY_F(2), functionKey(2)},
+    {KEY_F(3), functionKey(3)},
+    {KEY_F(4), functionKey(4)},
+    {KEY_F(5), functionKey(5)},
+    {KEY_F(6), functionKey(6)},
+    {KEY_F(7), functionKey(7)},
+    {KEY_F(8), functionKey(8)},
+    {KEY_F(9), functionKey(9)},
+    {KEY_F(10), functionKey(10)},
+    {KEY_F(13), shiftFunctionKey(1)},
+    {KEY_F(14), shiftFunctionKey(2)},
+    {KEY_F(15), shiftFunctionKey(3)},
+    {KEY_F(16), shiftFunctionKey(4)},
+    {KEY_F(17), shiftFunctionKey(5)},
+    {KEY_F(18), shiftFunctionKey(6)},
+    {KEY_F(19), shiftFunctionKey(7)},
+    {KEY_F(20), shiftFunctionKey(8)},
+    {KEY_F(21), shiftFunctionKey(9)},
+    {KEY_F(22), shiftFunctionKey(10)},
 };
 
 const ExtraKeySequence kExtraKeys[] = {
@@ -34,26 +58,6 @@ const ExtraKeySequence kExtraKeys[] = {
     {"\x1bOH", KEY_HOME},      {"\x1b[7~", KEY_HOME},     {"\x1b[4~", KEY_END},
     {"\x1b[F", KEY_END},       {"\x1bOF", KEY_END},       {"\x1b[8~", KEY_END},
 };
-
-std::string utf8Of(char32_t character) {
-  std::string text;
-  if (character < 0x80) {
-    text += static_cast<char>(character);
-  } else if (character < 0x800) {
-    text += static_cast<char>(0xC0 | (character >> 6));
-    text += static_cast<char>(0x80 | (character & 0x3F));
-  } else if (character < 0x10000) {
-    text += static_cast<char>(0xE0 | (character >> 12));
-    text += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (character & 0x3F));
-  } else {
-    text += static_cast<char>(0xF0 | (character >> 18));
-    text += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
-    text += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (character & 0x3F));
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -75,6 +79,12 @@ std::string characterBytes(char32_t character) {
   } catch (const std::runtime_error&) {
     return {};
   }
+}
+
+EscapeMeaning escapeMeaning(const std::optional<TerminalInput>& waiting) {
+  if (!waiting) return EscapeMeaning::EscapeKey;
+  const bool introducer = !waiting->isKeyCode && (waiting->value == '[' || waiting->value == 'O');
+  return introducer ? EscapeMeaning::UnknownSequence : EscapeMeaning::DroppedBeforeKey;
 }
 
 bool escapeSequenceComplete(std::string_view bytesAfterEscape) {

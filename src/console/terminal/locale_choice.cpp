@@ -3,9 +3,10 @@
 
 #include <langinfo.h>
 
+#include <algorithm>
 #include <cctype>
 #include <clocale>
-#include <initializer_list>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -23,9 +24,8 @@ std::string normalised(std::string_view name) {
 
 bool isUsableCodeset(std::string_view codeset) {
   const std::string name = normalised(codeset);
-  for (const char* usable : {"UTF8", "SHIFTJIS", "SJIS", "CP932", "WINDOWS31J"})
-    if (name == usable) return true;
-  return false;
+  constexpr std::string_view kUsable[] = {"UTF8", "SHIFTJIS", "SJIS", "CP932", "WINDOWS31J"};
+  return std::ranges::find(kUsable, name) != std::end(kUsable);
 }
 
 void chooseLocale() {

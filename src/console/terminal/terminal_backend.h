@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/backend.h"
 #include "console/terminal/cell_render.h"
+#include "console/terminal/key_map.h"
+#include "console/terminal/terminal_title.h"
 #include "console/virtual_screen.h"
 
 struct screen;  // ncurses' SCREEN
@@ -35,6 +38,11 @@ class TerminalBackend : public ScreenBackend {
   std::uint8_t nextKeyByte() override;
   void sleepMs(int milliseconds) override;
   bool stopKeyPressed() override { return stop_; }
+  // A caught SIGHUP, SIGTERM or SIGINT, or SIGHUP once the terminal went
+  // away: an end of file or an error reading it, a hang-up seen by poll, or
+  // writes that still fail after the screen was sent again a few times.
+  // Still answers after close, for main.
+  int endSignal() override;
   void discardKeys() override;
   void fastConsoleOutput(std::string_view bytes) override;
   std::uint64_t clockMs() override;
@@ -43,16 +51,26 @@ class TerminalBackend : public ScreenBackend {
   explicit TerminalBackend(screen* terminal) : terminal_(terminal) {}
 
   // Takes what the terminal sent within timeoutMs (-1: wait as long as it
-  // takes) into the key queue; false when nothing came.
+  // takes) into the key queue; false when nothing came. Blocks in poll() on
+  // the terminal and the signals' wake pipe, so an idle wait costs no CPU.
   bool readInput(int timeoutMs);
-  void takeCharacter(char32_t character);
-  // After an ESC: swallows an Alt key or unknown sequence that came with
-  // it; false when the ESC came alone.
-  bool swallowEscapeFollowers();
+  // The next input ncurses has (in its own buffer, or on the terminal
+  // already); nullopt when none, or when the terminal has gone away.
+  std::optional<TerminalInput> waitingInput();
+  // Takes every input already waiting; false when there was none.
+  bool takeWaitingInputs();
+  void takeInput(TerminalInput input);
+  // Swallows the rest of an escape sequence ncurses did not know.
+  void swallowSequence(char introducer);
   void queueBytes(const std::string& bytes);
+  void noteHangUp();
   void onResize();
+  // Draws and flushes; a write that fails makes ncurses send the whole screen
+  // again, a few times, and then counts as a hang-up.
+  void show();
   void draw();
-  void drawRow(int row, const TerminalRow& cells);
+  void drawStatusRow();
+  void sendTitle();
 
   screen* terminal_;
   std::deque<std::uint8_t> keys_;
@@ -62,4 +80,11 @@ class TerminalBackend : public ScreenBackend {
   std::array<TerminalRow, kScreenRows> drawn_{};
   bool redrawAll_ = true;
   int bellsSeen_ = 0;
+  int endSignal_ = 0;
+  TitleSupport titleSupport_ = TitleSupport::None;
+  bool titlePushed_ = false;
+  // What the title shows; unknown (nullopt) after a failed write. The
+  // terminal's own title counts as an empty one of ours.
+  std::optional<std::string> titleSent_ = std::string();
+  std::string statusDrawn_;
 };

@@ -1,0 +1,25 @@
+// The roster screen's message line: a question that waits for one key, a
+// result held for a second, and the blanks that clear the line again.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// Column 1 of the message line.
+void toMessageLine();
+
+// Writes blank from column 1 of the message line and goes back there.
+void blankMessageLine(std::string_view blank);
+
+// Writes the question where the cursor stands and waits for one key byte (a
+// key without a character gives its 0 alone); then blanks the line with
+// blank, when given, and goes to column 1 of it. Returns the key.
+std::uint8_t askOnMessageLine(std::string_view question, std::string_view blank = {});
+
+// The answer to a "[y/n]" question: "y" or "Y" is yes, any other key no.
+inline bool isYesAnswer(std::uint8_t key) { return key == 'y' || key == 'Y'; }
+
+// Leaves what the message line shows for one second.
+void holdMessage();
+// Writes the result where the cursor stands and holds it.
+void showResult(std::string_view result);
