@@ -110,8 +110,8 @@ std::string problemOf(const LongOptionRule* rule, std::string_view name, bool ha
   return {};
 }
 
-// Empty when the options go together, else the problem.
-std::string combinationProblem(const LongOptions& options) {
+// Empty when every option that needs another one has it, else the problem.
+std::string needsProblem(const LongOptions& options) {
   for (const Needs& needs : kNeeds) {
     if (!options.has(needs.option)) continue;
     if (options.has(needs.needed[0]) || (!needs.needed[1].empty() && options.has(needs.needed[1])))
@@ -121,8 +121,15 @@ std::string combinationProblem(const LongOptions& options) {
     if (!needs.needed[1].empty()) problem += " or --" + std::string(needs.needed[1]);
     return problem;
   }
+  return {};
+}
+
+// Empty when the options go together, else the problem.
+std::string combinationProblem(const LongOptions& options) {
+  if (std::string problem = needsProblem(options); !problem.empty()) return problem;
   // The first mode option given, and its mode.
-  std::string_view first, mode;
+  std::string_view first;
+  std::string_view mode;
   for (const auto& names : kModeOptions) {
     for (std::string_view name : names) {
       if (!options.has(name)) continue;

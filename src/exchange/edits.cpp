@@ -50,7 +50,7 @@ std::vector<std::string> splitAt(const std::string& text, char separator) {
 }  // namespace
 
 int lineOf(std::string_view text, std::size_t offset) {
-  const auto end = text.begin() + static_cast<long>(std::min(offset, text.size()));
+  const auto* const end = text.begin() + static_cast<long>(std::min(offset, text.size()));
   return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
 }
 

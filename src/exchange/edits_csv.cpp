@@ -1,6 +1,7 @@
 // Reading the edits of a CSV file.
 #include <algorithm>
 
+#include "console/utf8.h"
 #include "data/record.h"
 #include "exchange/csv.h"
 #include "exchange/edit_keys.h"
@@ -15,24 +16,6 @@ struct Column {
   KeyMeaning meaning;
   std::string name;
 };
-
-// The offset of the first byte that is no part of a UTF-8 character; npos
-// when there is none.
-std::size_t firstNonUtf8(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0x80                   ? 1
-                               : lead >= 0xC2 && lead < 0xE0 ? 2
-                               : lead >= 0xE0 && lead < 0xF0 ? 3
-                               : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                             : 0;
-    if (length == 0 || at + length > text.size()) return at;
-    for (std::size_t k = 1; k < length; ++k)
-      if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return at;
-    at += length;
-  }
-  return std::string_view::npos;
-}
 
 // A spreadsheet's way of keeping hex as text: ="05E4" (written by --bom),
 // or '05E4 (typed by hand).
@@ -100,7 +83,7 @@ void addCell(const Column& column, const std::string& cell, const std::string& p
 EditsRead readCsvEdits(std::string_view text, const std::string& fileName) {
   EditsRead read;
   auto placeOf = [&](int line) { return fileName + ":" + std::to_string(line); };
-  if (const std::size_t bad = firstNonUtf8(text); bad != std::string_view::npos) {
+  if (const std::size_t bad = firstInvalidUtf8(text); bad != std::string_view::npos) {
     read.problems.push_back(placeOf(lineOf(text, bad)) +
                             ": the text is not UTF-8 (a spreadsheet must save it as CSV UTF-8)");
     return read;

@@ -44,7 +44,7 @@ class JsonEditsReader {
       return;
     }
     RowEdit row{place, {}};
-    row.values.reserve(object.size() + 2 * kSkillSlots);
+    row.values.reserve(object.size() + 2 * static_cast<std::size_t>(kSkillSlots));
     for (const auto& [key, value] : object.items()) {
       std::string path = place;
       path.append(".").append(key);
@@ -165,7 +165,8 @@ class JsonEditsReader {
     for (const auto& [name, bytes] : value.items()) {
       const std::string key = std::string(kOpaqueKey) + name;
       const KeyMeaning& meaning = this->meaning(key, Spelling::Csv);
-      const std::string bytesPath = path + "." + name;
+      std::string bytesPath = path;
+      bytesPath.append(".").append(name);
       if (meaning.kind != KeyKind::Value || !meaning.hex || meaning.blankIsNone) {
         read_.problems.push_back(bytesPath + ": unknown key " + quotedText(name));
         continue;

@@ -1,6 +1,7 @@
 // Checking and applying one record's values.
 #include "exchange/record_editor.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -44,6 +45,11 @@ const KeyNumbers& keyNumbers() {
   return numbers;
 }
 
+// The number of a key's slot among all keys' slots.
+std::size_t slotNumber(int first, int slot) {
+  return static_cast<std::size_t>(first) + static_cast<std::size_t>(slot);
+}
+
 std::size_t placeOf(const RecordField& field) {
   return static_cast<std::size_t>(&field - recordFields().data());
 }
@@ -85,9 +91,8 @@ const RecordField& fieldNamed(std::string_view key) { return *findRecordField(ke
 
 // The face and the parent's face: number and bank go together.
 bool isFaceField(const RecordField& field) {
-  for (std::string_view key : {"faceNo", "faceBank", "parentFaceNo", "parentFaceBank"})
-    if (field.key == key) return true;
-  return false;
+  constexpr std::string_view kFaceKeys[] = {"faceNo", "faceBank", "parentFaceNo", "parentFaceBank"};
+  return std::ranges::any_of(kFaceKeys, [&](std::string_view key) { return field.key == key; });
 }
 
 class RecordEditor {
@@ -289,19 +294,19 @@ class RecordEditor {
 Given::Given() : values_(static_cast<std::size_t>(keyNumbers().count), nullptr) {}
 
 void Given::add(const GivenValue& value) {
-  values_[static_cast<std::size_t>(keyNumbers().first.at(value.key) + value.slot)] = &value;
+  values_[slotNumber(keyNumbers().first.at(value.key), value.slot)] = &value;
 }
 
 const GivenValue* Given::find(std::string_view key) const {
-  return values_[static_cast<std::size_t>(keyNumbers().first.at(key))];
+  return values_[slotNumber(keyNumbers().first.at(key), 0)];
 }
 
 const GivenValue* Given::find(const RecordField& field, int slot) const {
-  return values_[static_cast<std::size_t>(keyNumbers().ofKey[placeOf(field)] + slot)];
+  return values_[slotNumber(keyNumbers().ofKey[placeOf(field)], slot)];
 }
 
 const GivenValue* Given::findOther(const RecordField& field, int slot) const {
-  return values_[static_cast<std::size_t>(keyNumbers().ofOtherKey[placeOf(field)] + slot)];
+  return values_[slotNumber(keyNumbers().ofOtherKey[placeOf(field)], slot)];
 }
 
 void Sink::problem(const GivenValue& value, const std::string& message) {

@@ -15,7 +15,7 @@ namespace {
 // The names in UTF-8, decoded once the skill-name table is built.
 const std::vector<std::string>& skillWords() {
   static std::vector<std::string> words;
-  if (words.empty() && skillNameTable.size() == 4u * kSkillCount) {
+  if (words.empty() && !skillName(0).empty()) {
     for (int code = 0; code < kSkillCount; ++code) {
       const std::string_view name = skillName(static_cast<std::uint8_t>(code));
       words.push_back(
