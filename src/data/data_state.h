@@ -52,3 +52,9 @@ FileLayout currentLayout();
 // order: records 1 up to firstEmpty (the first empty one is compared too)
 // and at most recordCount. Empty when record has no parent (255, 255).
 std::vector<int> parentMatches(int side, const CharacterRecord& record);
+
+// Removes record number of side and closes the gap: the records after it
+// move up, and on a full side the last record becomes empty. False, with
+// nothing changed, when number is not an entry in use (a side never loaded
+// has none).
+bool deleteRecord(int side, int number);

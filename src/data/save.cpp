@@ -8,8 +8,10 @@
 
 #include "console/os/runtime.h"
 #include "data/data_state.h"
+#include "data/file_names.h"
 #include "data/layout.h"
 #include "data/record.h"
+#include "data/save_targets.h"
 #include "storage/save_engine.h"
 #include "storage/stored_file.h"
 
@@ -70,4 +72,12 @@ SaveFailure saveDataFiles(const std::vector<SideFile>& files, const std::string&
 
 SaveFailure saveDataFile(StoredFile& file, int side, const std::string& backupName) {
   return saveDataFiles({{side, &file}}, backupName);
+}
+
+SaveFailure saveAll() {
+  for (const SaveTarget& target : planSaves()) {
+    const SaveFailure failure = saveDataFiles(target.files, target.backup);
+    if (failure != SaveFailure::None) return failure;
+  }
+  return SaveFailure::None;
 }

@@ -36,3 +36,9 @@ struct SideFile {
 SaveFailure saveDataFiles(const std::vector<SideFile>& files, const std::string& backupName);
 // The same for one file.
 SaveFailure saveDataFile(StoredFile& file, int side, const std::string& backupName);
+
+// Saves the files loaded: the main file from side 1, then the second file
+// from side 2, each with the backup name chooseBackupNames gives it; files
+// inside one disk image go into one save of it. Stops at the first failure,
+// so that the second file is not written after the main one failed.
+SaveFailure saveAll();

@@ -7,7 +7,6 @@
 #include "console/console.h"
 #include "data/data_state.h"
 #include "data/save.h"
-#include "data/save_targets.h"
 #include "page/message_line.h"
 #include "page/save_texts.h"
 #include "page/screen_regions.h"
@@ -19,16 +18,6 @@ constexpr int kPromptBlanks = 47;
 // The longer of the two usual results.
 constexpr int kResultBlanks = 20;
 constexpr int kResultColumn = kResultBlanks + 1;
-
-// Saves the main file from side 1 and the second file from side 2; stops at
-// the first failure, so that the second file is not written after it.
-SaveFailure saveAll() {
-  for (const SaveTarget& target : planSaves()) {
-    const SaveFailure failure = saveDataFiles(target.files, target.backup);
-    if (failure != SaveFailure::None) return failure;
-  }
-  return SaveFailure::None;
-}
 
 }  // namespace
 
