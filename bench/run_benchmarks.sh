@@ -6,7 +6,7 @@
 set -euo pipefail
 build=$1
 shift
-for program in bench_files bench_save bench_image bench_roster bench_terminal; do
+for program in bench_files bench_save bench_image bench_exchange bench_roster bench_terminal; do
   echo "== $program"
   "$build/bench/$program" "$@"
 done

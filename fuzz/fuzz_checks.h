@@ -2,6 +2,8 @@
 // checks of the console and the record table that more than one entry makes.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -26,3 +28,18 @@ void checkScreen(const VirtualScreen& screen);
 // No record of either side was written outside the records that were
 // loaded, so every such record is still as the reset left it (all zero).
 void checkRecordsOutsideTable();
+
+// The loader entries' input: one selector byte, then the file. The selector
+// picks base mode or a slot, the side, and whether the save file gets the
+// slots in front of the chosen one (filler bytes) or is the input alone,
+// and so cut short early.
+struct LoaderSelection {
+  bool saveMode;
+  int slot;
+  int side;
+  bool withBytesInFront;
+};
+LoaderSelection loaderSelectionOf(std::uint8_t selector);
+// The file bytes of an input of size >= 1 as the selection places them.
+std::string loaderFileBytes(const LoaderSelection& selection, const std::uint8_t* data,
+                            std::size_t size);

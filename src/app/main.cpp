@@ -3,12 +3,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/dump.h"
+#include "app/diff_mode.h"
+#include "app/dump_mode.h"
+#include "app/import_mode.h"
+#include "app/modes.h"
 #include "app/options.h"
 #include "app/startup.h"
 #include "console/terminal/end_signals.h"
@@ -71,9 +75,19 @@ int main(int argc, char** argv) {
     std::printf("rosteredit %s\n", ROSTEREDIT_VERSION);
     return 0;
   }
-  // The dump needs no terminal, so it comes before every terminal check.
-  // It is a data format, read back by tools: its texts stay as they are.
-  if (asksForDump(read.options)) return runDump(arguments);
+  // The runs for scripts need no terminal, so they come before every
+  // terminal check. They are data formats, read back by tools: their texts
+  // stay as they are in every language.
+  switch (modeOf(read.options)) {
+    case Mode::Dump:
+      return runDump(arguments, std::cout, std::cerr);
+    case Mode::Import:
+      return runImport(arguments, std::cin, std::cout, std::cerr);
+    case Mode::Diff:
+      return runDiff(arguments, std::cout, std::cerr);
+    case Mode::Editor:
+      break;
+  }
   const LanguageChoice language = languageChoice(read.options, std::getenv("ROSTEREDIT_LANG"));
   if (!language.usageError.empty()) {
     std::fprintf(stderr, "rosteredit: %s (see rosteredit --help)\n", language.usageError.c_str());

@@ -27,7 +27,30 @@ constexpr LongOptionRule kLongOptions[] = {
     {"image-dir", ValueRule::Required, "", "PATH"},
     // A PC-98 partition table has sixteen entries.
     {"image-partition", ValueRule::Required, "1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16"},
+    {"bom", ValueRule::None, ""},
+    {"import", ValueRule::Required, "", "FILE"},
+    {"import-format", ValueRule::Required, "csv|json"},
+    {"set", ValueRule::Required, "", "N.FIELD=VALUE"},
+    {"dry-run", ValueRule::None, ""},
+    {"diff", ValueRule::Required, "", "FILE"},
+    {"diff-slot", ValueRule::Required, "0|1|2|3|4|5|6|7|8|9"},
 };
+
+// Options that need another one beside them.
+struct Needs {
+  std::string_view option;
+  std::string_view needed[2];  // either of them
+};
+constexpr Needs kNeeds[] = {
+    {"bom", {"dump", "dump-all"}},      {"import-format", {"import", ""}},
+    {"dry-run", {"import", "set"}},     {"image-dir", {"image", ""}},
+    {"image-partition", {"image", ""}},
+};
+
+// The modes: at most one of them, and a file option at most once.
+constexpr std::string_view kModeOptions[][2] = {
+    {"dump", "dump-all"}, {"import", "set"}, {"diff", "diff-slot"}};
+constexpr std::string_view kOnceOptions[] = {"import", "diff", "diff-slot"};
 
 constexpr char kUsage[] =
     "Usage: rosteredit [-sN | /sN] [second-base-file] [options]\n"
@@ -51,6 +74,18 @@ constexpr char kUsage[] =
     "                         FDI, D88 or a raw FAT floppy); close the emulator first\n"
     "  --image-dir=PATH       the directory in the image that holds them\n"
     "  --image-partition=N    the partition of a hard disk image, from 1\n"
+    "  --bom                  with --dump=csv: a byte-order mark, hex kept as text\n"
+    "                         for spreadsheets\n"
+    "  --import=FILE          set the records from an edited CSV or JSON dump (- for\n"
+    "                         standard input) and save\n"
+    "  --import-format=csv|json\n"
+    "                         the format of FILE when its name does not end in it\n"
+    "  --set=[2:]N.FIELD=VALUE\n"
+    "                         set one field of record N (of side 2) and save;\n"
+    "                         FIELD as the JSON dump names it; repeatable\n"
+    "  --dry-run              with --import or --set: print the changes, save nothing\n"
+    "  --diff=FILE            print the fields in which FILE differs from the records\n"
+    "  --diff-slot=N          with -sM: the same for slot N of savedata.q8\n"
     "  -h, --help             show this help and exit\n"
     "  --version              show the version and exit\n"
     "\n"
@@ -84,6 +119,42 @@ std::string problemOf(const LongOptionRule* rule, std::string_view name, bool ha
   if (hasValue && !rule->choices.empty() && !isChoice(rule->choices, value))
     return option + "=" + std::string(value) + ": the value must be one of " +
            std::string(rule->choices);
+  return {};
+}
+
+// Empty when every option that needs another one has it, else the problem.
+std::string needsProblem(const LongOptions& options) {
+  for (const Needs& needs : kNeeds) {
+    if (!options.has(needs.option)) continue;
+    if (options.has(needs.needed[0]) || (!needs.needed[1].empty() && options.has(needs.needed[1])))
+      continue;
+    std::string problem =
+        "--" + std::string(needs.option) + " goes with --" + std::string(needs.needed[0]);
+    if (!needs.needed[1].empty()) problem += " or --" + std::string(needs.needed[1]);
+    return problem;
+  }
+  return {};
+}
+
+// Empty when the options go together, else the problem.
+std::string combinationProblem(const LongOptions& options) {
+  if (std::string problem = needsProblem(options); !problem.empty()) return problem;
+  // The first mode option given, and its mode.
+  std::string_view first;
+  std::string_view mode;
+  for (const auto& names : kModeOptions) {
+    for (std::string_view name : names) {
+      if (!options.has(name)) continue;
+      if (!mode.empty() && mode != names[0])
+        return "--" + std::string(name) + " cannot be used with --" + std::string(first);
+      if (mode.empty()) first = name;
+      mode = names[0];
+    }
+  }
+  for (std::string_view name : kOnceOptions)
+    if (options.values(name).size() > 1) return "--" + std::string(name) + " is given twice";
+  if (options.has("diff") && options.has("diff-slot"))
+    return "--diff-slot cannot be used with --diff";
   return {};
 }
 
@@ -125,6 +196,7 @@ LongOptionsRead readLongOptions(const std::vector<std::string>& arguments) {
     }
     read.options.given.emplace_back(name, value);
   }
+  read.usageError = combinationProblem(read.options);
   return read;
 }
 

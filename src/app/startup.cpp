@@ -3,6 +3,7 @@
 #include "app/startup.h"
 
 #include <csignal>
+#include <ostream>
 #include <utility>
 
 #include "app/options.h"
@@ -63,7 +64,7 @@ std::int16_t textToInt(const std::string& text) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFFu));
 }
 
-void parseCommandLine(const std::vector<std::string>& arguments) {
+void readCommandLine(const std::vector<std::string>& arguments) {
   dataState.secondFileName.clear();
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string& argument = arguments[at];
@@ -81,17 +82,39 @@ void parseCommandLine(const std::vector<std::string>& arguments) {
   }
   dataState.recordCount = dataState.saveMode ? kSaveRecordCount : kBaseRecordCount;
   dataState.fileSource = fileSourceOf(arguments);
+  dataState.hasSecondFile = !dataState.saveMode && !dataState.secondFileName.empty();
+}
+
+void loadFiles() {
   dataState.mainFileName = dataState.saveMode ? kSaveDataFileName : kBaseDataFileName;
-  const bool second = !dataState.saveMode && !dataState.secondFileName.empty();
-  std::vector<StoredFile> files =
-      locateDataFiles(dataState.mainFileName, second ? dataState.secondFileName : "");
+  std::vector<StoredFile> files = locateDataFiles(
+      dataState.mainFileName, dataState.hasSecondFile ? dataState.secondFileName : "");
   loadDataFile(std::move(files[0]), rosterState.currentSide);
-  if (second) {
-    dataState.hasSecondFile = true;
-    loadDataFile(std::move(files[1]), 2);
-  }
-  // The save prompt names the main file again when it writes.
+  if (dataState.hasSecondFile) loadDataFile(std::move(files[1]), 2);
+  // The save names the main file again when it writes.
   dataState.mainFileName.clear();
+}
+
+void parseCommandLine(const std::vector<std::string>& arguments) {
+  readCommandLine(arguments);
+  loadFiles();
+}
+
+void startWithoutTerminal(const std::vector<std::string>& arguments) {
+  resetDataState();
+  resetRosterState();
+  buildSkillNameTable();
+  readCommandLine(arguments);
+}
+
+int loadFilesReporting(std::ostream& err) {
+  try {
+    loadFiles();
+    return 0;
+  } catch (const ProgramHalt& halt) {
+    err << halt.report;
+    return halt.exitCode;
+  }
 }
 
 void hideFunctionKeyRow() {

@@ -80,6 +80,16 @@ std::u32string decodeUtf8(std::string_view text, char32_t replacement) {
   return characters;
 }
 
+std::size_t firstInvalidUtf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t character = 0;
+    const std::size_t length = validSequence(text.substr(at), character);
+    if (length == 0) return at;
+    at += length;
+  }
+  return std::string_view::npos;
+}
+
 std::string inertUtf8(std::string_view text) {
   std::string inert;
   for (const char32_t character : decodeUtf8(text, U'?'))

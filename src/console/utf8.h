@@ -12,6 +12,9 @@ std::string utf8Of(char32_t character);
 // sequence (overlong forms, surrogates and values past U+10FFFF included)
 // becomes one replacement character.
 std::u32string decodeUtf8(std::string_view text, char32_t replacement);
+// The offset of the first byte that begins no valid sequence; npos when the
+// whole text is UTF-8.
+std::size_t firstInvalidUtf8(std::string_view text);
 
 // The text with every byte that is not valid UTF-8 and every control
 // character (C0, DEL and C1, which some terminals obey as controls) turned

@@ -33,9 +33,11 @@ struct DataState {
   // What each side's file holds, as far as this session knows (by side).
   SideOnFile onFile[3];
   UndoHistory history;
-  // The recovery file found at start-up belongs to other files or is
-  // damaged: this session leaves it alone.
-  bool keepRecoveryFile;
+  // The roster has looked for a recovery file and found none, or one of
+  // these files, which it offered: this session may remove it. One of other
+  // files, a damaged one, and any in a session without the roster (an
+  // import) are left alone.
+  bool ownsRecoveryFile;
   // Where the data files are looked for, and where each side's file lives
   // (storedFileName gives its name for messages); index 0 unused.
   FileSource fileSource;
@@ -61,3 +63,9 @@ FileLayout currentLayout();
 // order: records 1 up to firstEmpty (the first empty one is compared too)
 // and at most recordCount. Empty when record has no parent (255, 255).
 std::vector<int> parentMatches(int side, const CharacterRecord& record);
+
+// Removes record number of side and closes the gap: the records after it
+// move up, and on a full side the last record becomes empty. False, with
+// nothing changed, when number is not an entry in use (a side never loaded
+// has none).
+bool deleteRecord(int side, int number);

@@ -230,7 +230,7 @@ RecoveryFound findRecovery(Recovery& found) {
     outcome = RecoveryFound::Damaged;
   else if (!matchesSession(found))
     outcome = RecoveryFound::OtherFiles;
-  dataState.keepRecoveryFile = outcome != RecoveryFound::None && outcome != RecoveryFound::Matching;
+  dataState.ownsRecoveryFile = outcome == RecoveryFound::None || outcome == RecoveryFound::Matching;
   return outcome;
 }
 
@@ -249,5 +249,5 @@ const ChangePlace* applyRecovery(const Recovery& recovery, const std::string& la
 }
 
 void discardRecovery() {
-  if (!dataState.keepRecoveryFile) static_cast<void>(deleteFile(recoveryFileName()));
+  if (dataState.ownsRecoveryFile) static_cast<void>(deleteFile(recoveryFileName()));
 }

@@ -52,9 +52,9 @@ std::string recoveryFileName();
 // unsaved.
 std::string writeRecoveryIfUnsaved();
 
-// Reads and checks the recovery file of the files loaded. A file that is
-// not Matching is left alone by this session (discardRecovery keeps it),
-// until the session writes its own recovery file over it.
+// Reads and checks the recovery file of the files loaded. Only a Matching
+// one (or none) is this session's to remove (discardRecovery); any other is
+// left alone until the session writes its own recovery file over it.
 RecoveryFound findRecovery(Recovery& found);
 
 // Puts a Matching recovery's sides into the table as one change named
@@ -62,5 +62,5 @@ RecoveryFound findRecovery(Recovery& found);
 // or nullptr when the table held it already.
 const ChangePlace* applyRecovery(const Recovery& recovery, const std::string& label);
 
-// Removes the recovery file, unless it is one findRecovery said to leave alone.
+// Removes the recovery file when findRecovery found none or a Matching one.
 void discardRecovery();

@@ -47,5 +47,6 @@ SaveFailure saveDataFile(StoredFile& file, int side, const std::string& backupNa
 // target's first save in the session makes its backup, which so keeps the
 // file as it was loaded. Stops at the first failure, so that the second
 // file is not written after the main one failed. When every file is saved,
-// modified is cleared and the recovery file removed.
+// modified is cleared and the recovery file removed (data/recovery.h:
+// discardRecovery).
 SaveFailure saveAll();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/keys.h"
+#include "data/fields.h"
 #include "editors/editor_support.h"
 #include "editors/editor_texts.h"
 #include "editors/formations.h"
@@ -18,27 +19,35 @@
 namespace {
 
 // Asks for one field's number; a refused one leaves the field as it was.
+// The ranges start at 0.
 template <typename Field>
-void editField(Field CharacterRecord::*field, const std::string& label, std::uint16_t bound) {
+void editField(Field CharacterRecord::*field, const std::string& label, ValueRange range) {
   CharacterRecord& record = recordUnderCursor();
+  const auto bound = static_cast<std::uint16_t>(range.high + 1);
   const std::optional<std::uint16_t> number = askNumber(label, bound);
   if (!number) return;
   record.*field = static_cast<Field>(*number);
   confirmNumber(label, *number);
 }
 
-// The numeric items with their exclusive bounds.
 void editCompatibility() {
-  editField(&CharacterRecord::compatibility, editorTexts().compatibilityLabel, 150);
+  editField(&CharacterRecord::compatibility, editorTexts().compatibilityLabel, kCompatibilityRange);
 }
-void editSoldiers() { editField(&CharacterRecord::soldiers, editorTexts().soldiersLabel, 20000); }
-void editWar() { editField(&CharacterRecord::war, editorTexts().warLabel, 256); }
-void editIntellect() { editField(&CharacterRecord::intellect, editorTexts().intellectLabel, 256); }
-void editPolitics() { editField(&CharacterRecord::politics, editorTexts().politicsLabel, 256); }
-void editCharm() { editField(&CharacterRecord::charm, editorTexts().charmLabel, 256); }
-void editFame() { editField(&CharacterRecord::fame, editorTexts().fameLabel, 10000); }
+void editSoldiers() {
+  editField(&CharacterRecord::soldiers, editorTexts().soldiersLabel, kSoldiersRange);
+}
+void editWar() { editField(&CharacterRecord::war, editorTexts().warLabel, kAbilityRange); }
+void editIntellect() {
+  editField(&CharacterRecord::intellect, editorTexts().intellectLabel, kAbilityRange);
+}
+void editPolitics() {
+  editField(&CharacterRecord::politics, editorTexts().politicsLabel, kAbilityRange);
+}
+void editCharm() { editField(&CharacterRecord::charm, editorTexts().charmLabel, kAbilityRange); }
+void editFame() { editField(&CharacterRecord::fame, editorTexts().fameLabel, kFameRange); }
 void editAcquisitionType() {
-  editField(&CharacterRecord::acquisitionType, editorTexts().acquisitionTypeLabel, 16);
+  editField(&CharacterRecord::acquisitionType, editorTexts().acquisitionTypeLabel,
+            kAcquisitionTypeRange);
 }
 
 struct MenuItem {

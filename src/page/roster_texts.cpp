@@ -5,6 +5,7 @@
 
 #include "console/language.h"
 #include "console/sjis.h"
+#include "data/column_texts.h"
 #include "data/formation_names.h"
 
 namespace {
@@ -23,18 +24,17 @@ RosterTexts buildRosterTexts(Language language) {
     return toSjis(english ? inEnglish : japanese);
   };
   RosterTexts texts;
-  texts.header =
-      text("No. 名前(漢) 名前(仮)   性  相  歳   兵   勇名  武  知  政  魅  親   顔  順",
-           "No. Name     Reading   Sex Cmp Age Troop  Fame War Int Pol Chr Par Face Typ");
-  texts.rule = "---+--------+----------+--+---+---+-----+-----+---+---+---+---+---+-----+--+";
+  const ColumnTexts& columns = columnTexts(language);
+  texts.header = columns.header;
+  texts.rule = columns.rule;
   texts.help = text("[↑↓]移動 [UP/DW]ページ [SPC]マーク [C]コピー [D]削除 [RET]切替 [ESC]終了",
                     "[↑↓]Move [UP/DW]Page [SPC]Mark [C]Copy [D]Delete [RET]Side [ESC]Quit    ");
   // The old help line is kept cell for cell; the English screen, new anyway,
   // names the help screen's key in the free columns after it.
   texts.helpKey = english ? " [?]" : "";
-  texts.male = text("男", "M ");
-  texts.female = text("女", "F ");
-  texts.noParent = text(" 無", "  -");
+  texts.male = columns.male;
+  texts.female = columns.female;
+  texts.noParent = columns.noParent;
   texts.noFormation = text("無", "--");
   texts.formationAbbrevTable = abbreviationTable(language);
   texts.copyQuestion =

@@ -5,10 +5,11 @@
 #include <string>
 
 struct RosterTexts {
-  std::string header;   // screen row 1, 75 bytes
-  std::string rule;     // screen row 2, 76 bytes
-  std::string help;     // screen row 24, 74 bytes
-  std::string helpKey;  // English only: after the help, the help screen's key; ends before column 80
+  std::string header;  // screen row 1, 75 bytes
+  std::string rule;    // screen row 2, 76 bytes
+  std::string help;    // screen row 24, 74 bytes
+  // English only: after the help, the help screen's key; ends before column 80.
+  std::string helpKey;
 
   // Entry columns.
   std::string male;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dump.h"
+#include "app/dump_mode.h"
 #include "app/startup.h"
 #include "console/memory_backend.h"
 #include "data/layout.h"

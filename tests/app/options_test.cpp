@@ -38,6 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16"},
         RefusedCase{{"--lang=fr"}, "--lang=fr: the value must be one of ja|en"},
         RefusedCase{{"--lang"}, "--lang needs a value (--lang=ja|en)"},
+        RefusedCase{{"--image-dir=GAME"}, "--image-dir goes with --image"},
+        RefusedCase{{"-s3", "--image-partition=2"}, "--image-partition goes with --image"},
         // The first problem is the one told.
         RefusedCase{{"--version", "--bogus", "--dump=xml"}, "unknown option --bogus"}));
 

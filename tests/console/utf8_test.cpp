@@ -28,6 +28,24 @@ TEST(Utf8, DecodesValidTextAndReplacesEachBadByte) {
     EXPECT_EQ(decodeUtf8(c.text, U'?'), c.characters) << testing::PrintToString(c.text);
 }
 
+TEST(Utf8, FindsTheFirstByteThatBeginsNoValidSequence) {
+  struct FirstCase {
+    std::string text;
+    std::size_t offset;
+  };
+  const FirstCase cases[] = {
+      {"", std::string::npos},
+      {"a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80", std::string::npos},
+      {"ab\xC0\xAF", 2},                // overlong
+      {"\xE6\x97\xA5\xED\xA0\x80", 3},  // a surrogate after a valid character
+      {"abc\xE6\x97", 3},               // cut short at the end
+      {"\xC3\xA9\x9B", 2},              // stray continuation
+      {"\x82\xA0", 0},                  // Shift-JIS
+  };
+  for (const FirstCase& c : cases)
+    EXPECT_EQ(firstInvalidUtf8(c.text), c.offset) << testing::PrintToString(c.text);
+}
+
 TEST(Utf8, EncodingRoundTripsEveryLength) {
   for (const char32_t character : {U'a', U'é', U'日', U'😀'})
     EXPECT_EQ(decodeUtf8(utf8Of(character), U'?'), std::u32string(1, character));

@@ -240,6 +240,16 @@ TEST_F(RecoveryFile, ADamagedFileIsRefusedAndLeftAlone) {
   EXPECT_EQ(findRecovery(found), RecoveryFound::Matching);
 }
 
+// Only a session that looked for the recovery file and offered it removes
+// it: a save without the roster (an import) leaves it.
+TEST_F(RecoveryFile, ASaveWithoutTheOfferLeavesIt) {
+  writeEdited();
+  startSession();
+  editTable();
+  EXPECT_EQ(saveAll(), SaveFailure::None);
+  EXPECT_TRUE(fileExists(kRecovery));
+}
+
 TEST_F(RecoveryFile, OneThatCannotBeReadIsLeftAlone) {
   std::filesystem::create_directory(kRecovery);
   startSession();

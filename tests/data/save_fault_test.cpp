@@ -265,7 +265,7 @@ TEST(PartialSave, SaysWhichFileWasSavedAndTheRetryWritesOnlyTheOther) {
   EXPECT_EQ(std::count_if(retried.begin(), retried.end(),
                           [](const std::string& call) {
                             return call.find("kvdata.q8") != std::string::npos &&
-                                   call != "stat kvdata.q8" && call != "unlink kvdata.q8.recover";
+                                   call != "stat kvdata.q8";
                           }),
             0);
   EXPECT_EQ(readFileBytes("sub.q8"), run.files[1].newBytes);
@@ -311,8 +311,7 @@ TEST(SaveCalls, FollowTheCarefulOrder) {
       "unlink bak.$$$", "link kvdata.q8 bak.$$$",           // the backup first,
       "rename bak.$$$ kvdata.bak", "open .", "fsync", "close",  // flushed
       "rename tmp.$$$ kvdata.q8", "open .", "fsync", "close",   // then the new content
-      "close",                                              // the file read
-      "stat kvdata.q8", "unlink kvdata.q8.recover"};        // no recovery file left
+      "close"};                                             // the file read
   // clang-format on
   EXPECT_EQ(count.traceWithPaths(), expected);
 }

@@ -28,7 +28,9 @@ def help_lists_every_option_in_utf8():
             assert result.returncode == 0, result.returncode
             text = result.stdout.decode("utf-8")
             for option in ("-sN", "/sN", "second-base-file", "--ambiguous=narrow|wide", "--dump",
-                           "--dump-all", "--help", "--version"):
+                           "--dump-all", "--bom", "--import=FILE", "--import-format=csv|json",
+                           "--set=[2:]N.FIELD=VALUE", "--dry-run", "--diff=FILE", "--diff-slot=N",
+                           "--help", "--version"):
                 assert option in text, "%s missing from the usage" % option
             assert "\x1b" not in text
             assert text.splitlines()[-1] == "See rosteredit(1) for keys, files and exit codes."

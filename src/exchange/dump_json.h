@@ -4,6 +4,6 @@
 #include <iosfwd>
 #include <vector>
 
-#include "app/dump_entry.h"
+#include "exchange/dump_entry.h"
 
 void writeDumpJson(const std::vector<DumpSide>& sides, std::ostream& out);

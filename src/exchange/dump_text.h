@@ -5,6 +5,6 @@
 #include <iosfwd>
 #include <vector>
 
-#include "app/dump_entry.h"
+#include "exchange/dump_entry.h"
 
 void writeDumpText(const std::vector<DumpSide>& sides, std::ostream& out);
