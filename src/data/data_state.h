@@ -31,7 +31,7 @@ struct DataState {
   bool modified;
 
   // What each side's file holds, as far as this session knows (by side).
-  SideOnFile onFile[3];
+  std::array<SideOnFile, 3> onFile;
   UndoHistory history;
   // The roster has looked for a recovery file and found none, or one of
   // these files, which it offered: this session may remove it. One of other

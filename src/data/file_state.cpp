@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
-constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+constexpr std::uint64_t kFnvOffset = 14695981039346656037uLL;
+constexpr std::uint64_t kFnvPrime = 1099511628211uLL;
 
 std::uint64_t fnv1a(std::span<const std::uint8_t> bytes, std::uint64_t hash) {
   for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * kFnvPrime;
@@ -29,14 +29,14 @@ SideSections encodeSide(int side) {
 }
 
 void noteSideOnFile(int side, SideSections sections, bool written) {
-  SideOnFile& file = dataState.onFile[side];
+  SideOnFile& file = dataState.onFile[static_cast<std::size_t>(side)];
   file.sections = std::move(sections);
   file.firstEmpty = dataState.firstEmpty[side];
   file.savedThisSession = written;
 }
 
 bool sideMatchesFile(int side) {
-  const SideOnFile& file = dataState.onFile[side];
+  const SideOnFile& file = dataState.onFile[static_cast<std::size_t>(side)];
   return file.firstEmpty == dataState.firstEmpty[side] && file.sections == encodeSide(side);
 }
 
@@ -45,7 +45,7 @@ bool tableMatchesFiles() {
 }
 
 bool sideIsSaved(int side) {
-  return dataState.onFile[side].savedThisSession && sideMatchesFile(side);
+  return dataState.onFile[static_cast<std::size_t>(side)].savedThisSession && sideMatchesFile(side);
 }
 
 std::uint64_t fingerprintOf(std::span<const std::uint8_t> bytes) {
@@ -53,6 +53,6 @@ std::uint64_t fingerprintOf(std::span<const std::uint8_t> bytes) {
 }
 
 std::uint64_t fileFingerprint(int side) {
-  const SideSections& sections = dataState.onFile[side].sections;
+  const SideSections& sections = dataState.onFile[static_cast<std::size_t>(side)].sections;
   return fnv1a(sections.b, fnv1a(sections.a, kFnvOffset));
 }

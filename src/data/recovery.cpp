@@ -191,7 +191,7 @@ std::optional<RecoveryFound> readRecoveryFile(const std::string& name, Bytes& by
 // leaves nothing to recover.
 bool filesLoaded() {
   for (int side = 1; side <= sidesLoaded(); ++side)
-    if (dataState.onFile[side].sections.a.empty()) return false;
+    if (dataState.onFile[static_cast<std::size_t>(side)].sections.a.empty()) return false;
   return true;
 }
 

@@ -81,7 +81,7 @@ bool needsWriting(const SaveTarget& target, const std::vector<std::string>& writ
 
 bool savedThisSession(const SaveTarget& target) {
   return std::any_of(target.files.begin(), target.files.end(), [](const SideFile& file) {
-    return dataState.onFile[file.side].savedThisSession;
+    return dataState.onFile[static_cast<std::size_t>(file.side)].savedThisSession;
   });
 }
 
