@@ -16,6 +16,7 @@
 #include "exchange/apply_edits.h"
 #include "exchange/edits.h"
 #include "exchange/words.h"
+#include "storage/stored_file.h"
 
 namespace {
 
@@ -140,7 +141,9 @@ int runImport(const std::vector<std::string>& arguments, std::istream& in, std::
         << ". Each file holds its old or its new records; the main file is saved first.\n";
     return kSaveFailedExitCode;
   }
-  out << "records " << summaryOf(outcome) << "; saved " << dataState.mainFileName
-      << (dataState.hasSecondFile ? " and " + dataState.secondFileName : std::string()) << "\n";
+  out << "records " << summaryOf(outcome) << "; saved " << storedFileName(dataState.storedFiles[1])
+      << (dataState.hasSecondFile ? " and " + storedFileName(dataState.storedFiles[2])
+                                  : std::string())
+      << "\n";
   return 0;
 }

@@ -18,6 +18,10 @@ class ScreenBackend {
   // The next key byte, waiting as long as it takes. A key without a
   // character arrives as two bytes, 0 and its code.
   virtual std::uint8_t nextKeyByte() = 0;
+  // The character behind the byte nextKeyByte gave last, when that byte was
+  // the code kKeyUntypable of a character typed that has no Shift-JIS form;
+  // 0 for any other byte.
+  virtual char32_t untypableCharacter() { return 0; }
   // Sleeps; keys typed meanwhile stay queued.
   virtual void sleepMs(int milliseconds) = 0;
   // True once the STOP key (Ctrl-C) was seen in the input; never delivered as a key byte.

@@ -2,10 +2,11 @@
 // the pause and the STOP key, all through the installed backend.
 #include "console/console.h"
 
-#include <optional>
+#include <deque>
 #include <stdexcept>
 #include <string>
 
+#include "console/keys.h"
 #include "console/line_input.h"
 #include "console/os/runtime.h"
 #include "console/utf8.h"
@@ -17,8 +18,16 @@ struct ConsoleState {
   VirtualScreen screen;
   // Set by every change to the screen, cleared when the backend is shown it.
   bool changed = true;
-  // A key byte taken from the backend by waitForKey, not yet read.
-  std::optional<std::uint8_t> heldKey;
+  // Key bytes taken from the backend, not yet read: by waitForKey, or to
+  // look behind a 0 for the code of a character the old keyboard cannot
+  // type. Each with the character behind that code (else 0).
+  struct HeldKey {
+    std::uint8_t byte;
+    char32_t untypable;
+  };
+  std::deque<HeldKey> held;
+  // The character behind the last byte readTextKey gave.
+  char32_t untypable = 0;
 };
 
 ConsoleState console;
@@ -31,7 +40,7 @@ void checkSessionEnd() {
   const int signalNumber = backend.endSignal();
   if (signalNumber == 0 && !backend.stopKeyPressed()) return;
   backend.discardKeys();
-  console.heldKey.reset();
+  console.held.clear();
   if (signalNumber != 0) throw SignalHalt{signalNumber};
   throw ProgramHalt{kStopKeyExitCode, "^C\r\n"};
 }
@@ -96,35 +105,67 @@ int cursorColumnInWindow() { return console.screen.windowColumn(); }
 
 int cursorRowInWindow() { return console.screen.windowRow(); }
 
+namespace {
+
+// Takes the backend's next key byte into held, waiting for it.
+void holdNextByte() {
+  ScreenBackend& backend = currentBackend();
+  const std::uint8_t byte = backend.nextKeyByte();
+  checkSessionEnd();
+  console.held.push_back({byte, backend.untypableCharacter()});
+}
+
+// Passes over the characters the old keyboard cannot type at the head of
+// what is held, for the readers other than the text prompts: they never
+// see one, as if it had not been typed. The backend queues such a key's 0
+// and code together, so the code is waiting when its 0 is held.
+void dropUntypable() {
+  auto& held = console.held;
+  while (!held.empty() && held.front().byte == kNoCharacterKey) {
+    if (held.size() == 1 && currentBackend().keyWaiting()) holdNextByte();
+    if (held.size() < 2 || held[1].untypable == 0) return;
+    held.erase(held.begin(), held.begin() + 2);
+  }
+}
+
+std::uint8_t takeHeld() {
+  const std::uint8_t key = console.held.front().byte;
+  console.untypable = console.held.front().untypable;
+  console.held.pop_front();
+  return key;
+}
+
+}  // namespace
+
 bool keyAvailable() {
   presentIfChanged();
-  const bool waiting = console.heldKey.has_value() || currentBackend().keyWaiting();
+  for (;;) {
+    dropUntypable();
+    if (!console.held.empty() || !currentBackend().keyWaiting()) break;
+    holdNextByte();
+  }
   checkSessionEnd();
-  return waiting;
+  return !console.held.empty();
 }
 
 std::uint8_t readKey() {
   presentIfChanged();
   checkSessionEnd();
-  if (console.heldKey) {
-    const std::uint8_t key = *console.heldKey;
-    console.heldKey.reset();
-    return key;
-  }
-  const std::uint8_t key = currentBackend().nextKeyByte();
-  checkSessionEnd();
-  return key;
+  for (dropUntypable(); console.held.empty(); dropUntypable()) holdNextByte();
+  return takeHeld();
 }
 
-void waitForKey() {
+std::uint8_t readTextKey() {
   presentIfChanged();
   checkSessionEnd();
-  if (console.heldKey) return;
-  // The backend can only wait by handing over the byte; it is kept here for
-  // the next readKey.
-  const std::uint8_t key = currentBackend().nextKeyByte();
-  checkSessionEnd();
-  console.heldKey = key;
+  if (console.held.empty()) holdNextByte();
+  return takeHeld();
+}
+
+char32_t untypableCharacter() { return console.untypable; }
+
+void waitForKey() {
+  while (!keyAvailable()) holdNextByte();
 }
 
 void pauseMs(int milliseconds) {

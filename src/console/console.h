@@ -33,7 +33,16 @@ int cursorRowInWindow();
 // True while a key byte waits; consumes nothing.
 bool keyAvailable();
 // One key byte, waiting for it; a key without a character gives 0 and then its code.
+// A character typed that the old keyboard cannot type (no Shift-JIS form:
+// an emoji, 𠮷) is passed over here and by keyAvailable and waitForKey, as
+// if it had not been typed.
 std::uint8_t readKey();
+// The same for a text prompt, which also gets such a character: as 0 and
+// kKeyUntypable, untypableCharacter() then telling which it was.
+std::uint8_t readTextKey();
+// The character behind the last byte readTextKey gave, when that byte was
+// the code kKeyUntypable; 0 otherwise.
+char32_t untypableCharacter();
 // Blocks until keyAvailable() would answer true: the main loop's idle wait.
 void waitForKey();
 

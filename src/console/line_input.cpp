@@ -24,6 +24,7 @@ std::size_t pendingPosition = 0;
 struct EchoedChar {
   std::size_t bytes;
   int cells;
+  char32_t untypable = 0;  // the character a "?" stands for
 };
 
 int windowWidth() {
@@ -53,9 +54,14 @@ void eraseOnScreen(const EchoedChar& typed) {
   moveCursor(column, row);
 }
 
+// What the line editor reads: numbers, or text, which also takes the
+// characters the old keyboard cannot type, to name them.
+enum class LineKind { Number, Text };
+
 class LineEditor {
  public:
-  LineEditor(std::size_t capacity, LineEscape escape) : capacity_(capacity), escape_(escape) {}
+  LineEditor(std::size_t capacity, LineEscape escape, LineKind kind)
+      : capacity_(capacity), escape_(escape), kind_(kind) {}
 
   // Echoes prefill as if it had been typed.
   void prefill(std::string_view text) {
@@ -68,15 +74,17 @@ class LineEditor {
 
   // Reads keys until RETURN and gives the typed line; nullopt when ESC
   // cancels it.
-  std::optional<std::string> read() {
+  std::optional<TypedLine> read() {
     for (;;) {
       const std::uint8_t key = nextByte();
       if (key == kKeyReturn) {
         newLine();
-        return line_;
+        return TypedLine{line_, firstUntypable()};
       }
       if (key == kNoCharacterKey) {
-        readKey();  // the code of a key without a character
+        // The code of a key without a character.
+        if (nextByte() == kKeyUntypable && untypableCharacter() != 0)
+          append("?", 1, untypableCharacter());
       } else if (key == kKeyBs) {
         eraseLast();
       } else if (key == kKeyEsc) {
@@ -92,7 +100,7 @@ class LineEditor {
 
  private:
   std::uint8_t nextByte() {
-    if (putBack_ < 0) return readKey();
+    if (putBack_ < 0) return kind_ == LineKind::Text ? readTextKey() : readKey();
     const auto key = static_cast<std::uint8_t>(putBack_);
     putBack_ = -1;
     return key;
@@ -115,11 +123,17 @@ class LineEditor {
     append(std::string{static_cast<char>(key), static_cast<char>(trail)}, pairCells());
   }
 
-  void append(const std::string& bytes, int cells) {
+  void append(const std::string& bytes, int cells, char32_t untypable = 0) {
     if (line_.size() + bytes.size() > capacity_) return;
     line_ += bytes;
-    typed_.push_back({bytes.size(), cells});
+    typed_.push_back({bytes.size(), cells, untypable});
     writeText(bytes);
+  }
+
+  char32_t firstUntypable() const {
+    for (const EchoedChar& typed : typed_)
+      if (typed.untypable != 0) return typed.untypable;
+    return 0;
   }
 
   void eraseLast() {
@@ -132,6 +146,7 @@ class LineEditor {
 
   std::size_t capacity_;
   LineEscape escape_;
+  LineKind kind_;
   std::string line_;
   std::vector<EchoedChar> typed_;
   int putBack_ = -1;
@@ -192,12 +207,13 @@ NumberInput readNumber() {
     while (pendingPosition < pendingLine.size() && !isWordByte(pendingLine[pendingPosition]))
       ++pendingPosition;
     if (pendingPosition < pendingLine.size()) break;
-    std::optional<std::string> line = LineEditor(kLineCapacity, LineEscape::EraseThenCancel).read();
+    std::optional<TypedLine> line =
+        LineEditor(kLineCapacity, LineEscape::EraseThenCancel, LineKind::Number).read();
     if (!line) {
       resetLineInput();
       return {std::nullopt, true};
     }
-    pendingLine = std::move(*line);
+    pendingLine = std::move(line->bytes);
     pendingPosition = 0;
   }
   const std::size_t start = pendingPosition;
@@ -211,11 +227,11 @@ NumberInput readNumber() {
   return {number, false};
 }
 
-std::optional<std::string> readTextLine(std::string_view prefill, std::size_t capacity,
-                                        LineEscape escape) {
+std::optional<TypedLine> readTextLine(std::string_view prefill, std::size_t capacity,
+                                      LineEscape escape) {
   // A text prompt starts afresh: no rest of a number line answers it.
   resetLineInput();
-  LineEditor editor(capacity, escape);
+  LineEditor editor(capacity, escape, LineKind::Text);
   editor.prefill(prefill);
   return editor.read();
 }

@@ -29,12 +29,21 @@ std::optional<std::int32_t> parseNumberWord(std::string_view word);
 // nothing is typed (the number prompts); or cancel at once.
 enum class LineEscape { EraseThenCancel, Cancel };
 
+// A line of text as typed: its Shift-JIS bytes, and the first character
+// on it that has no Shift-JIS form (0 when there is none). Such a
+// character stands on the line as "?", one byte of it, until erased.
+struct TypedLine {
+  std::string bytes;
+  char32_t untypable = 0;
+  bool operator==(const TypedLine&) const = default;
+};
+
 // Reads a line of text on the same echoed, editable line, starting from
 // prefill (echoed at the cursor as if typed): at most capacity bytes, a key
 // that would go beyond is not taken. nullopt when ESC cancels. RETURN
 // echoes CR LF as for a number.
-std::optional<std::string> readTextLine(std::string_view prefill, std::size_t capacity,
-                                        LineEscape escape);
+std::optional<TypedLine> readTextLine(std::string_view prefill, std::size_t capacity,
+                                      LineEscape escape);
 
 // Forgets any rest of a line (start of a session, tests).
 void resetLineInput();

@@ -6,6 +6,12 @@
 
 void MemoryBackend::type(std::string_view keyBytes) { script_ += keyBytes; }
 
+void MemoryBackend::typeUntypable(char32_t character) {
+  script_ += static_cast<char>(kNoCharacterKey);
+  untypables_[script_.size()] = character;
+  script_ += static_cast<char>(kKeyUntypable);
+}
+
 void MemoryBackend::typeSignal(int signalNumber) {
   signalAt_ = script_.size();
   typedSignal_ = signalNumber;
@@ -33,6 +39,8 @@ std::uint8_t MemoryBackend::nextKeyByte() {
   // halts on the flag.
   if (stop_ || signal_ != 0) return 0;
   if (next_ >= script_.size()) throw KeyScriptExhausted{};
+  const auto untypable = untypables_.find(next_);
+  untypableGiven_ = untypable == untypables_.end() ? 0 : untypable->second;
   return static_cast<std::uint8_t>(script_[next_++]);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,9 @@ class MemoryBackend : public ScreenBackend {
  public:
   // Appends key bytes to the script. Byte 3 is the STOP key.
   void type(std::string_view keyBytes);
+  // Appends a character that has no Shift-JIS form, as the terminal hands
+  // it over: the key kKeyUntypable with the character behind it.
+  void typeUntypable(char32_t character);
   // A signal that arrives while the program waits (for a key, or in a
   // pause) once it has read the keys typed so far. One such signal per
   // script.
@@ -31,6 +35,7 @@ class MemoryBackend : public ScreenBackend {
   void present(const VirtualScreen& screen) override;
   bool keyWaiting() override;
   std::uint8_t nextKeyByte() override;
+  char32_t untypableCharacter() override { return untypableGiven_; }
   void sleepMs(int milliseconds) override;
   bool stopKeyPressed() override;
   int endSignal() override { return signal_; }
@@ -51,6 +56,9 @@ class MemoryBackend : public ScreenBackend {
 
   std::string script_;
   std::size_t next_ = 0;
+  // The script position of each untypable key's code, with its character.
+  std::map<std::size_t, char32_t> untypables_;
+  char32_t untypableGiven_ = 0;
   std::uint64_t clock_ = 0;
   std::vector<int> pauses_;
   int presents_ = 0;

@@ -2,6 +2,7 @@
 #include "console/utf8.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -95,4 +96,10 @@ std::string inertUtf8(std::string_view text) {
   for (const char32_t character : decodeUtf8(text, U'?'))
     inert += isControlCharacter(character) ? std::string("?") : utf8Of(character);
   return inert;
+}
+
+std::string codePointName(char32_t character) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(character));
+  return name;
 }

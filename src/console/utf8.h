@@ -21,3 +21,7 @@ std::size_t firstInvalidUtf8(std::string_view text);
 // into '?', so that nothing in it can move the cursor or begin a control
 // sequence; the rest stays as it is.
 std::string inertUtf8(std::string_view text);
+
+// The character's Unicode name in messages that cannot show it: "U+1F600",
+// four hexadecimal digits at least.
+std::string codePointName(char32_t character);

@@ -90,6 +90,16 @@ void readFromImage(const StoredFile& file, const FileLayout& layout, Bytes& sect
   read(layout.sectionB, sectionB, kReadB);
 }
 
+std::vector<StoredFile> filesInImage(const FileSource& source,
+                                     const std::vector<std::string>& names) {
+  try {
+    return openImageFiles(source.image, names, source.choice);
+  } catch (const ImageError& error) {
+    haltWithRuntimeError(runtimeCodeOf(error), IoPlace{kLoadSegment, kSeekA},
+                         std::string(error.what()) + ".");
+  }
+}
+
 }  // namespace
 
 void loadDataFile(StoredFile file, int side) {
@@ -130,10 +140,10 @@ std::vector<StoredFile> locateDataFiles(const std::string& mainName,
     if (!secondName.empty()) files.push_back(plainStoredFile(secondName));
     return files;
   }
-  try {
-    return openImageFiles(source.image, names, source.choice);
-  } catch (const ImageError& error) {
-    haltWithRuntimeError(runtimeCodeOf(error), IoPlace{kLoadSegment, kSeekA},
-                         std::string(error.what()) + ".");
-  }
+  return filesInImage(source, names);
+}
+
+StoredFile locateDataFile(const FileSource& source, const std::string& name) {
+  if (source.image.empty()) return plainStoredFile(name);
+  return std::move(filesInImage(source, {name}).front());
 }

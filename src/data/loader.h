@@ -25,3 +25,7 @@ void loadDataFile(const std::string& fileName, int side);
 // step: the image's message, then the report with the image error's code
 // (runtimeCodeOf: 2 for a file not in the image, 157 for a bad image).
 std::vector<StoredFile> locateDataFiles(const std::string& mainName, const std::string& secondName);
+// One file named in source as locateDataFiles finds the main file, without
+// the case fallback of a plain name; a failure in the image ends the
+// program the same way.
+StoredFile locateDataFile(const FileSource& source, const std::string& name);

@@ -130,6 +130,7 @@ EditorTexts buildEditorTexts(Language language) {
   texts.kanjiNamePrompt = text("名前(漢)：", "Name: ");
   texts.kanaNamePrompt = text("名前(仮)：", "Reading: ");
   texts.nameSet = text("名前を", "Name set to ");
+  texts.noShiftJisForm = text("」はシフトJISにない文字です。", "\" has no Shift-JIS form.");
   texts.notDoubleByte =
       text("」は全角の文字ではありません。", "\" is not a double-byte character.");
   texts.noHalfWidthForm = text("」は半角カナにできません。", "\" has no half-width katakana form.");

@@ -65,8 +65,9 @@ struct EditorTexts {
   // The name editor.
   std::string kanjiNamePrompt;
   std::string kanaNamePrompt;
-  std::string nameSet;        // before the new names
-  std::string notDoubleByte;  // after the character refused, quoted
+  std::string nameSet;         // before the new names
+  std::string noShiftJisForm;  // after a character typed that has none (U+XXXX), quoted; find too
+  std::string notDoubleByte;   // after the character refused, quoted
   std::string noHalfWidthForm;
   std::string kanjiNameFull;
   std::string kanaNameFull;

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/kana.h"
 #include "console/line_input.h"
+#include "console/utf8.h"
 #include "data/data_state.h"
 #include "editors/editor_support.h"
 #include "editors/editor_texts.h"
@@ -114,10 +115,13 @@ std::uint8_t goToEntry() {
 std::uint8_t findName() {
   writeOnBlankLine(editorTexts().findPrompt);
   const auto text = readTextLine("", kTypedNameBytes, LineEscape::EraseThenCancel);
-  if (!text || text->empty()) {
+  if (!text || text->bytes.empty()) {
     paintWithMarks();
+  } else if (text->untypable != 0) {
+    const EditorTexts& texts = editorTexts();
+    refuse(texts.openQuote + codePointName(text->untypable) + texts.noShiftJisForm);
   } else {
-    rosterState.findText = *text;
+    rosterState.findText = text->bytes;
     findFromCursor();
   }
   return '/';

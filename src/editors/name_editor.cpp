@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/kana.h"
 #include "console/line_input.h"
+#include "console/utf8.h"
 #include "editors/editor_support.h"
 #include "editors/editor_texts.h"
 #include "page/message_line.h"
@@ -90,10 +91,12 @@ std::optional<Checked> askName(const std::string& prompt, const std::uint8_t* fi
   // RETURN scrolled the list window.
   repaintToMessageLine();
   if (!typed) return std::nullopt;
-  if (*typed == prefill)
+  if (typed->untypable != 0)
+    return Checked{{}, refusal(codePointName(typed->untypable), editorTexts().noShiftJisForm)};
+  if (typed->bytes == prefill)
     return Checked{
         std::string(reinterpret_cast<const char*>(field), static_cast<std::size_t>(size)), {}};
-  return check(*typed);
+  return check(typed->bytes);
 }
 
 void store(std::uint8_t* field, int size, const std::string& bytes) {

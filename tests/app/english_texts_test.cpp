@@ -141,6 +141,7 @@ TEST(EnglishTexts, MessagesFitTheMessageLine) {
         {"kanji prompt and text", t->kanjiNamePrompt + typed},
         {"kana prompt and text", t->kanaNamePrompt + typed},
         {"name set", t->nameSet + std::string(8, 'x') + " " + std::string(10, 'x') + t->setSuffix},
+        {"no Shift-JIS form", t->openQuote + "U+10FFFF" + t->noShiftJisForm},
         {"not double-byte", t->openQuote + "xx" + t->notDoubleByte},
         {"no half-width form", t->openQuote + "xx" + t->noHalfWidthForm},
         {"does not fit", t->openQuote + "xx" + fullWhy},

@@ -6,13 +6,13 @@
 // --image-partition, and the load failures.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/dump_mode.h"
+#include "app/game_image.h"
 #include "app/startup.h"
 #include "console/memory_backend.h"
 #include "data/layout.h"
@@ -25,32 +25,11 @@
 
 namespace {
 
-const std::string kBase = dataFileBytes(baseLayout(), 9000, 30, 41);
-const std::string kSub = dataFileBytes(baseLayout(), 7100, 12, 42);
-const std::string kShort = patternBytes(5000, 43);
-
-// GAME/KVDATA.Q8 lies in two pieces: it fills the clusters of a deleted
-// file and goes on behind KEEP.BIN. GAME also holds SUB.Q8; OTHER/SHORT.Q8
-// is shorter than a base file.
-VolumeRecipe gameVolume(std::uint32_t sectorSize, int fatBits, std::uint32_t kilobytes,
-                        const std::string& media) {
-  VolumeRecipe recipe;
-  recipe.sectorSize = sectorSize;
-  recipe.fatBits = fatBits;
-  recipe.kilobytes = kilobytes;
-  recipe.rootEntries = sectorSize == 512 ? 224 : 192;
-  recipe.media = media;
-  recipe.files = {{"FILLER.TMP", patternBytes(9000, 44), true},
-                  {"KEEP.BIN", patternBytes(5000, 45)},
-                  {"GAME/KVDATA.Q8", kBase},
-                  {"GAME/SUB.Q8", kSub},
-                  {"OTHER/SHORT.Q8", kShort}};
-  return recipe;
-}
-
+const std::string& kBase = gameBaseFile();
+const std::string& kSub = gameSubFile();
 const VolumeRecipe kFloppy512 = gameVolume(512, 12, 1440, "0xF0");
 const VolumeRecipe kFloppy1024 = gameVolume(1024, 12, 1232, "0xFE");
-const VolumeRecipe kDisk512 = gameVolume(512, 16, 8192, "0xF8");
+const VolumeRecipe& kDisk512 = gameDiskVolume();
 const VolumeRecipe kDisk1024 = gameVolume(1024, 16, 8192, "0xF8");
 
 struct EditorRun {
@@ -85,23 +64,6 @@ std::vector<std::string> savedPlainly(const std::vector<std::string>& arguments,
   const EditorRun run = runWith(arguments, keys);
   EXPECT_EQ(run.exitCode, 0) << run.report;
   return {readFileBytes("kvdata.q8"), readFileBytes("sub.q8")};
-}
-
-// Every byte of the image outside the files' bytes is as it was.
-void expectSameOutside(const std::vector<ImageFile>& files, const std::string& before,
-                       const std::string& after) {
-  ASSERT_EQ(after.size(), before.size());
-  std::vector<bool> inFile(before.size());
-  for (const ImageFile& file : files)
-    for (const ImageExtent& extent : file.extents)
-      std::fill_n(inFile.begin() + static_cast<std::ptrdiff_t>(extent.imageOffset), extent.length,
-                  true);
-  std::size_t differing = 0, first = 0;
-  for (std::size_t at = 0; at < before.size(); ++at) {
-    if (inFile[at] || before[at] == after[at]) continue;
-    if (differing++ == 0) first = at;
-  }
-  EXPECT_EQ(differing, 0u) << "outside the files, from image byte " << first;
 }
 
 // Where the files' bytes lie in the image file of that name, before a save.
@@ -154,20 +116,6 @@ std::vector<ContainerCase> containerCases() {
 
 INSTANTIATE_TEST_SUITE_P(Images, EveryContainer, testing::ValuesIn(containerCases()),
                          [](const auto& param) { return std::string(param.param.name); });
-
-class InAnImage : public testing::Test {
- protected:
-  void SetUp() override {
-    REQUIRE_IMAGE_TOOLS();
-    volume = &fatVolume(kDisk512);
-    wrapped = hdiImage(pc98HardDisk({*volume}, {512, 17, 8}));
-    writeFileBytes("game.hdi", wrapped.bytes);
-  }
-
-  TempDir dir;
-  const std::string* volume = nullptr;
-  WrappedImage wrapped;
-};
 
 // Both files in one save of the image: one backup, the image as loaded.
 TEST_F(InAnImage, ASecondFileOfTheImageIsEditedAndSavedWithTheFirst) {

@@ -105,6 +105,39 @@ TEST_F(Console, KeyWithoutACharacterGivesZeroThenItsCode) {
   EXPECT_FALSE(keyAvailable());
 }
 
+// A character the old keyboard cannot type reaches the text prompts'
+// readTextKey alone; for every other reader it was never typed. A 0 and
+// FF that carry no character (bytes of a script) stay what they are.
+TEST_F(Console, ACharacterWithoutAShiftJisFormReachesTextPromptsAlone) {
+  keys.typeUntypable(U'😀');
+  EXPECT_FALSE(keyAvailable());
+  keys.type(keyBytes(codeKey(kKeyUp)));
+  keys.typeUntypable(U'𠮷');
+  keys.type("y");
+  EXPECT_TRUE(keyAvailable());
+  EXPECT_EQ(readKey(), kNoCharacterKey);
+  EXPECT_EQ(readKey(), kKeyUp);
+  EXPECT_EQ(readKey(), 'y');
+  keys.typeUntypable(U'😀');
+  keys.type("z");
+  waitForKey();
+  EXPECT_EQ(readKey(), 'z');
+  keys.typeUntypable(U'𠮷');
+  EXPECT_THROW(waitForKey(), KeyScriptExhausted);
+
+  keys.type("a");
+  keys.typeUntypable(U'😀');
+  keys.type(keyBytes(codeKey(kKeyUntypable)));
+  EXPECT_EQ(readTextKey(), 'a');
+  EXPECT_EQ(untypableCharacter(), 0u);
+  EXPECT_EQ(readTextKey(), kNoCharacterKey);
+  EXPECT_EQ(readTextKey(), kKeyUntypable);
+  EXPECT_EQ(untypableCharacter(), U'😀');
+  EXPECT_EQ(readKey(), kNoCharacterKey);
+  EXPECT_EQ(readKey(), kKeyUntypable);
+  EXPECT_EQ(untypableCharacter(), 0u);
+}
+
 TEST_F(Console, WaitForKeyKeepsTheByteForReadKey) {
   keys.type("qr");
   waitForKey();

@@ -7,6 +7,8 @@
 #include <climits>
 #include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "console/console.h"
 #include "console/memory_backend.h"
@@ -252,7 +254,8 @@ TEST_F(ReadNumber, TextLines) {
     startConsole(typed);
     writeText("T:");
     typed.type(c.keys);
-    EXPECT_EQ(readTextLine(c.prefill, c.capacity, c.escape), c.line) << c.what;
+    const std::optional<TypedLine> line = readTextLine(c.prefill, c.capacity, c.escape);
+    EXPECT_EQ(line, c.line ? std::optional(TypedLine{*c.line}) : std::nullopt) << c.what;
     EXPECT_EQ(row(1, 3, c.echoed.size()), c.echoed) << c.what;
     EXPECT_EQ(typed.keysLeft(), 0u) << c.what;
   }
@@ -261,8 +264,53 @@ TEST_F(ReadNumber, TextLines) {
 TEST_F(ReadNumber, TextLineDropsTheRestOfANumberLine) {
   keys.type(keyBytes("1 2", kKeyReturn, "x", kKeyReturn, '3', kKeyReturn));
   EXPECT_EQ(readNumber().number, 1);
-  EXPECT_EQ(readTextLine("", 8, LineEscape::EraseThenCancel), "x");
+  EXPECT_EQ(readTextLine("", 8, LineEscape::EraseThenCancel), TypedLine{"x"});
   EXPECT_EQ(readNumber().number, 3);
+}
+
+// A character the old keyboard cannot type: a text line holds it as "?",
+// erasable like any other, and gives the first one still there; a number
+// line never sees it.
+TEST_F(ReadNumber, CharactersWithoutAShiftJisForm) {
+  struct Case {
+    const char* what;
+    std::size_t capacity;
+    std::vector<std::variant<std::string, char32_t>> keys;
+    TypedLine line;
+    std::string echoed;
+  };
+  const Case cases[] = {
+      {"between letters", 8, {"a", U'😀', "b\r"}, {"a?b", U'😀'}, "a?b"},
+      {"the first of two",
+       8,
+       {std::string(kAa), U'𠮷', U'😀', "\r"},
+       {kAa + "??", U'𠮷'},
+       kAa + "??"},
+      {"erased", 8, {"a", U'😀', "\bb\r"}, {"ab"}, "ab "},
+      {"erased with the line", 8, {U'😀', "\x1b", "c\r"}, {"c"}, "c "},
+      {"no room left", 2, {"ab", U'😀', "\r"}, {"ab"}, "ab "},
+      {"after a lead byte without its trail", 8, {"\x88", U'😀', "\r"}, {"?", U'😀'}, "? "},
+  };
+  for (const Case& c : cases) {
+    MemoryBackend typed;
+    startConsole(typed);
+    writeText("T:");
+    for (const auto& key : c.keys) {
+      if (const auto* bytes = std::get_if<std::string>(&key))
+        typed.type(*bytes);
+      else
+        typed.typeUntypable(std::get<char32_t>(key));
+    }
+    EXPECT_EQ(readTextLine("", c.capacity, LineEscape::EraseThenCancel), c.line) << c.what;
+    EXPECT_EQ(row(1, 3, c.echoed.size()), c.echoed) << c.what;
+    EXPECT_EQ(typed.keysLeft(), 0u) << c.what;
+  }
+  startConsole(keys);
+  keys.type("1");
+  keys.typeUntypable(U'😀');
+  keys.type("2\r");
+  EXPECT_EQ(readNumber().number, 12);
+  EXPECT_EQ(row(1, 1, 3), "12 ");
 }
 
 TEST_F(ReadNumber, RunsOutOfKeysRatherThanHanging) {

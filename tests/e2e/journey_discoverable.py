@@ -3,7 +3,9 @@ terminal: ? shows the help and any key gives the roster back as it was; g
 refuses 217 in a save slot of fewer entries and goes to the last one; /
 finds a name typed in hiragana; an entry renamed and saved reaches the
 file padded with 0 bytes; the title names the file and the unsaved
-change and is given back on leaving; --lang=en shows the English texts."""
+change and is given back on leaving; a character with no Shift-JIS form
+is refused by its code at the find and name prompts and goes unnoticed
+by the roster; --lang=en shows the English texts."""
 
 import os
 import sys
@@ -30,6 +32,16 @@ def roster_shown(rows):
 def type_text(editor, text):
     for character in text:
         editor.send(character)
+
+
+def open_name_editor(editor):
+    """E, the menu's second page, item 7: the kanji name's prompt."""
+    editor.send("E")
+    editor.wait_for(lambda rows: message(rows).startswith("項目？[1]性別"))
+    editor.send("0")
+    editor.wait_for(lambda rows: "[7]名前" in message(rows))
+    editor.send("7")
+    editor.wait_for(lambda rows: message(rows).startswith("名前(漢)："))
 
 
 def entries_in_use(data, section_b, count):
@@ -121,12 +133,7 @@ def find_a_name_rename_and_save():
             editor.wait_for(lambda rows: editor.cursor() == (1, 2 * entry + 1) and
                             th.text_at(rows[2 * entry], 1, 3) == "%3d" % found)
 
-            editor.send("E")
-            editor.wait_for(lambda rows: message(rows).startswith("項目？[1]性別"))
-            editor.send("0")
-            editor.wait_for(lambda rows: "[7]名前" in message(rows))
-            editor.send("7")
-            editor.wait_for(lambda rows: message(rows).startswith("名前(漢)："))
+            open_name_editor(editor)
             for _ in range(4):
                 editor.send("BSpace")
             editor.wait_for(lambda rows: message(rows).rstrip() == "名前(漢)：")
@@ -155,6 +162,41 @@ def find_a_name_rename_and_save():
         assert saved[at + 9:at + 19] == "ｾｲﾘｭｳ".encode("cp932") + b"\0" * 5, saved[at + 9:at + 19]
         changed = [k for k in range(len(saved)) if saved[k] != original[k]]
         assert all(at <= k < at + 19 for k in changed), changed
+
+
+def characters_without_a_shift_jis_form():
+    """Typed in the UTF-8 terminal: the roster takes no notice; the find
+    and the name prompts show each as ? and refuse it by its code."""
+    with th.sample_files() as folder:
+        path = os.path.join(folder, "kvdata.q8")
+        with open(path, "rb") as base:
+            original = base.read()
+        with th.start([], cwd=folder) as editor:
+            before = editor.wait_for(roster_shown)
+            editor.send("😀")
+            editor.send("Down")
+            after = editor.wait_for(lambda rows: editor.cursor() == (1, 5))
+            assert after == before, "the roster changed on a character it cannot take"
+            editor.send("/")
+            editor.wait_for(lambda rows: message(rows).startswith("名前で検索："))
+            editor.send("𠮷")
+            editor.wait_for(lambda rows: message(rows).startswith("名前で検索：?"))
+            editor.send("Enter")
+            editor.wait_for(lambda rows: message(rows).startswith(
+                "「U+20BB7」はシフトJISにない文字です。"))
+            assert editor.cursor() == (1, 5), editor.cursor()
+            open_name_editor(editor)
+            editor.send("😀")
+            editor.wait_for(lambda rows: message(rows).rstrip().endswith("?"))
+            editor.send("Enter")
+            editor.wait_for(lambda rows: message(rows).startswith(
+                "「U+1F600」はシフトJISにない文字です。"))
+            editor.wait_for(lambda rows: "シフトJIS" not in message(rows))
+            assert editor.title() == "rosteredit - kvdata.q8 側1", editor.title()
+            editor.send("Escape")
+            assert editor.exit_code() == 0
+        with open(path, "rb") as left:
+            assert left.read() == original, "kvdata.q8 changed"
 
 
 def english():
@@ -189,5 +231,6 @@ if __name__ == "__main__":
         help_and_back,
         go_to_in_a_save_slot,
         find_a_name_rename_and_save,
+        characters_without_a_shift_jis_form,
         english,
     ])

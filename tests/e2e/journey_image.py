@@ -1,6 +1,7 @@
 """Editing straight inside a PC-98 hard disk image: the sample files are put
 into an HDI (GAME/KVDATA.Q8 and GAME/SUB.Q8), the editor is started with
---image=game.hdi and sub.q8 as the second file, the war of the second entry
+--image=game.hdi and sub.q8 as the second file (the title and the status
+row name each as game.hdi:GAME/...), the war of the second entry
 is edited, saved with S and y, and the editor is left with ESC. mcopy then
 gets the file back out of the image: it differs from the sample file in that
 byte only; sub.q8 is unchanged, the image as loaded is game.bak, and the
@@ -73,8 +74,16 @@ def edit_inside_the_image():
         war_at = (ENTRY - 1) * SECTION_A_PART + WAR_OFFSET
         new_war = (original[war_at] + 100) % 256
 
-        with th.start(["--image=game.hdi", "sub.q8"], cwd=folder) as editor:
-            editor.wait_for(lambda rows: len(rows) >= 24 and "[ESC]" in rows[23])
+        with th.start(["--image=game.hdi", "sub.q8"], cwd=folder, height=25) as editor:
+            editor.wait_for(lambda rows: len(rows) >= 25 and "[ESC]" in rows[23])
+            # The title and the status row name the files as the messages do.
+            editor.wait_for(lambda rows: rows[24].startswith("game.hdi:GAME/KVDATA.Q8 側1  No.1/"))
+            assert editor.title() == "rosteredit - game.hdi:GAME/KVDATA.Q8 側1", editor.title()
+            editor.send("Tab")
+            editor.wait_for(lambda rows: rows[24].startswith("game.hdi:GAME/SUB.Q8 側2  No.1/"))
+            assert editor.title() == "rosteredit - game.hdi:GAME/SUB.Q8 側2", editor.title()
+            editor.send("Tab")
+            editor.wait_for(lambda rows: rows[24].startswith("game.hdi:GAME/KVDATA.Q8 側1"))
             editor.send("Down")
             editor.wait_for(lambda rows: editor.cursor() == (1, 5))
             editor.send("E")

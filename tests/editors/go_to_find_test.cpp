@@ -162,6 +162,21 @@ TEST(Find, FindsTheNextNameAfterTheCursorInEveryFormOfKana) {
   }
 }
 
+// Typed at the roster it does nothing; in the find text it refuses the
+// text by its code, and the text found before stays for n.
+TEST(Find, ACharacterWithoutAShiftJisFormIsRefusedByItsCode) {
+  Roster roster(100, 25);
+  setNames(4, "赤丸", "ﾌﾞｼｮｳ");
+  roster.screen.type(find("ぶしょう"));
+  roster.screen.typeUntypable(U'😀');
+  roster.screen.type(keyBytes('/', sjis("ぶ")));
+  roster.screen.typeUntypable(U'😀');
+  roster.run(keyBytes(kKeyReturn));
+  EXPECT_EQ(cursorRecord(), 4);
+  EXPECT_EQ(roster.message(), asShown(sjis("「U+1F600」はシフトJISにない文字です。")));
+  EXPECT_EQ(rosterState.findText, sjis("ぶしょう"));
+}
+
 TEST(Find, CancelledOrEmptyFindsNothingAndDoesNotEndTheRoster) {
   const struct {
     const char* what;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -127,6 +128,46 @@ TEST(EditName, RefusesWhatTheFieldCannotHoldAndChangesNothing) {
       ASSERT_EQ(editor.keys.heldMessages.size(), 1u) << c.what;
       EXPECT_EQ(shown(editor.keys.heldMessages[0]), asShown(sjis(c.message))) << c.what;
       EXPECT_LE(sjis(c.message).size(), kMessageColumns) << c.what;
+    }
+  }
+}
+
+// A character typed that has no Shift-JIS form stands on the line as "?"
+// and refuses the name with a message that names it by its code.
+TEST(EditName, RefusesACharacterWithoutAShiftJisFormByItsCode) {
+  const struct {
+    const char* what;
+    std::string before;  // the keys before the character
+    char32_t character;
+    std::string after;
+    const char* line;     // the prompt as shown with the character typed
+    const char* message;  // empty: nothing is said
+  } cases[] = {
+      {"in the kanji name", keyBytes("07"), U'😀', "\r", "名前(漢)：武将?",
+       "「U+1F600」はシフトJISにない文字です。"},
+      {"in the kana name", keyBytes("07\r", sjis("ぶ")), U'𠮷', sjis("う\r"), "名前(仮)：ぶ?",
+       "「U+20BB7」はシフトJISにない文字です。"},
+      {"erased before RETURN", keyBytes("07"), U'😀', keyBytes(kKeyBs, "\r\r"), "名前(漢)：武将?",
+       ""},
+  };
+  for (const auto& c : cases) {
+    EditorSession editor;
+    const std::string before = editor.sideBytes();
+    editor.keys.type(c.before);
+    editor.keys.typeUntypable(c.character);
+    editor.runMenu(c.after);
+    EXPECT_EQ(editor.keys.keysLeft(), 0u) << c.what;
+    EXPECT_TRUE(editor.sideBytes() == before) << c.what;
+    EXPECT_FALSE(dataState.modified) << c.what;
+    const auto& lines = editor.keys.shownMessages;
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      return shown(line) == asShown(sjis(c.line));
+    })) << c.what;
+    if (*c.message == '\0') {
+      EXPECT_TRUE(editor.keys.heldMessages.empty()) << c.what;
+    } else {
+      ASSERT_EQ(editor.keys.heldMessages.size(), 1u) << c.what;
+      EXPECT_EQ(shown(editor.keys.heldMessages[0]), asShown(sjis(c.message))) << c.what;
     }
   }
 }

@@ -77,8 +77,13 @@ std::string characterBytes(char32_t character) {
   try {
     return toSjis(utf8Of(character));
   } catch (const std::runtime_error&) {
-    return {};
+    return {kNoCharacterKey, static_cast<char>(kKeyUntypable)};
   }
+}
+
+bool isUntypableKey(std::string_view keyBytes) {
+  return keyBytes.size() == 2 && static_cast<std::uint8_t>(keyBytes[0]) == kNoCharacterKey &&
+         static_cast<std::uint8_t>(keyBytes[1]) == kKeyUntypable;
 }
 
 EscapeMeaning escapeMeaning(const std::optional<TerminalInput>& waiting) {

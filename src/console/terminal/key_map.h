@@ -14,8 +14,13 @@ std::string keyCodeBytes(int keyCode);
 
 // The bytes of a typed character: ASCII as it is (RETURN as 13, DEL as BS),
 // any other character in CP932 so that names and numbers can be typed in
-// a UTF-8 locale too; empty when CP932 has no form for it.
+// a UTF-8 locale too. One that CP932 has no form for (an emoji, 𠮷) gives
+// the key kKeyUntypable, 0 and its code, which only a text prompt takes,
+// to say which character it refuses; empty for what is no character (a
+// surrogate, or past U+10FFFF).
 std::string characterBytes(char32_t character);
+// True for the bytes characterBytes gives a character without a CP932 form.
+bool isUntypableKey(std::string_view keyBytes);
 
 // One input as wget_wch hands it over: a typed character, or a key code
 // (KEY_UP, KEY_RESIZE, ...).

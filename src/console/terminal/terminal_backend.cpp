@@ -224,9 +224,10 @@ std::uint8_t TerminalBackend::nextKeyByte() {
   while (keys_.empty() && !stop_ && endSignal() == 0) readInput(-1);
   // The wait ends when STOP or a signal is seen; the console halts on the flag.
   if (stop_ || endSignal() != 0) return 0;
-  const std::uint8_t key = keys_.front();
+  const QueuedKey key = keys_.front();
   keys_.pop_front();
-  return key;
+  untypableGiven_ = key.untypable;
+  return key.byte;
 }
 
 void TerminalBackend::sleepMs(int milliseconds) {
@@ -312,7 +313,7 @@ void TerminalBackend::takeInput(TerminalInput input) {
       return;
     }
     if (input.value != kKeyEsc) {
-      queueBytes(characterBytes(input.value));
+      queueCharacter(input.value);
       return;
     }
     const std::optional<TerminalInput> waiting = waitingInput();
@@ -350,9 +351,16 @@ void TerminalBackend::swallowSequence(char introducer) {
 
 // Keys typed while the notice hides the screen would act unseen; they are
 // dropped.
-void TerminalBackend::queueBytes(const std::string& bytes) {
+void TerminalBackend::queueCharacter(char32_t character) {
+  const std::string bytes = characterBytes(character);
+  queueBytes(bytes, isUntypableKey(bytes) ? character : 0);
+}
+
+// The character goes with the last byte, the code.
+void TerminalBackend::queueBytes(const std::string& bytes, char32_t untypable) {
   if (tooSmall_) return;
-  for (const char byte : bytes) keys_.push_back(static_cast<std::uint8_t>(byte));
+  for (std::size_t at = 0; at < bytes.size(); ++at)
+    keys_.push_back({static_cast<std::uint8_t>(bytes[at]), at + 1 == bytes.size() ? untypable : 0});
 }
 
 void TerminalBackend::noteHangUp() {

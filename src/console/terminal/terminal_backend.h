@@ -36,6 +36,7 @@ class TerminalBackend : public ScreenBackend {
   void present(const VirtualScreen& screen) override;
   bool keyWaiting() override;
   std::uint8_t nextKeyByte() override;
+  char32_t untypableCharacter() override { return untypableGiven_; }
   void sleepMs(int milliseconds) override;
   bool stopKeyPressed() override { return stop_; }
   // A caught SIGHUP, SIGTERM or SIGINT, or SIGHUP once the terminal went
@@ -62,7 +63,10 @@ class TerminalBackend : public ScreenBackend {
   void takeInput(TerminalInput input);
   // Swallows the rest of an escape sequence ncurses did not know.
   void swallowSequence(char introducer);
-  void queueBytes(const std::string& bytes);
+  // A typed character's bytes (characterBytes), and the character itself
+  // beside the code of one that has none.
+  void queueCharacter(char32_t character);
+  void queueBytes(const std::string& bytes, char32_t untypable = 0);
   void noteHangUp();
   void onResize();
   // Draws and flushes; a write that fails makes ncurses send the whole screen
@@ -72,8 +76,15 @@ class TerminalBackend : public ScreenBackend {
   void drawStatusRow();
   void sendTitle();
 
+  // A key byte, and the character behind the code kKeyUntypable (else 0).
+  struct QueuedKey {
+    std::uint8_t byte;
+    char32_t untypable;
+  };
+
   screen* terminal_;
-  std::deque<std::uint8_t> keys_;
+  std::deque<QueuedKey> keys_;
+  char32_t untypableGiven_ = 0;
   bool stop_ = false;
   bool tooSmall_ = false;
   VirtualScreen shown_;

@@ -53,16 +53,25 @@ TEST(TerminalKeyMap, TypedCharactersGiveTheirShiftJisBytes) {
     char32_t character;
     std::string bytes;
   };
+  // No CP932 form: the key that names a character the old keyboard cannot
+  // type, 0 and FF, a code no key of it has.
+  const std::string untypable = codeKey('\xFF');
   const CharacterCase cases[] = {
-      {U'a', "a"},         {U'7', "7"},         {U'\t', "\t"},  {U'\r', "\r"},
-      {U'\n', "\r"},       {0x7F, "\b"},        {U'\b', "\b"},  {U'\x1b', "\x1b"},
-      {U'あ', "\x82\xA0"}, {U'亜', "\x88\x9F"}, {U'ｱ', "\xB1"}, {U'↑', "\x81\xAA"},
-      {U'①', "\x87\x40"},  {U'€', ""},          {U'한', ""},    {0xD800, ""},
-      {0x110000, ""},
+      {U'a', "a"},         {U'7', "7"},         {U'\t', "\t"},      {U'\r', "\r"},
+      {U'\n', "\r"},       {0x7F, "\b"},        {U'\b', "\b"},      {U'\x1b', "\x1b"},
+      {U'あ', "\x82\xA0"}, {U'亜', "\x88\x9F"}, {U'ｱ', "\xB1"},     {U'↑', "\x81\xAA"},
+      {U'①', "\x87\x40"},  {U'€', untypable},   {U'한', untypable}, {U'𠮷', untypable},
+      {U'😀', untypable},   {0x85, untypable},   {0xD800, ""},       {0x110000, ""},
   };
-  for (const CharacterCase& c : cases)
+  for (const CharacterCase& c : cases) {
     EXPECT_EQ(characterBytes(c.character), c.bytes)
         << std::hex << static_cast<unsigned>(c.character);
+    EXPECT_EQ(isUntypableKey(characterBytes(c.character)), c.bytes == untypable)
+        << std::hex << static_cast<unsigned>(c.character);
+  }
+  // The keys without a character never look like it.
+  for (int keyCode : {KEY_UP, KEY_END, KEY_F(1), KEY_F(22), KEY_ENTER})
+    EXPECT_FALSE(isUntypableKey(keyCodeBytes(keyCode))) << keyCode;
 }
 
 TEST(TerminalKeyMap, AnEscWithAKeyWaitingIsDroppedUnlessASequenceBegins) {
