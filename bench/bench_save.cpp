@@ -42,7 +42,7 @@ void saveOneEdit(benchmark::State& state) {
   loadDataFile("savedata.q8", 1);
   auto save = [] {
     ++dataState.records[7][1].war;  // one edit
-    return saveDataFile("savedata.q8", 1, "savedata.bak");
+    return saveDataFile(dataState.storedFiles[1], 1, "savedata.bak");
   };
   for (auto _ : state) {
     if (save() != SaveFailure::None) {

@@ -1,15 +1,27 @@
 // Invariant checks shared by the fuzz entries.
 #include "fuzz_checks.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 
 #include "data/data_state.h"
+#include "data/layout.h"
 #include "support/session.h"
 
 void invariantBroken(const std::string& what) { throw InvariantBroken(what); }
+
+int openDescriptors() {
+  DIR* directory = opendir("/proc/self/fd");
+  if (directory == nullptr) return -1;
+  int count = 0;
+  while (readdir(directory) != nullptr) ++count;
+  closedir(directory);
+  return count;
+}
 
 bool sameBytes(const void* one, const void* other, std::size_t size) {
   return std::memcmp(one, other, size) == 0;
@@ -63,4 +75,19 @@ void checkRecordsOutsideTable() {
                         " lies outside the table but was written");
     }
   }
+}
+
+LoaderSelection loaderSelectionOf(std::uint8_t selector) {
+  const int mode = selector % 11;
+  return LoaderSelection{mode > 0, mode > 0 ? mode - 1 : 0, (selector / 11) % 2 + 1,
+                         (selector / 22) % 2 == 0};
+}
+
+std::string loaderFileBytes(const LoaderSelection& selection, const std::uint8_t* data,
+                            std::size_t size) {
+  std::string file;
+  if (selection.saveMode && selection.withBytesInFront)
+    file.assign(saveSlotLayout(selection.slot).sectionA, '\x5A');
+  file.append(reinterpret_cast<const char*>(data + 1), size - 1);
+  return file;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -16,6 +17,9 @@ struct InvariantBroken : std::runtime_error {
 };
 
 [[noreturn]] void invariantBroken(const std::string& what);
+
+// The process's open file descriptors, to tell that an entry closed what it opened.
+int openDescriptors();
 
 // Whether two objects hold the same bytes, padding included (the reset
 // zeroes it, and copies carry it along).
@@ -37,3 +41,18 @@ void checkScreen(const VirtualScreen& screen, const ScreenCells* passedBefore = 
 // No record of either side was written outside the records that were
 // loaded, so every such record is still as the reset left it (all zero).
 void checkRecordsOutsideTable();
+
+// The loader entries' input: one selector byte, then the file. The selector
+// picks base mode or a slot, the side, and whether the save file gets the
+// slots in front of the chosen one (filler bytes) or is the input alone,
+// and so cut short early.
+struct LoaderSelection {
+  bool saveMode;
+  int slot;
+  int side;
+  bool withBytesInFront;
+};
+LoaderSelection loaderSelectionOf(std::uint8_t selector);
+// The file bytes of an input of size >= 1 as the selection places them.
+std::string loaderFileBytes(const LoaderSelection& selection, const std::uint8_t* data,
+                            std::size_t size);

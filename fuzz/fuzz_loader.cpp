@@ -1,7 +1,5 @@
 // Fuzz entry for loadDataFile: any file bytes and lengths, in base mode and
 // in every slot of save mode, loaded into either side.
-#include <dirent.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -22,22 +20,6 @@ namespace {
 // can be told from one it wrote.
 constexpr std::uint8_t kUntouched = 0xA5;
 
-// Input: one selector byte, then the file. The selector picks base mode or a
-// slot, the side, and whether the save file gets the slots in front of the
-// chosen one (filler bytes) or is the input alone, and so cut short early.
-struct Selection {
-  bool saveMode;
-  int slot;
-  int side;
-  bool withBytesInFront;
-};
-
-Selection selectionOf(std::uint8_t selector) {
-  const int mode = selector % 11;
-  return Selection{mode > 0, mode > 0 ? mode - 1 : 0, (selector / 11) % 2 + 1,
-                   (selector / 22) % 2 == 0};
-}
-
 CharacterRecord untouchedRecord() {
   std::uint8_t bytes[kSectionAPartSize + kSectionBPartSize];
   std::memset(bytes, kUntouched, sizeof bytes);
@@ -45,15 +27,6 @@ CharacterRecord untouchedRecord() {
   decodeSectionA(bytes, record);
   decodeSectionB(bytes + kSectionAPartSize, record);
   return record;
-}
-
-int openDescriptors() {
-  DIR* directory = opendir("/proc/self/fd");
-  if (directory == nullptr) return -1;
-  int count = 0;
-  while (readdir(directory) != nullptr) ++count;
-  closedir(directory);
-  return count;
 }
 
 // The loaded side holds the file's records, the first empty one (or one
@@ -90,12 +63,9 @@ void checkLoaded(const std::string& file, const FileLayout& layout, int side) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   static const TempDir scratch;
-  const Selection selection = selectionOf(data[0]);
+  const LoaderSelection selection = loaderSelectionOf(data[0]);
   const FileLayout layout = selection.saveMode ? saveSlotLayout(selection.slot) : baseLayout();
-
-  std::string file;
-  if (selection.saveMode && selection.withBytesInFront) file.assign(layout.sectionA, '\x5A');
-  file.append(reinterpret_cast<const char*>(data + 1), size - 1);
+  const std::string file = loaderFileBytes(selection, data, size);
   const std::string fileName = scratch.file("fuzz.q8");
   writeFileBytes(fileName, file);
 

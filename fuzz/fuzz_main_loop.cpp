@@ -1,8 +1,10 @@
 // Fuzz entry for the main loop: any key sequence over the sample files, with
 // the in-memory backend and its virtual clock, and the files in memory. The
 // roster's state is checked before every key, the screen and the whole
-// record table whenever the screen is shown; at the end a save must give
-// back each file's length and every byte outside the record sections.
+// record table whenever the screen is shown; at the end, undoing every
+// change must give back the table as loaded and redoing them the table as
+// the keys left it, and a save must give back each file's length and every
+// byte outside the record sections.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -14,18 +16,24 @@
 
 #include "app/startup.h"
 #include "console/console.h"
+#include "console/keys.h"
 #include "console/memory_backend.h"
+#include "console/os/runtime.h"
 #include "data/data_state.h"
 #include "data/layout.h"
 #include "data/record.h"
+#include "data/undo_history.h"
 #include "fuzz_checks.h"
 #include "memory_files.h"
 #include "page/roster_state.h"
 #include "page/save_prompt.h"
 #include "storage/save_engine.h"
+#include "support/session.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+constexpr std::size_t kDrainingEscapes = 8;
 
 // A data file of the run and the side it is loaded into.
 struct LoadedFile {
@@ -188,6 +196,72 @@ void checkSavedFile(const LoadedFile& loaded, const FileLayout& layout) {
   }
 }
 
+// The loader's firstEmpty of the side's records.
+int firstEmptyRecord(int side) {
+  for (int n = 1; n <= dataState.recordCount; ++n)
+    if (isEmptyRecord(dataState.records[n][side])) return n;
+  return dataState.recordCount + 1;
+}
+
+// Record n of the side holds what its bytes in the file say: the record as
+// loaded (the loader's own target holds that its records encode to the
+// file's bytes), or a record that encodes to those bytes.
+bool holdsFileRecord(int n, int side, std::string_view file, const FileLayout& layout) {
+  const CharacterRecord& record = dataState.records[n][side];
+  if (sameBytes(record, recordsAsLoaded[n][side])) return true;
+  const auto at = static_cast<std::size_t>(n - 1);
+  std::uint8_t partA[kSectionAPartSize], partB[kSectionBPartSize];
+  encodeSectionA(record, partA);
+  encodeSectionB(record, partB);
+  return file.substr(layout.sectionA + at * kSectionAPartSize, kSectionAPartSize) ==
+             partBytes(partA, kSectionAPartSize) &&
+         file.substr(layout.sectionB + at * kSectionBPartSize, kSectionBPartSize) ==
+             partBytes(partB, kSectionBPartSize);
+}
+
+// Both sides' records and firstEmpty, to compare the table before the undo
+// with the table after the redo.
+struct TableCopy {
+  RecordTable records;
+  std::uint16_t firstEmpty[3];
+};
+
+TableCopy tableLeft;
+
+bool sameTable(const TableCopy& copy) {
+  for (int side = 1; side <= 2; ++side) {
+    if (dataState.firstEmpty[side] != copy.firstEmpty[side]) return false;
+    for (int n = 1; n <= dataState.recordCount; ++n) {
+      const CharacterRecord& record = dataState.records[n][side];
+      if (!sameBytes(record, copy.records[n][side]) &&
+          recordBytes(record) != recordBytes(copy.records[n][side]))
+        return false;
+    }
+  }
+  return true;
+}
+
+// Every change is one step of the history: all undone, the table is the
+// files as loaded (saves in between or not); as many redone, as it was.
+void checkUndoOfEverything(const Start& start) {
+  std::memcpy(tableLeft.records, dataState.records, sizeof tableLeft.records);
+  std::memcpy(tableLeft.firstEmpty, dataState.firstEmpty, sizeof tableLeft.firstEmpty);
+  int undone = 0;
+  while (undoChange() != nullptr) ++undone;
+  for (const LoadedFile& file : start.files) {
+    for (int n = 1; n <= dataState.recordCount; ++n)
+      if (!holdsFileRecord(n, file.side, sampleBytes(file.name), start.layout))
+        invariantBroken("side " + std::to_string(file.side) + " undone is not " + file.name +
+                        " as loaded");
+    if (dataState.firstEmpty[file.side] != firstEmptyRecord(file.side))
+      invariantBroken("firstEmpty of side " + std::to_string(file.side) + " undone is " +
+                      std::to_string(dataState.firstEmpty[file.side]));
+  }
+  for (int step = 0; step < undone; ++step)
+    if (redoChange() == nullptr) invariantBroken("a step undone cannot be redone");
+  if (!sameTable(tableLeft)) invariantBroken("the table redone is not the table left");
+}
+
 void saveAndCheck(const Start& start) {
   MemoryBackend answer;
   startConsole(answer);
@@ -211,15 +285,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   CheckingKeys keys;
   keys.type(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+  // ESC leaves every prompt and editor (a number line takes two), so that
+  // the keys run out where no change is half made.
+  keys.type(std::string(kDrainingEscapes, static_cast<char>(kKeyEsc)));
   std::string report;
+  bool stopped = false;
   try {
-    runEditor(start.arguments, keys, report);
+    stopped = runEditor(start.arguments, keys, report) == kStopKeyExitCode;
   } catch (const KeyScriptExhausted&) {
     // The keys ran out while the program waited for more.
   }
   if (!keys.shown()) invariantBroken("the roster was never shown");
   checkState(true);
   checkScreen(consoleScreen());
+  // The STOP key may end an editor half way, before its change is a step.
+  if (!stopped) checkUndoOfEverything(start);
   // Once at the end is enough: nothing may ever write there, so a stray
   // write stays visible.
   checkRecordsOutsideTable();

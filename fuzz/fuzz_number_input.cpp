@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<Number> numbers;
   try {
     for (;;) {
-      numbers.push_back(readNumber());
+      numbers.push_back(readNumber().number);
       checkScreen(consoleScreen());
     }
   } catch (const KeyScriptExhausted&) {

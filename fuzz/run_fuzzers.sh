@@ -16,20 +16,25 @@ export UBSAN_OPTIONS=print_stacktrace=1
 # An input of the main loop starts, loads and saves, which costs as much as
 # some hundred keys, so it gets long key sequences at once instead of
 # lengths that grow step by step.
+# The round trip dumps and imports every input six times: it gets the
+# loader's corpus and inputs as long.
 declare -A options=(
   [fuzz_loader]="-max_len=40000"
   [fuzz_number_input]="-max_len=4096"
-  [fuzz_main_loop]="-max_len=1024 -len_control=0"
+  [fuzz_main_loop]="-max_len=1024 -len_control=0 -dict=$here/fuzz_main_loop.dict"
+  [fuzz_image]="-max_len=32768"
+  [fuzz_round_trip]="-max_len=40000"
 )
+declare -A seeds=([fuzz_round_trip]=fuzz_loader)
 
-for target in fuzz_loader fuzz_number_input fuzz_main_loop; do
+for target in fuzz_loader fuzz_number_input fuzz_main_loop fuzz_image fuzz_round_trip; do
   work=$build/fuzz-work/$target
   mkdir -p "$work/corpus" "$work/artifacts"
   echo "== $target for $seconds s (new inputs in $work/corpus)"
   # shellcheck disable=SC2086  # the options are several words
   if ! "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 ${options[$target]} \
       -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
-      "$work/corpus" "$here/corpus/$target" 2>"$work/log"; then
+      "$work/corpus" "$here/corpus/${seeds[$target]:-$target}" 2>"$work/log"; then
     tail -n 60 "$work/log"
     echo "$target failed; the input is in $work/artifacts/" >&2
     exit 1

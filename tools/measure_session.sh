@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures the real editor on sample data in a private tmux server (80 x 24,
 # TERM=tmux-256color, UTF-8): the bytes it sends to the terminal per kind of
-# keystroke, its peak memory over a session, and its CPU time while it sits
-# idle for 5 seconds; then the system calls of a save of both files (by
+# keystroke, its CPU time while it sits idle for 5 seconds, whether it ends
+# when its terminal is closed under it, and its peak memory over a session;
+# then the system calls of a save of both files (by
 # tools/measure_save_syscalls.sh). Usage: tools/measure_session.sh [build-dir]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -67,6 +68,25 @@ sleep 5
 after=$(cpu_ns "$pid")
 echo "  $(( (after - before) / 1000 )) microseconds of CPU in 5 s idle on the roster"
 stop
+
+echo "== the terminal closed under an editor whose shell ignores SIGHUP"
+# The server's end closes the pane's terminal; only the shell, which
+# ignores it, gets the kernel's SIGHUP, so the editor must see the end itself.
+tmuxc -f /dev/null new-session -d -s measure -x 80 -y 24 -c "$work" \
+  "trap '' HUP; env LC_ALL=C.UTF-8 TERM=tmux-256color ESCDELAY=25 $build/rosteredit sub.q8; sleep 1"
+wait_for "ページ"
+shell=$(tmuxc display -p -t measure '#{pane_pid}')
+pid=$(awk '{print $1}' "/proc/$shell/task/$shell/children")
+before=$(cpu_ns "$pid")
+tmuxc kill-server
+sleep 2
+if [ -d "/proc/$pid" ]; then
+  echo "  still running 2 s later, $(( ($(cpu_ns "$pid") - before) / 1000 )) microseconds of CPU since"
+  kill -KILL "$pid"
+else
+  echo "  ended within 2 s"
+fi
+sleep 0.5
 
 echo "== peak memory of a session (start, four page turns, an edit of 武力, leave)"
 if [ -x /usr/bin/time ]; then

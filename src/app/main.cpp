@@ -1,15 +1,21 @@
 // The program's entry: its own options, the terminal, the editor, and the
 // terminal given back before any report is printed.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/dump.h"
+#include "app/diff_mode.h"
+#include "app/dump_mode.h"
+#include "app/import_mode.h"
+#include "app/modes.h"
 #include "app/options.h"
 #include "app/startup.h"
+#include "console/terminal/end_signals.h"
 #include "console/terminal/locale_choice.h"
 #include "console/terminal/terminal_backend.h"
 
@@ -42,6 +48,11 @@ int runOnTerminal(const std::vector<std::string>& arguments, AmbiguousWidthChoic
   // The report must land on the user's own screen, not the alternate one.
   backend->close();
   std::fputs(report.c_str(), stderr);
+  // A signal ends the process as it always did, by the signal itself, now
+  // that the terminal is restored and the report printed; a signal that
+  // arrived after the session's last step is honoured the same way.
+  if (const int signalNumber = backend->endSignal(); signalNumber != 0)
+    return endBySignal(signalNumber);
   return exitCode;
 }
 
@@ -64,7 +75,24 @@ int main(int argc, char** argv) {
     std::printf("rosteredit %s\n", ROSTEREDIT_VERSION);
     return 0;
   }
-  // The dump needs no terminal, so it comes before every terminal check.
-  if (asksForDump(read.options)) return runDump(arguments);
+  // The runs for scripts need no terminal, so they come before every
+  // terminal check. They are data formats, read back by tools: their texts
+  // stay as they are in every language.
+  switch (modeOf(read.options)) {
+    case Mode::Dump:
+      return runDump(arguments, std::cout, std::cerr);
+    case Mode::Import:
+      return runImport(arguments, std::cin, std::cout, std::cerr);
+    case Mode::Diff:
+      return runDiff(arguments, std::cout, std::cerr);
+    case Mode::Editor:
+      break;
+  }
+  const LanguageChoice language = languageChoice(read.options, std::getenv("ROSTEREDIT_LANG"));
+  if (!language.usageError.empty()) {
+    std::fprintf(stderr, "rosteredit: %s (see rosteredit --help)\n", language.usageError.c_str());
+    return kUsageExitCode;
+  }
+  setLanguage(language.language);
   return runOnTerminal(arguments, ambiguousChoice(read.options));
 }

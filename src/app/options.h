@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "console/language.h"
+
 // A usage error (an unknown long option, a bad value) ends the program with
 // this code before anything else happens.
 constexpr int kUsageExitCode = 2;
@@ -33,6 +35,15 @@ struct LongOptionsRead {
   std::string usageError;
 };
 LongOptionsRead readLongOptions(const std::vector<std::string>& arguments);
+
+// The language of the screen: --lang when given, else ROSTEREDIT_LANG
+// (environmentValue, null or empty when unset), else Japanese. usageError is one
+// line when the environment's value is neither ja nor en.
+struct LanguageChoice {
+  Language language;
+  std::string usageError;
+};
+LanguageChoice languageChoice(const LongOptions& options, const char* environmentValue);
 
 // True for --help and -h.
 bool asksForHelp(const std::vector<std::string>& arguments);

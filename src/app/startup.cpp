@@ -2,12 +2,18 @@
 // roster, and the end with the screen cleared.
 #include "app/startup.h"
 
+#include <csignal>
+#include <ostream>
+#include <utility>
+
+#include "app/options.h"
 #include "console/console.h"
 #include "console/os/runtime.h"
 #include "console/random.h"
 #include "data/data_state.h"
 #include "data/file_names.h"
 #include "data/loader.h"
+#include "data/recovery.h"
 #include "data/skill_names.h"
 #include "page/roster_state.h"
 #include "roster/loop.h"
@@ -31,6 +37,16 @@ bool isOneDigit(const std::string& argument) {
   return argument.size() == 1 && argument[0] >= '0' && argument[0] <= '9';
 }
 
+// --image, --image-dir and --image-partition; main has refused bad values.
+FileSource fileSourceOf(const std::vector<std::string>& arguments) {
+  const LongOptions options = readLongOptions(arguments).options;
+  FileSource source;
+  source.image = options.lastValue("image").value_or("");
+  source.choice.directory = options.lastValue("image-dir");
+  source.choice.partition = textToInt(options.lastValue("image-partition").value_or("0"));
+  return source;
+}
+
 }  // namespace
 
 std::int16_t textToInt(const std::string& text) {
@@ -48,7 +64,7 @@ std::int16_t textToInt(const std::string& text) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFFu));
 }
 
-void parseCommandLine(const std::vector<std::string>& arguments) {
+void readCommandLine(const std::vector<std::string>& arguments) {
   dataState.secondFileName.clear();
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string& argument = arguments[at];
@@ -65,18 +81,60 @@ void parseCommandLine(const std::vector<std::string>& arguments) {
     }
   }
   dataState.recordCount = dataState.saveMode ? kSaveRecordCount : kBaseRecordCount;
+  dataState.fileSource = fileSourceOf(arguments);
+  dataState.hasSecondFile = !dataState.saveMode && !dataState.secondFileName.empty();
+}
+
+void loadFiles() {
   dataState.mainFileName = dataState.saveMode ? kSaveDataFileName : kBaseDataFileName;
-  loadDataFile(resolveDataFileName(dataState.mainFileName), rosterState.currentSide);
-  if (!dataState.saveMode && !dataState.secondFileName.empty()) {
-    dataState.hasSecondFile = true;
-    loadDataFile(dataState.secondFileName, 2);
-  }
-  // The save prompt names the main file again when it writes.
+  std::vector<StoredFile> files = locateDataFiles(
+      dataState.mainFileName, dataState.hasSecondFile ? dataState.secondFileName : "");
+  loadDataFile(std::move(files[0]), rosterState.currentSide);
+  if (dataState.hasSecondFile) loadDataFile(std::move(files[1]), 2);
+  // The save names the main file again when it writes.
   dataState.mainFileName.clear();
+}
+
+void parseCommandLine(const std::vector<std::string>& arguments) {
+  readCommandLine(arguments);
+  loadFiles();
+}
+
+void startWithoutTerminal(const std::vector<std::string>& arguments) {
+  resetDataState();
+  resetRosterState();
+  buildSkillNameTable();
+  readCommandLine(arguments);
+}
+
+int loadFilesReporting(std::ostream& err) {
+  try {
+    loadFiles();
+    return 0;
+  } catch (const ProgramHalt& halt) {
+    err << halt.report;
+    return halt.exitCode;
+  }
 }
 
 void hideFunctionKeyRow() {
   for (char byte : {'\x1b', '[', '>', '1', 'h'}) writeFastConsole(byte);
+}
+
+std::string endOnSignal(int signalNumber) {
+  struct Cause {
+    int signalNumber;
+    const char* text;
+  };
+  static constexpr Cause kCauses[] = {
+      {SIGHUP, "a hang-up (SIGHUP)"},
+      {SIGTERM, "a termination request (SIGTERM)"},
+      {SIGINT, "an interrupt (SIGINT)"},
+  };
+  std::string cause = "signal " + std::to_string(signalNumber);
+  for (const Cause& known : kCauses)
+    if (known.signalNumber == signalNumber) cause = known.text;
+  return "rosteredit: the session ended on " + cause + ".\n";
 }
 
 int runEditor(const std::vector<std::string>& arguments, ScreenBackend& backend,
@@ -97,6 +155,11 @@ int runEditor(const std::vector<std::string>& arguments, ScreenBackend& backend,
     haltProgram(0);
   } catch (const ProgramHalt& halt) {
     report = halt.report;
+    // The STOP key ended the session: its unsaved changes are kept first.
+    if (halt.exitCode == kStopKeyExitCode) report += writeRecoveryIfUnsaved();
     return halt.exitCode;
+  } catch (const SignalHalt& halt) {
+    report = endOnSignal(halt.signalNumber) + writeRecoveryIfUnsaved();
+    return kSignalExitBase + halt.signalNumber;
   }
 }

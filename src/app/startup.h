@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -11,13 +12,30 @@
 // text is not entirely a number.
 std::int16_t textToInt(const std::string& text);
 
-// Reads the arguments (without the program name), sets the file settings
-// and loads side 1 and, where it applies, side 2.
+// Reads the arguments (without the program name) into the file settings:
+// the mode, the slot, the second file and the record count.
+void readCommandLine(const std::vector<std::string>& arguments);
+// Loads side 1 and, where it applies, side 2, as those settings say.
+void loadFiles();
+// Both: how the editor starts.
 void parseCommandLine(const std::vector<std::string>& arguments);
+
+// The modes without a terminal: the editor's starting values and the
+// command line read, no file loaded yet.
+void startWithoutTerminal(const std::vector<std::string>& arguments);
+// Then loadFiles; a failure is reported on err as the editor reports it,
+// and its exit code returned. 0 when both sides loaded.
+int loadFilesReporting(std::ostream& err);
 
 void hideFunctionKeyRow();
 
-// Runs the whole program on an installed backend; returns the exit code.
+// The report for stderr of a session that a signal ended: its cause. The
+// unsaved changes go to the recovery file (data/recovery.h), whose line
+// follows.
+std::string endOnSignal(int signalNumber);
+
+// Runs the whole program on an installed backend; returns the exit code,
+// 128 + the number for a session that a signal ended (a SignalHalt).
 // The caller restores the terminal and prints the report of a halt.
 int runEditor(const std::vector<std::string>& arguments, ScreenBackend& backend,
               std::string& report);

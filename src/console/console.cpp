@@ -2,12 +2,14 @@
 // the pause and the STOP key, all through the installed backend.
 #include "console/console.h"
 
-#include <optional>
+#include <deque>
 #include <stdexcept>
 #include <string>
 
+#include "console/keys.h"
 #include "console/line_input.h"
 #include "console/os/runtime.h"
+#include "console/utf8.h"
 
 namespace {
 
@@ -16,19 +18,30 @@ struct ConsoleState {
   VirtualScreen screen;
   // Set by every change to the screen, cleared when the backend is shown it.
   bool changed = true;
-  // A key byte taken from the backend by waitForKey, not yet read.
-  std::optional<std::uint8_t> heldKey;
+  // Key bytes taken from the backend, not yet read: by waitForKey, or to
+  // look behind a 0 for the code of a character the old keyboard cannot
+  // type. Each with the character behind that code (else 0).
+  struct HeldKey {
+    std::uint8_t byte;
+    char32_t untypable;
+  };
+  std::deque<HeldKey> held;
+  // The character behind the last byte readTextKey gave.
+  char32_t untypable = 0;
 };
 
 ConsoleState console;
 
-// Ends the program once the STOP key was seen; called at every screen write
-// and after every wait. The backend keeps this a flag, so it costs little.
-void checkStopKey() {
+// Ends the program once a signal or the STOP key asked for it; called at
+// every screen write and after every wait. The backend keeps both as flags,
+// so it costs little.
+void checkSessionEnd() {
   ScreenBackend& backend = currentBackend();
-  if (!backend.stopKeyPressed()) return;
+  const int signalNumber = backend.endSignal();
+  if (signalNumber == 0 && !backend.stopKeyPressed()) return;
   backend.discardKeys();
-  console.heldKey.reset();
+  console.held.clear();
+  if (signalNumber != 0) throw SignalHalt{signalNumber};
   throw ProgramHalt{kStopKeyExitCode, "^C\r\n"};
 }
 
@@ -59,29 +72,33 @@ ScreenBackend& currentBackend() {
 
 const VirtualScreen& consoleScreen() { return console.screen; }
 
+VirtualScreen savedScreen() { return console.screen; }
+
+void restoreScreen(const VirtualScreen& saved) { changedScreen() = saved; }
+
 void setWindow(int left, int top, int right, int bottom) {
   changedScreen().setWindow(left, top, right, bottom);
 }
 
 void clearWindow() {
-  checkStopKey();
+  checkSessionEnd();
   changedScreen().clearWindow();
 }
 
 void moveCursor(int column, int row) { changedScreen().moveCursor(column, row); }
 
 void writeText(std::string_view sjisBytes) {
-  checkStopKey();
+  checkSessionEnd();
   changedScreen().writeBytes(sjisBytes);
 }
 
 void writeChar(char byte) {
-  checkStopKey();
+  checkSessionEnd();
   changedScreen().writeByte(static_cast<std::uint8_t>(byte));
 }
 
 void writeCells(std::string_view fileBytes) {
-  checkStopKey();
+  checkSessionEnd();
   changedScreen().writeInert(fileBytes);
 }
 
@@ -93,44 +110,101 @@ int cursorColumnInWindow() { return console.screen.windowColumn(); }
 
 int cursorRowInWindow() { return console.screen.windowRow(); }
 
+namespace {
+
+// Takes the backend's next key byte into held, waiting for it.
+void holdNextByte() {
+  ScreenBackend& backend = currentBackend();
+  const std::uint8_t byte = backend.nextKeyByte();
+  checkSessionEnd();
+  console.held.push_back({byte, backend.untypableCharacter()});
+}
+
+// Passes over the characters the old keyboard cannot type at the head of
+// what is held, for the readers other than the text prompts: they never
+// see one, as if it had not been typed. The backend queues such a key's 0
+// and code together, so the code is waiting when its 0 is held.
+void dropUntypable() {
+  auto& held = console.held;
+  while (!held.empty() && held.front().byte == kNoCharacterKey) {
+    if (held.size() == 1 && currentBackend().keyWaiting()) holdNextByte();
+    if (held.size() < 2 || held[1].untypable == 0) return;
+    held.erase(held.begin(), held.begin() + 2);
+  }
+}
+
+std::uint8_t takeHeld() {
+  const std::uint8_t key = console.held.front().byte;
+  console.untypable = console.held.front().untypable;
+  console.held.pop_front();
+  return key;
+}
+
+}  // namespace
+
 bool keyAvailable() {
   presentIfChanged();
-  const bool waiting = console.heldKey.has_value() || currentBackend().keyWaiting();
-  checkStopKey();
-  return waiting;
+  for (;;) {
+    dropUntypable();
+    if (!console.held.empty() || !currentBackend().keyWaiting()) break;
+    holdNextByte();
+  }
+  checkSessionEnd();
+  return !console.held.empty();
 }
 
 std::uint8_t readKey() {
   presentIfChanged();
-  checkStopKey();
-  if (console.heldKey) {
-    const std::uint8_t key = *console.heldKey;
-    console.heldKey.reset();
-    return key;
-  }
-  const std::uint8_t key = currentBackend().nextKeyByte();
-  checkStopKey();
-  return key;
+  checkSessionEnd();
+  for (dropUntypable(); console.held.empty(); dropUntypable()) holdNextByte();
+  return takeHeld();
 }
 
-void waitForKey() {
+std::uint8_t readTextKey() {
   presentIfChanged();
-  checkStopKey();
-  if (console.heldKey) return;
-  // The backend can only wait by handing over the byte; it is kept here for
-  // the next readKey.
-  const std::uint8_t key = currentBackend().nextKeyByte();
-  checkStopKey();
-  console.heldKey = key;
+  checkSessionEnd();
+  if (console.held.empty()) holdNextByte();
+  return takeHeld();
+}
+
+char32_t untypableCharacter() { return console.untypable; }
+
+void waitForKey() {
+  while (!keyAvailable()) holdNextByte();
 }
 
 void pauseMs(int milliseconds) {
   presentIfChanged();
   currentBackend().sleepMs(milliseconds);
-  checkStopKey();
+  checkSessionEnd();
 }
 
 void writeFastConsole(char byte) {
-  checkStopKey();
+  checkSessionEnd();
   currentBackend().fastConsoleOutput(std::string_view(&byte, 1));
+}
+
+namespace {
+
+// Marks the screen changed only when the value does change, so that an
+// unchanged title or highlight costs no present.
+template <typename Value>
+void changeBesideGrid(Value VirtualScreen::*field, Value value) {
+  if (console.screen.*field != value) changedScreen().*field = std::move(value);
+}
+
+}  // namespace
+
+void setHighlight(int screenRow, int firstColumn, int lastColumn) {
+  changeBesideGrid(&VirtualScreen::highlight, highlightSpan(screenRow, firstColumn, lastColumn));
+}
+
+void clearHighlight() { changeBesideGrid(&VirtualScreen::highlight, Highlight{}); }
+
+void setTerminalTitle(std::string_view utf8) {
+  changeBesideGrid(&VirtualScreen::title, inertUtf8(utf8));
+}
+
+void setStatusRow(std::string_view utf8) {
+  changeBesideGrid(&VirtualScreen::statusRow, inertUtf8(utf8));
 }

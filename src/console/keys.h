@@ -24,6 +24,10 @@ constexpr std::uint8_t kKeyRight = 0x3C;
 constexpr std::uint8_t kKeyDown = 0x3D;
 constexpr std::uint8_t kKeyHomeClr = 0x3E;
 constexpr std::uint8_t kKeyHelp = 0x3F;
+// Not a key of the old keyboard: a character typed that it cannot type (no
+// Shift-JIS form, as an emoji or 𠮷), so that a text prompt can name it.
+// The console hands it only to the text prompts (readTextKey).
+constexpr std::uint8_t kKeyUntypable = 0xFF;
 // f1 to f10 (62 to 6B), and the same keys with SHIFT (82 to 8B); n from 1 to 10.
 constexpr std::uint8_t functionKey(int n) { return static_cast<std::uint8_t>(0x61 + n); }
 constexpr std::uint8_t shiftFunctionKey(int n) { return static_cast<std::uint8_t>(0x81 + n); }

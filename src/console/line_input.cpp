@@ -3,9 +3,11 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
+#include "console/kana.h"
 #include "console/keys.h"
 
 namespace {
@@ -22,6 +24,7 @@ std::size_t pendingPosition = 0;
 struct EchoedChar {
   std::size_t bytes;
   int cells;
+  char32_t untypable = 0;  // the character a "?" stands for
 };
 
 int windowWidth() {
@@ -51,21 +54,43 @@ void eraseOnScreen(const EchoedChar& typed) {
   moveCursor(column, row);
 }
 
+// What the line editor reads: numbers, or text, which also takes the
+// characters the old keyboard cannot type, to name them.
+enum class LineKind { Number, Text };
+
 class LineEditor {
  public:
-  // Reads keys until RETURN and gives the typed line.
-  std::string read() {
+  LineEditor(std::size_t capacity, LineEscape escape, LineKind kind)
+      : capacity_(capacity), escape_(escape), kind_(kind) {}
+
+  // Echoes prefill as if it had been typed.
+  void prefill(std::string_view text) {
+    while (!text.empty()) {
+      const std::size_t size = sjisCharSize(text);
+      append(std::string(text.substr(0, size)), size == 2 ? pairCells() : 1);
+      text.remove_prefix(size);
+    }
+  }
+
+  // Reads keys until RETURN and gives the typed line; nullopt when ESC
+  // cancels it.
+  std::optional<TypedLine> read() {
     for (;;) {
       const std::uint8_t key = nextByte();
       if (key == kKeyReturn) {
         newLine();
-        return line_;
+        return TypedLine{line_, firstUntypable()};
       }
       if (key == kNoCharacterKey) {
-        readKey();  // the code of a key without a character
+        // The code of a key without a character.
+        if (nextByte() == kKeyUntypable && untypableCharacter() != 0)
+          append("?", 1, untypableCharacter());
       } else if (key == kKeyBs) {
         eraseLast();
       } else if (key == kKeyEsc) {
+        if (escape_ == LineEscape::Cancel ||
+            (escape_ == LineEscape::EraseThenCancel && typed_.empty()))
+          return std::nullopt;
         while (!typed_.empty()) eraseLast();
       } else if (key >= kKeySpace) {
         type(key);
@@ -75,11 +100,14 @@ class LineEditor {
 
  private:
   std::uint8_t nextByte() {
-    if (putBack_ < 0) return readKey();
+    if (putBack_ < 0) return kind_ == LineKind::Text ? readTextKey() : readKey();
     const auto key = static_cast<std::uint8_t>(putBack_);
     putBack_ = -1;
     return key;
   }
+
+  // A pair that does not fit before the right edge takes a blank there as well.
+  static int pairCells() { return cursorColumnInWindow() == windowWidth() ? 3 : 2; }
 
   void type(std::uint8_t key) {
     if (!isSjisLeadByte(key)) {
@@ -92,15 +120,20 @@ class LineEditor {
       putBack_ = trail;
       return;
     }
-    const int cells = cursorColumnInWindow() == windowWidth() ? 3 : 2;
-    append(std::string{static_cast<char>(key), static_cast<char>(trail)}, cells);
+    append(std::string{static_cast<char>(key), static_cast<char>(trail)}, pairCells());
   }
 
-  void append(const std::string& bytes, int cells) {
-    if (line_.size() + bytes.size() > kLineCapacity) return;
+  void append(const std::string& bytes, int cells, char32_t untypable = 0) {
+    if (line_.size() + bytes.size() > capacity_) return;
     line_ += bytes;
-    typed_.push_back({bytes.size(), cells});
+    typed_.push_back({bytes.size(), cells, untypable});
     writeText(bytes);
+  }
+
+  char32_t firstUntypable() const {
+    for (const EchoedChar& typed : typed_)
+      if (typed.untypable != 0) return typed.untypable;
+    return 0;
   }
 
   void eraseLast() {
@@ -111,6 +144,9 @@ class LineEditor {
     eraseOnScreen(last);
   }
 
+  std::size_t capacity_;
+  LineEscape escape_;
+  LineKind kind_;
   std::string line_;
   std::vector<EchoedChar> typed_;
   int putBack_ = -1;
@@ -166,12 +202,18 @@ void resetLineInput() {
   pendingPosition = 0;
 }
 
-std::optional<std::int32_t> readNumber() {
+NumberInput readNumber() {
   for (;;) {
     while (pendingPosition < pendingLine.size() && !isWordByte(pendingLine[pendingPosition]))
       ++pendingPosition;
     if (pendingPosition < pendingLine.size()) break;
-    pendingLine = LineEditor{}.read();
+    std::optional<TypedLine> line =
+        LineEditor(kLineCapacity, LineEscape::EraseThenCancel, LineKind::Number).read();
+    if (!line) {
+      resetLineInput();
+      return {std::nullopt, true};
+    }
+    pendingLine = std::move(line->bytes);
     pendingPosition = 0;
   }
   const std::size_t start = pendingPosition;
@@ -182,5 +224,14 @@ std::optional<std::int32_t> readNumber() {
   // A word that is no number drops the rest of its line: the caller refuses
   // the answer, and nothing typed after it is taken as the next one.
   if (!number) resetLineInput();
-  return number;
+  return {number, false};
+}
+
+std::optional<TypedLine> readTextLine(std::string_view prefill, std::size_t capacity,
+                                      LineEscape escape) {
+  // A text prompt starts afresh: no rest of a number line answers it.
+  resetLineInput();
+  LineEditor editor(capacity, escape, LineKind::Text);
+  editor.prefill(prefill);
+  return editor.read();
 }

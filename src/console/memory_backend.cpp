@@ -6,22 +6,46 @@
 
 void MemoryBackend::type(std::string_view keyBytes) { script_ += keyBytes; }
 
-void MemoryBackend::present(const VirtualScreen&) { ++presents_; }
+void MemoryBackend::typeUntypable(char32_t character) {
+  script_ += static_cast<char>(kNoCharacterKey);
+  untypables_[script_.size()] = character;
+  script_ += static_cast<char>(kKeyUntypable);
+}
+
+void MemoryBackend::typeSignal(int signalNumber) {
+  signalAt_ = script_.size();
+  typedSignal_ = signalNumber;
+}
+
+void MemoryBackend::deliverSignal(int signalNumber) {
+  if (signal_ == 0) signal_ = signalNumber;
+}
+
+void MemoryBackend::present(const VirtualScreen& screen) {
+  ++presents_;
+  shown_ = screen;
+}
 
 bool MemoryBackend::keyWaiting() {
   noteStopKey();
-  return next_ < script_.size();
+  noteTypedSignal();
+  return next_ < script_.size() && signal_ == 0;
 }
 
 std::uint8_t MemoryBackend::nextKeyByte() {
   noteStopKey();
-  // Like the terminal, a wait ends when STOP is seen; the caller halts on the flag.
-  if (stop_) return 0;
+  noteTypedSignal();
+  // Like the terminal, a wait ends when STOP or a signal is seen; the caller
+  // halts on the flag.
+  if (stop_ || signal_ != 0) return 0;
   if (next_ >= script_.size()) throw KeyScriptExhausted{};
+  const auto untypable = untypables_.find(next_);
+  untypableGiven_ = untypable == untypables_.end() ? 0 : untypable->second;
   return static_cast<std::uint8_t>(script_[next_++]);
 }
 
 void MemoryBackend::sleepMs(int milliseconds) {
+  noteTypedSignal();
   clock_ += static_cast<std::uint64_t>(milliseconds);
   pauses_.push_back(milliseconds);
 }
@@ -37,6 +61,12 @@ void MemoryBackend::noteStopKey() {
     stop_ = true;
     ++next_;
   }
+}
+
+void MemoryBackend::noteTypedSignal() {
+  if (typedSignal_ < 0 || next_ < signalAt_) return;
+  deliverSignal(typedSignal_);
+  typedSignal_ = -1;
 }
 
 namespace {

@@ -16,6 +16,12 @@ bool isControlByte(std::uint8_t byte) { return byte < 0x20 || byte == 0x7F; }
 
 bool isUserDefinedLead(std::uint8_t byte) { return byte >= 0xF0 && byte <= 0xF9; }
 
+Highlight highlightSpan(int row, int firstColumn, int lastColumn) {
+  const bool valid = row >= 1 && row <= kScreenRows && firstColumn >= 1 &&
+                     firstColumn <= lastColumn && lastColumn <= kScreenColumns;
+  return valid ? Highlight{row, firstColumn, lastColumn} : Highlight{};
+}
+
 namespace {
 
 constexpr std::uint8_t kBlank = ' ';

@@ -26,6 +26,19 @@ bool isControlByte(std::uint8_t byte);
 // no font shows.
 bool isUserDefinedLead(std::uint8_t byte);
 
+// A span of one screen row shown in reverse video; row 0 when there is none.
+// An attribute only: the cells keep their bytes.
+struct Highlight {
+  int row = 0;
+  int firstColumn = 0;
+  int lastColumn = 0;
+  bool operator==(const Highlight&) const = default;
+};
+
+// The span for screen row 1-24 and columns 1-80 with first <= last; no
+// highlight for anything else.
+Highlight highlightSpan(int row, int firstColumn, int lastColumn);
+
 struct VirtualScreen {
   std::array<std::array<Cell, kScreenColumns>, kScreenRows> cells{};
   // Window and cursor in screen coordinates, 1-based and inclusive.
@@ -34,6 +47,12 @@ struct VirtualScreen {
   // A lead byte written last, waiting for its trail byte; 0 when none waits.
   std::uint8_t pendingLead = 0;
   int bells = 0;  // BEL bytes written so far, for the backend to sound
+
+  // Shown beside the grid, never on it: no cell changes for them. Text is
+  // inert UTF-8 (console/utf8.h).
+  Highlight highlight;
+  std::string title;      // for the terminal's title
+  std::string statusRow;  // for a row under the 24, where the terminal has one
 
   void reset();
   // Takes effect only for 1 <= left <= right <= 80 and 1 <= top <= bottom <= 24; homes the cursor.

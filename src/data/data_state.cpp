@@ -37,3 +37,18 @@ std::vector<int> parentMatches(int side, const CharacterRecord& record) {
   }
   return matches;
 }
+
+bool deleteRecord(int side, int number) {
+  const int firstEmpty = dataState.firstEmpty[side];
+  const int recordCount = dataState.recordCount;
+  // A blank entry holds nothing to remove, and lowering firstEmpty there
+  // would hide a record in use.
+  if (number < 1 || number >= firstEmpty) return false;
+  for (int n = number; n < recordCount; ++n)
+    dataState.records[n][side] = dataState.records[n + 1][side];
+  // A full side would otherwise show its last record twice; emptying the
+  // name's first byte is all that marks a record empty.
+  if (firstEmpty == recordCount + 1) dataState.records[recordCount][side].nameKanji[0] = 0;
+  dataState.firstEmpty[side] = static_cast<std::uint16_t>(firstEmpty - 1);
+  return true;
+}

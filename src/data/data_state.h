@@ -2,12 +2,16 @@
 // from the command line. One global instance; tests reset it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "data/file_state.h"
 #include "data/layout.h"
 #include "data/record.h"
+#include "data/undo_history.h"
+#include "storage/stored_file.h"
 
 struct DataState {
   // records[i][side], i from 1 to kMaxRecordCount, side 1 or 2; index 0 unused.
@@ -25,6 +29,19 @@ struct DataState {
   std::string mainFileName;
   std::string secondFileName;
   bool modified;
+
+  // What each side's file holds, as far as this session knows (by side).
+  std::array<SideOnFile, 3> onFile;
+  UndoHistory history;
+  // The roster has looked for a recovery file and found none, or one of
+  // these files, which it offered: this session may remove it. One of other
+  // files, a damaged one, and any in a session without the roster (an
+  // import) are left alone.
+  bool ownsRecoveryFile;
+  // Where the data files are looked for, and where each side's file lives
+  // (storedFileName gives its name for messages); index 0 unused.
+  FileSource fileSource;
+  std::array<StoredFile, 3> storedFiles;
 };
 
 extern DataState dataState;
@@ -46,3 +63,9 @@ FileLayout currentLayout();
 // order: records 1 up to firstEmpty (the first empty one is compared too)
 // and at most recordCount. Empty when record has no parent (255, 255).
 std::vector<int> parentMatches(int side, const CharacterRecord& record);
+
+// Removes record number of side and closes the gap: the records after it
+// move up, and on a full side the last record becomes empty. False, with
+// nothing changed, when number is not an entry in use (a side never loaded
+// has none).
+bool deleteRecord(int side, int number);

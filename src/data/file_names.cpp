@@ -23,21 +23,19 @@ bool equalIgnoringAsciiCase(const std::string& a, const std::string& b) {
          });
 }
 
-// The same name written alike ("./kvdata.q8" and "kvdata.q8"), or two names
-// of one existing file (an absolute path, a hard link).
-bool sameName(const std::string& a, const std::string& b) {
-  namespace fs = std::filesystem;
-  return fs::path(a).lexically_normal() == fs::path(b).lexically_normal() || sameFile(a, b);
-}
-
 bool isTaken(const std::string& candidate, const std::vector<std::string>& files,
              const std::vector<std::string>& chosen) {
-  auto hit = [&](const std::string& name) { return sameName(candidate, name); };
+  auto hit = [&](const std::string& name) { return namesSameFile(candidate, name); };
   return std::any_of(files.begin(), files.end(), hit) ||
          std::any_of(chosen.begin(), chosen.end(), hit);
 }
 
 }  // namespace
+
+bool namesSameFile(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  return fs::path(a).lexically_normal() == fs::path(b).lexically_normal() || sameFile(a, b);
+}
 
 std::string resolveDataFileName(const std::string& name) {
   if (exists(name) || name.find('/') != std::string::npos) return name;
@@ -55,13 +53,16 @@ std::string mainDataFileName() {
   return resolveDataFileName(dataState.saveMode ? kSaveDataFileName : kBaseDataFileName);
 }
 
-std::vector<std::string> chooseBackupNames(const std::vector<std::string>& files) {
+std::vector<std::string> chooseBackupNames(const std::vector<std::string>& files,
+                                           const std::vector<bool>& besideFile) {
   std::vector<std::string> chosen;
-  for (const std::string& file : files) {
-    const PathParts parts = splitPath(file);
-    std::string candidate = parts.name + ".bak";
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    const PathParts parts = splitPath(files[k]);
+    const std::string name =
+        (k < besideFile.size() && besideFile[k] ? parts.directory : "") + parts.name;
+    std::string candidate = name + ".bak";
     if (isTaken(candidate, files, chosen)) {
-      candidate = parts.name + parts.extension + ".bak";
+      candidate = name + parts.extension + ".bak";
       while (isTaken(candidate, files, chosen)) candidate += ".bak";
     }
     chosen.push_back(candidate);

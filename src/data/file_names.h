@@ -14,6 +14,10 @@ constexpr char kSaveDataFileName[] = "savedata.q8";
 // game's files often come from a disk image in upper case (KVDATA.Q8).
 std::string resolveDataFileName(const std::string& name);
 
+// The same name written alike ("./kvdata.q8" and "kvdata.q8"), or two names
+// of one existing file (an absolute path, a hard link).
+bool namesSameFile(const std::string& a, const std::string& b);
+
 // The main file of the mode in force (kvdata.q8 or savedata.q8), resolved.
 std::string mainDataFileName();
 
@@ -27,4 +31,7 @@ std::string mainDataFileName();
 // replace a file being saved, or a backup made a moment before by the same
 // save, and no file's previous content is lost: a file loaded as both sides
 // gets kvdata.bak for its first save and kvdata.q8.bak for its second.
-std::vector<std::string> chooseBackupNames(const std::vector<std::string>& files);
+// A file k with besideFile[k] set (a disk image) has its backup beside it
+// instead, in its own directory (pc98/game.hdi -> pc98/game.bak).
+std::vector<std::string> chooseBackupNames(const std::vector<std::string>& files,
+                                           const std::vector<bool>& besideFile = {});

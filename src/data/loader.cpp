@@ -1,15 +1,20 @@
 // Loading one side of the record table: open, position, one read per
-// section, close; any failure ends the program with a plain note first.
+// section, close (for a file inside an image, its sectors read when it was
+// found); any failure ends the program with a plain note first.
 #include "data/loader.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/os/files.h"
 #include "console/os/runtime.h"
 #include "data/data_state.h"
+#include "data/file_names.h"
+#include "data/file_state.h"
 #include "data/layout.h"
 #include "data/record.h"
+#include "storage/image_error.h"
 
 namespace {
 
@@ -29,6 +34,10 @@ std::string openFailureCause(int openError) {
   }
 }
 
+std::string tooShortCause(std::uint64_t size, std::uint32_t needed) {
+  return "is too short (" + std::to_string(size) + " bytes, " + std::to_string(needed) + " needed)";
+}
+
 // The size for the report of a short read; 0 when even that is unknown.
 std::uint64_t sizeForReport(DataFile& file) {
   FileInfo info;
@@ -44,8 +53,7 @@ std::uint64_t sizeForReport(DataFile& file) {
   if (file.fd < 0) {
     cause = openFailureCause(openError);
   } else if (code == kIoShortRead) {
-    cause = "is too short (" + std::to_string(sizeForReport(file)) + " bytes, " +
-            std::to_string(needed) + " needed)";
+    cause = tooShortCause(sizeForReport(file), needed);
   } else {
     cause = "cannot be read (error " + std::to_string(code) + ")";
   }
@@ -53,14 +61,10 @@ std::uint64_t sizeForReport(DataFile& file) {
   haltWithRuntimeError(code, IoPlace{kLoadSegment, step}, name + ": the file " + cause + ".");
 }
 
-}  // namespace
+using Bytes = std::vector<std::uint8_t>;
 
-void loadDataFile(const std::string& fileName, int side) {
-  const FileLayout layout = currentLayout();
-  const int count = dataState.recordCount;
-  std::vector<std::uint8_t> sectionA(static_cast<std::size_t>(count) * kSectionAPartSize);
-  std::vector<std::uint8_t> sectionB(static_cast<std::size_t>(count) * kSectionBPartSize);
-
+void readPlainFile(const std::string& fileName, const FileLayout& layout, Bytes& sectionA,
+                   Bytes& sectionB) {
   DataFile file;
   // A failed opening shows at the first step, as "file not open".
   const IoStatus opened = openExisting(file, fileName);
@@ -72,6 +76,41 @@ void loadDataFile(const std::string& fileName, int side) {
   step(seekTo(file, layout.sectionB), kSeekB);
   step(readBlock(file, sectionB.data(), sectionB.size()), kReadB);
   step(closeFile(file), kClose);
+}
+
+void readFromImage(const StoredFile& file, const FileLayout& layout, Bytes& sectionA,
+                   Bytes& sectionB) {
+  auto read = [&](std::uint32_t offset, Bytes& bytes, LoadStep at) {
+    if (!readLoadedBytes(file, offset, bytes.data(), bytes.size()))
+      haltWithRuntimeError(kIoShortRead, IoPlace{kLoadSegment, at},
+                           storedFileName(file) + ": the file " +
+                               tooShortCause(file.inImage->size, layout.end) + ".");
+  };
+  read(layout.sectionA, sectionA, kReadA);
+  read(layout.sectionB, sectionB, kReadB);
+}
+
+std::vector<StoredFile> filesInImage(const FileSource& source,
+                                     const std::vector<std::string>& names) {
+  try {
+    return openImageFiles(source.image, names, source.choice);
+  } catch (const ImageError& error) {
+    haltWithRuntimeError(runtimeCodeOf(error), IoPlace{kLoadSegment, kSeekA},
+                         std::string(error.what()) + ".");
+  }
+}
+
+}  // namespace
+
+void loadDataFile(StoredFile file, int side) {
+  const FileLayout layout = currentLayout();
+  const int count = dataState.recordCount;
+  Bytes sectionA(static_cast<std::size_t>(count) * kSectionAPartSize);
+  Bytes sectionB(static_cast<std::size_t>(count) * kSectionBPartSize);
+  if (file.inImage)
+    readFromImage(file, layout, sectionA, sectionB);
+  else
+    readPlainFile(file.name, layout, sectionA, sectionB);
 
   for (int i = 1; i <= count; ++i) {
     CharacterRecord& record = dataState.records[i][side];
@@ -83,4 +122,28 @@ void loadDataFile(const std::string& fileName, int side) {
   // No empty record: the side is full, one past its last record.
   if (dataState.firstEmpty[side] == 0)
     dataState.firstEmpty[side] = static_cast<std::uint16_t>(count + 1);
+  noteSideOnFile(side, {std::move(sectionA), std::move(sectionB)}, false);
+  dataState.storedFiles[static_cast<std::size_t>(side)] = std::move(file);
+}
+
+void loadDataFile(const std::string& fileName, int side) {
+  loadDataFile(plainStoredFile(fileName), side);
+}
+
+std::vector<StoredFile> locateDataFiles(const std::string& mainName,
+                                        const std::string& secondName) {
+  const FileSource& source = dataState.fileSource;
+  std::vector<std::string> names{mainName};
+  if (!secondName.empty()) names.push_back(secondName);
+  if (source.image.empty()) {
+    std::vector<StoredFile> files{plainStoredFile(resolveDataFileName(mainName))};
+    if (!secondName.empty()) files.push_back(plainStoredFile(secondName));
+    return files;
+  }
+  return filesInImage(source, names);
+}
+
+StoredFile locateDataFile(const FileSource& source, const std::string& name) {
+  if (source.image.empty()) return plainStoredFile(name);
+  return std::move(filesInImage(source, {name}).front());
 }

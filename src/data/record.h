@@ -47,6 +47,8 @@ struct CharacterRecord {
   std::uint8_t opaqueB34;
   std::uint8_t sexCode;  // bit 6 set: female
   std::uint16_t formations;
+
+  bool operator==(const CharacterRecord&) const = default;
 };
 
 void decodeSectionA(const std::uint8_t* part, CharacterRecord& record);

@@ -1,19 +1,24 @@
-// Saving one data file: the record sections encoded into one buffer each
-// and patched by the save engine into a copy of the file.
+// Saving data files: the record sections encoded into one buffer each and
+// patched by the save engine into a copy of the file, or of the disk image
+// that holds the files.
 #include "data/save.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "console/os/runtime.h"
 #include "data/data_state.h"
+#include "data/file_names.h"
+#include "data/file_state.h"
 #include "data/layout.h"
-#include "data/record.h"
+#include "data/recovery.h"
+#include "data/save_targets.h"
 #include "storage/save_engine.h"
+#include "storage/stored_file.h"
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 SaveFailure failureOf(int code) {
   switch (code) {
@@ -35,19 +40,63 @@ SaveFailure failureOf(int code) {
 
 }  // namespace
 
-SaveFailure saveDataFile(const std::string& fileName, int side, const std::string& backupName) {
+SaveFailure saveDataFiles(const std::vector<SideFile>& files, const std::string& backupName) {
   const FileLayout layout = currentLayout();
-  const auto count = static_cast<std::size_t>(dataState.recordCount);
-  Bytes sectionA(count * kSectionAPartSize);
-  Bytes sectionB(count * kSectionBPartSize);
-  for (std::size_t n = 0; n < count; ++n) {
-    const CharacterRecord& record = dataState.records[n + 1][side];
-    encodeSectionA(record, &sectionA[n * kSectionAPartSize]);
-    encodeSectionB(record, &sectionB[n * kSectionBPartSize]);
+  // Two sections a file; the patches point into them.
+  std::vector<SideSections> sections;
+  sections.reserve(files.size());
+  std::vector<StoredPatch> patches;
+  for (const SideFile& file : files) {
+    sections.push_back(encodeSide(file.side));
+    patches.push_back({file.file, {layout.sectionA, sections.back().a}});
+    patches.push_back({file.file, {layout.sectionB, sections.back().b}});
   }
   // A file that shrank since it was loaded cannot take its sections: the
   // engine refuses patches past the end (too short).
-  const SaveResult result = savePatched(
-      {fileName, {{layout.sectionA, sectionA}, {layout.sectionB, sectionB}}, {}, {}, backupName});
-  return result.ok() ? SaveFailure::None : failureOf(result.status.code);
+  const SaveResult result = saveStoredFiles(patches, backupName);
+  if (result.step == SaveStep::Changed) return SaveFailure::ImageChanged;
+  if (!result.ok()) return failureOf(result.status.code);
+  for (std::size_t k = 0; k < files.size(); ++k)
+    noteSideOnFile(files[k].side, std::move(sections[k]), true);
+  return SaveFailure::None;
+}
+
+SaveFailure saveDataFile(StoredFile& file, int side, const std::string& backupName) {
+  return saveDataFiles({{side, &file}}, backupName);
+}
+
+namespace {
+
+// A target is written when a side of it is unsaved, or when it is the same
+// plain file as a target this save has just written (one file loaded as
+// both sides: the second side follows the first, as it always did).
+bool needsWriting(const SaveTarget& target, const std::vector<std::string>& written) {
+  const bool unsaved = std::any_of(target.files.begin(), target.files.end(),
+                                   [](const SideFile& file) { return !sideIsSaved(file.side); });
+  const std::string& name = target.files.front().file->name;
+  return unsaved || std::any_of(written.begin(), written.end(), [&](const std::string& earlier) {
+           return namesSameFile(earlier, name);
+         });
+}
+
+bool savedThisSession(const SaveTarget& target) {
+  return std::any_of(target.files.begin(), target.files.end(), [](const SideFile& file) {
+    return dataState.onFile[static_cast<std::size_t>(file.side)].savedThisSession;
+  });
+}
+
+}  // namespace
+
+SaveFailure saveAll() {
+  std::vector<std::string> written;
+  for (const SaveTarget& target : planSaves()) {
+    if (!needsWriting(target, written)) continue;
+    const SaveFailure failure =
+        saveDataFiles(target.files, savedThisSession(target) ? std::string() : target.backup);
+    if (failure != SaveFailure::None) return failure;
+    written.push_back(target.files.front().file->name);
+  }
+  dataState.modified = false;
+  discardRecovery();
+  return SaveFailure::None;
 }

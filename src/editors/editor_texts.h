@@ -1,4 +1,5 @@
-// The field editors' fixed screen texts in Shift-JIS, converted once on first use.
+// The field editors' fixed screen texts in Shift-JIS, in the language in
+// force; both languages are converted once, on first use.
 #pragma once
 
 #include <string>
@@ -6,10 +7,11 @@
 #include "data/formation_names.h"
 
 struct EditorTexts {
-  std::string menuPages[2];  // 79 bytes each
-  std::string menuBlank;     // 78 spaces; the console blanks the 79th byte's pair
-  std::string colon;         // after a numeric label, full width
-  std::string setSuffix;     // "に設定しました。"
+  std::string menuPages[2];    // 79 bytes each
+  std::string menuBlank;       // 78 spaces; the console blanks the 79th byte's pair
+  std::string colon;           // after a numeric label, full width
+  std::string setSuffix;       // "に設定しました。"
+  std::string numberSetInfix;  // between a numeric label and its number: empty in Japanese
 
   // Numeric items.
   std::string compatibilityLabel;
@@ -20,6 +22,10 @@ struct EditorTexts {
   std::string charmLabel;
   std::string fameLabel;
   std::string acquisitionTypeLabel;  // differs from its menu text 順序
+
+  // The items by page and digit key (itemNames[page][key - '1']), as the
+  // menu names them; an undo names the item that made the change.
+  std::string itemNames[2][8];
 
   std::string sexPrompt;  // 17 bytes
   std::string male;
@@ -45,6 +51,27 @@ struct EditorTexts {
   std::string formationBlank;     // 74 spaces
   std::string formationSet;       // before the formation's name
   std::string formationNames[kFormationCount];
+
+  // Go to and find, on the message line.
+  std::string openQuote;  // before a text or character a message names
+  std::string goToPrompt;
+  std::string goToRangeBefore;  // before the number of entries in use
+  std::string goToRangeAfter;
+  std::string noEntries;
+  std::string findPrompt;
+  std::string notFoundAfter;  // after the text searched for, quoted
+  std::string nothingToFindAgain;
+
+  // The name editor.
+  std::string kanjiNamePrompt;
+  std::string kanaNamePrompt;
+  std::string nameSet;         // before the new names
+  std::string noShiftJisForm;  // after a character typed that has none (U+XXXX), quoted; find too
+  std::string notDoubleByte;   // after the character refused, quoted
+  std::string noHalfWidthForm;
+  std::string kanjiNameFull;
+  std::string kanaNameFull;
+  std::string kanjiNameEmpty;
 };
 
 const EditorTexts& editorTexts();

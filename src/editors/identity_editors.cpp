@@ -7,6 +7,7 @@
 #include "console/line_input.h"
 #include "console/random.h"
 #include "data/data_state.h"
+#include "data/fields.h"
 #include "editors/editor_support.h"
 #include "editors/editor_texts.h"
 #include "page/message_line.h"
@@ -14,18 +15,10 @@
 
 namespace {
 
-constexpr int kLowestAge = -170;
-constexpr int kHighestAge = kAgeBase;  // age code 0
-constexpr std::uint8_t kMaleCodeBase = 1;
+constexpr auto kMaleCodeBase = static_cast<std::uint8_t>(kSexCodeLowRange.low);
 constexpr std::uint8_t kFemaleCodeBase = kFemaleBit | kMaleCodeBase;
-constexpr std::uint32_t kSexCodeRange = 63;  // low six bits 1 to 63
-constexpr int kLastFaceBank2 = 220;
-constexpr int kFirstFaceBank1 = 250;
-constexpr int kLastFaceBank1 = 255;
-
-bool isFaceNumber(std::int32_t n) {
-  return (n >= 0 && n <= kLastFaceBank2) || (n >= kFirstFaceBank1 && n <= kLastFaceBank1);
-}
+constexpr auto kSexCodeChoices =
+    static_cast<std::uint32_t>(kSexCodeLowRange.high - kSexCodeLowRange.low + 1);
 
 }  // namespace
 
@@ -37,7 +30,7 @@ void editSex() {
   writeText(female ? texts.female : texts.male);
   writeText(texts.setSuffix);
   // The low bits are drawn anew each time, also when the sex stays the same.
-  const auto low = static_cast<std::uint8_t>(randomBelow(kSexCodeRange));
+  const auto low = static_cast<std::uint8_t>(randomBelow(kSexCodeChoices));
   const std::uint8_t base = female ? kFemaleCodeBase : kMaleCodeBase;
   recordUnderCursor().sexCode = static_cast<std::uint8_t>(base + low);
   confirmChange();
@@ -46,9 +39,9 @@ void editSex() {
 void editAge() {
   const EditorTexts& texts = editorTexts();
   writeText(texts.agePrompt);
-  const auto age = readNumber();
+  const auto age = readNumber().number;
   toMessageLine();
-  if (!age || *age < kLowestAge || *age > kHighestAge) return;
+  if (!age || !kAgeRange.holds(*age)) return;
   recordUnderCursor().ageCode = static_cast<std::uint8_t>(kAgeBase - *age);
   writeText(texts.ageLabel);
   writeNumber(*age);
@@ -59,7 +52,7 @@ void editAge() {
 void editParent() {
   const EditorTexts& texts = editorTexts();
   writeText(texts.parentPrompt);
-  const auto n = readNumber();
+  const auto n = readNumber().number;
   toMessageLine();
   // The message follows the blanking, from column 44.
   writeText(texts.promptBlank);
@@ -87,12 +80,12 @@ void editParent() {
 void editFace() {
   const EditorTexts& texts = editorTexts();
   writeText(texts.facePrompt);
-  const auto n = readNumber();
+  const auto n = readNumber().number;
   toMessageLine();
   writeText(texts.promptBlank);
   if (!n || !isFaceNumber(*n)) return;
   CharacterRecord& record = recordUnderCursor();
-  record.faceBank = *n >= kFirstFaceBank1 ? 1 : 2;
+  record.faceBank = faceBankOf(*n);
   record.faceNo = static_cast<std::uint8_t>(*n);
   toMessageLine();
   writeText(texts.faceSet);

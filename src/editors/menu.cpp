@@ -2,39 +2,52 @@
 #include "editors/menu.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "console/keys.h"
+#include "data/fields.h"
 #include "editors/editor_support.h"
 #include "editors/editor_texts.h"
 #include "editors/formations.h"
 #include "editors/identity_editors.h"
+#include "editors/name_editor.h"
 #include "editors/number_editor.h"
 #include "editors/skills.h"
 #include "page/message_line.h"
 
 namespace {
 
-// Runs editNumber on one field and stores the result in every case, so a
-// refused number leaves the field as it was.
+// Asks for one field's number; a refused one leaves the field as it was.
+// The ranges start at 0.
 template <typename Field>
-void editField(Field CharacterRecord::*field, const std::string& label, std::uint16_t bound) {
+void editField(Field CharacterRecord::*field, const std::string& label, ValueRange range) {
   CharacterRecord& record = recordUnderCursor();
-  record.*field = static_cast<Field>(editNumber(label, bound, record.*field));
+  const auto bound = static_cast<std::uint16_t>(range.high + 1);
+  const std::optional<std::uint16_t> number = askNumber(label, bound);
+  if (!number) return;
+  record.*field = static_cast<Field>(*number);
+  confirmNumber(label, *number);
 }
 
-// The numeric items with their exclusive bounds.
 void editCompatibility() {
-  editField(&CharacterRecord::compatibility, editorTexts().compatibilityLabel, 150);
+  editField(&CharacterRecord::compatibility, editorTexts().compatibilityLabel, kCompatibilityRange);
 }
-void editSoldiers() { editField(&CharacterRecord::soldiers, editorTexts().soldiersLabel, 20000); }
-void editWar() { editField(&CharacterRecord::war, editorTexts().warLabel, 256); }
-void editIntellect() { editField(&CharacterRecord::intellect, editorTexts().intellectLabel, 256); }
-void editPolitics() { editField(&CharacterRecord::politics, editorTexts().politicsLabel, 256); }
-void editCharm() { editField(&CharacterRecord::charm, editorTexts().charmLabel, 256); }
-void editFame() { editField(&CharacterRecord::fame, editorTexts().fameLabel, 10000); }
+void editSoldiers() {
+  editField(&CharacterRecord::soldiers, editorTexts().soldiersLabel, kSoldiersRange);
+}
+void editWar() { editField(&CharacterRecord::war, editorTexts().warLabel, kAbilityRange); }
+void editIntellect() {
+  editField(&CharacterRecord::intellect, editorTexts().intellectLabel, kAbilityRange);
+}
+void editPolitics() {
+  editField(&CharacterRecord::politics, editorTexts().politicsLabel, kAbilityRange);
+}
+void editCharm() { editField(&CharacterRecord::charm, editorTexts().charmLabel, kAbilityRange); }
+void editFame() { editField(&CharacterRecord::fame, editorTexts().fameLabel, kFameRange); }
 void editAcquisitionType() {
-  editField(&CharacterRecord::acquisitionType, editorTexts().acquisitionTypeLabel, 16);
+  editField(&CharacterRecord::acquisitionType, editorTexts().acquisitionTypeLabel,
+            kAcquisitionTypeRange);
 }
 
 struct MenuItem {
@@ -48,7 +61,7 @@ constexpr MenuItem kMenuItems[] = {
     {0, '4', editSoldiers},   {0, '5', editWar},           {0, '6', editIntellect},
     {0, '7', editPolitics},   {0, '8', editCharm},         {1, '1', editParent},
     {1, '2', editFace},       {1, '3', editFame},          {1, '4', editAcquisitionType},
-    {1, '5', editSkillSlots}, {1, '6', editFormations},
+    {1, '5', editSkillSlots}, {1, '6', editFormations},    {1, '7', editName},
 };
 
 const MenuItem* findItem(int page, std::uint8_t key) {
@@ -59,7 +72,7 @@ const MenuItem* findItem(int page, std::uint8_t key) {
 
 }  // namespace
 
-std::uint8_t editMenu() {
+MenuOutcome editMenu() {
   const EditorTexts& texts = editorTexts();
   int page = 0;
   std::uint8_t key = 0;
@@ -70,10 +83,10 @@ std::uint8_t editMenu() {
     if (const MenuItem* item = findItem(page, key)) {
       // One item ends the menu.
       item->run();
-      return key;
+      return {key, &texts.itemNames[page][key - '1']};
     }
     if (key == '0') page = 1 - page;
     toMessageLine();
   } while (key != kKeyEsc);
-  return key;
+  return {key, nullptr};
 }

@@ -2,7 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-// Runs one item on the record under the cursor, or none when left with
-// ESC; returns the key that ended it: the item's digit, or ESC.
-std::uint8_t editMenu();
+// How the menu ended: the item's digit, or ESC; and the name of the item
+// that ran (Shift-JIS, as the menu writes it), nullptr after ESC.
+struct MenuOutcome {
+  std::uint8_t key;
+  const std::string* item;
+};
+
+// Runs one item on the record under the cursor, or none when left with ESC.
+MenuOutcome editMenu();

@@ -10,17 +10,22 @@
 #include "editors/editor_texts.h"
 #include "page/message_line.h"
 
-std::uint16_t editNumber(const std::string& label, std::uint16_t bound, std::uint16_t oldValue) {
+std::optional<std::uint16_t> askNumber(const std::string& label, std::uint16_t bound) {
   const EditorTexts& texts = editorTexts();
   writeText(label);
   writeText(texts.colon);
   // Text that is no number is refused like a number out of range.
-  const auto number = readNumber();
+  const auto number = readNumber().number;
   toMessageLine();
-  if (!number || *number < 0 || *number >= bound) return oldValue;
+  if (!number || *number < 0 || *number >= bound) return std::nullopt;
+  return static_cast<std::uint16_t>(*number);
+}
+
+void confirmNumber(const std::string& label, std::uint16_t number) {
+  const EditorTexts& texts = editorTexts();
   writeText(label);
-  writeNumber(*number);
+  writeText(texts.numberSetInfix);
+  writeNumber(number);
   writeText(texts.setSuffix);
   confirmChange();
-  return static_cast<std::uint16_t>(*number);
 }

@@ -18,6 +18,8 @@ std::uint8_t askOnMessageLine(std::string_view question, std::string_view blank 
 
 // The answer to a "[y/n]" question: "y" or "Y" is yes, any other key no.
 inline bool isYesAnswer(std::uint8_t key) { return key == 'y' || key == 'Y'; }
+// "n" or "N", where a question tells no from backing out (any other key).
+inline bool isNoAnswer(std::uint8_t key) { return key == 'n' || key == 'N'; }
 
 // Leaves what the message line shows for one second.
 void holdMessage();

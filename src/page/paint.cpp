@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "console/console.h"
+#include "data/column_texts.h"
 #include "data/data_state.h"
 #include "data/skill_names.h"
 #include "page/roster_state.h"

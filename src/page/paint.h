@@ -5,9 +5,6 @@
 #include <cstdint>
 #include <string>
 
-// The column where an entry's second line, its skills, begins.
-constexpr int kSkillTextColumn = 24;
-
 // The right-aligned decimal text of value in exactly width bytes (width 0:
 // as many as value has digits); higher digits that do not fit are dropped.
 std::string formatDecimal(std::uint16_t value, int width);

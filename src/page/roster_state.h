@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 constexpr int kEntriesPerPage = 10;
 
@@ -12,6 +13,7 @@ struct RosterState {
   int cursorRow = 1;                     // window row of the cursor, odd, 1 to 19
   bool marks[kEntriesPerPage + 1] = {};  // marks[k] for entry k of the page; index 0 unused
   std::uint8_t lastKey = 0;              // written by the main loop alone
+  std::string findText;                  // the last name searched for, as typed; empty: none yet
 };
 
 extern RosterState rosterState;
@@ -22,3 +24,6 @@ void resetRosterState();
 int cursorEntry();
 // The record under the cursor: currentPage * 10 + cursorEntry().
 int cursorRecord();
+// Puts the cursor on entry 1 to 10 of the page shown.
+void setCursorEntry(int entry);
+void clearMarks();

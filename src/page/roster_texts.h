@@ -1,4 +1,5 @@
-// The roster's fixed screen texts in Shift-JIS, converted once on first use.
+// The roster's fixed screen texts in Shift-JIS, in the language in force;
+// both languages are converted once, on first use.
 #pragma once
 
 #include <string>
@@ -7,6 +8,8 @@ struct RosterTexts {
   std::string header;  // screen row 1, 75 bytes
   std::string rule;    // screen row 2, 76 bytes
   std::string help;    // screen row 24, 74 bytes
+  // English only: after the help, the help screen's key; ends before column 80.
+  std::string helpKey;
 
   // Entry columns.
   std::string male;
@@ -31,6 +34,35 @@ struct RosterTexts {
   std::string targetFullAfter;
 
   std::string dataChanged;  // 26 bytes, before the offer to save
+
+  // The terminal title and the status row: UTF-8, as the terminal shows
+  // them beside the grid.
+  std::string sideLabel;    // before the side's number
+  std::string slotLabel;    // before the save slot's number
+  std::string entryLabel;   // before "record/entries in use"
+  std::string unsavedNote;  // the status row's word for "*"
+
+  // Undo and redo: "元に戻しました（" label " #" record "）", and the same with
+  // "やり直しました（"; each at most 69 bytes with the longest label.
+  std::string undone;
+  std::string redone;
+  std::string changeNumber;  // " #"
+  std::string changeEnd;     // "）"
+  std::string nothingToUndo;
+  std::string nothingToRedo;
+  std::string copyLabel;
+  std::string deleteLabel;
+  std::string restoreLabel;
+
+  // The recovery file at start-up; the reasons to leave one alone follow
+  // its name, or recoveryFile where the name is too long.
+  std::string recoveryQuestion;  // 57 bytes
+  std::string recoveryRestored;
+  std::string recoveryDiscarded;
+  std::string recoveryFile;
+  std::string recoveryDamaged;
+  std::string recoveryUnreadable;
+  std::string recoveryOtherFiles;
 };
 
 const RosterTexts& rosterTexts();

@@ -3,11 +3,10 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "console/console.h"
 #include "data/data_state.h"
-#include "data/file_names.h"
+#include "data/file_state.h"
 #include "data/save.h"
 #include "page/message_line.h"
 #include "page/save_texts.h"
@@ -18,40 +17,56 @@ namespace {
 // The question and the 26-byte message that may stand before it.
 constexpr int kPromptBlanks = 47;
 // The longer of the two usual results.
-constexpr int kResultBlanks = 20;
-constexpr int kResultColumn = kResultBlanks + 1;
+constexpr std::size_t kResultBlanks = 20;
+constexpr int kResultColumn = static_cast<int>(kResultBlanks) + 1;
 
-// Saves the main file from side 1 and the second file from side 2; stops at
-// the first failure, so that the second file is not written after it.
-SaveFailure saveAll() {
-  dataState.mainFileName = mainDataFileName();
-  std::vector<std::string> files{dataState.mainFileName};
-  if (dataState.hasSecondFile) files.push_back(dataState.secondFileName);
-  const std::vector<std::string> backups = chooseBackupNames(files);
-  for (std::size_t k = 0; k < files.size(); ++k) {
-    const SaveFailure failure = saveDataFile(files[k], static_cast<int>(k) + 1, backups[k]);
-    if (failure != SaveFailure::None) return failure;
+std::uint8_t askToSave() {
+  return askOnMessageLine(saveTexts().question, std::string(kPromptBlanks, ' '));
+}
+
+// The second file failed after the main one was saved. Files inside one
+// disk image are one save of the image, saved or not together.
+bool onlyTheMainFileSaved() {
+  return dataState.hasSecondFile && !dataState.storedFiles[1].inImage && sideIsSaved(1) &&
+         !sideIsSaved(2);
+}
+
+// Saves both files; true when every file was written. result: what to say.
+bool saveBoth(std::string& result) {
+  const SaveFailure failure = saveAll();
+  if (failure == SaveFailure::None) {
+    result = saveTexts().saved;
+    return true;
   }
-  return SaveFailure::None;
+  result = onlyTheMainFileSaved()
+               ? partialSaveText(storedFileName(dataState.storedFiles[1]),
+                                 storedFileName(dataState.storedFiles[2]), failure)
+               : saveFailureText(failure);
+  return false;
+}
+
+// Holds the result for a second and blanks it; the cursor stays at column 21.
+void showSaveResult(const std::string& result) {
+  showResult(result);
+  blankMessageLine(std::string(std::max(kResultBlanks, result.size()), ' '));
+  moveCursor(kResultColumn, kMessageLine);
 }
 
 }  // namespace
 
 std::uint8_t savePrompt() {
-  const SaveTexts& texts = saveTexts();
-  const std::uint8_t answer = askOnMessageLine(texts.question, std::string(kPromptBlanks, ' '));
-  std::string result = texts.notSaved;
-  if (isYesAnswer(answer)) {
-    const SaveFailure failure = saveAll();
-    if (failure == SaveFailure::None) {
-      result = texts.saved;
-      dataState.modified = false;
-    } else {
-      result = saveFailureText(failure);
-    }
-  }
-  showResult(result);
-  blankMessageLine(std::string(std::max<std::size_t>(kResultBlanks, result.size()), ' '));
-  moveCursor(kResultColumn, kMessageLine);
+  const std::uint8_t answer = askToSave();
+  std::string result = saveTexts().notSaved;
+  if (isYesAnswer(answer)) saveBoth(result);
+  showSaveResult(result);
   return answer;
+}
+
+LeaveAnswer leaveSavePrompt() {
+  const std::uint8_t answer = askToSave();
+  LeaveAnswer outcome{answer, isNoAnswer(answer)};
+  std::string result = outcome.leave ? saveTexts().notSaved : saveTexts().leaveCancelled;
+  if (isYesAnswer(answer)) outcome.leave = saveBoth(result);
+  showSaveResult(result);
+  return outcome;
 }

@@ -34,11 +34,6 @@ std::uint8_t ask(const std::string& question) {
 
 int otherSide() { return rosterState.currentSide == 1 ? 2 : 1; }
 
-void moveRecord(int dst, int src) {
-  const int side = rosterState.currentSide;
-  dataState.records[dst][side] = dataState.records[src][side];
-}
-
 CopyResult copyEntries() {
   const int target = otherSide();
   std::uint16_t& next = dataState.firstEmpty[target];
@@ -61,18 +56,7 @@ CopyResult copyEntries() {
 }
 
 bool deleteEntry() {
-  const int side = rosterState.currentSide;
-  const int record = cursorRecord();
-  const int firstEmpty = dataState.firstEmpty[side];
-  const int recordCount = dataState.recordCount;
-  // A blank entry holds nothing to remove, and lowering firstEmpty there
-  // would hide a record in use. (A side never loaded has firstEmpty 0.)
-  if (record >= firstEmpty) return false;
-  for (int n = record; n < recordCount; ++n) moveRecord(n, n + 1);
-  // A full side would otherwise show its last record twice; emptying the
-  // name's first byte is all that marks a record empty.
-  if (firstEmpty == recordCount + 1) dataState.records[recordCount][side].nameKanji[0] = 0;
-  dataState.firstEmpty[side] = static_cast<std::uint16_t>(firstEmpty - 1);
+  if (!deleteRecord(rosterState.currentSide, cursorRecord())) return false;
   dataState.modified = true;
   return true;
 }

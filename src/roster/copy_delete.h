@@ -7,8 +7,6 @@
 // The side not shown: 2 while side 1 is shown, 1 otherwise.
 int otherSide();
 
-// Copies record src of the side shown over record dst of the same side.
-void moveRecord(int dst, int src);
 struct CopyResult {
   int copied;
   int notCopied;  // records in use that found no room

@@ -1,5 +1,6 @@
 // The roster's main loop: the screen layout, the cursor, paging, marks, the
-// side switch, and the keys that open the copy, delete, edit and save.
+// side switch, the keys that open the copy, delete, edit and save, undo and
+// redo, and the offer to save when it is left.
 #include "roster/loop.h"
 
 #include <cstdint>
@@ -7,6 +8,9 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "data/data_state.h"
+#include "data/recovery.h"
+#include "data/undo_history.h"
+#include "editors/go_to_find.h"
 #include "editors/menu.h"
 #include "page/message_line.h"
 #include "page/paint.h"
@@ -14,19 +18,17 @@
 #include "page/roster_texts.h"
 #include "page/save_prompt.h"
 #include "page/screen_regions.h"
+#include "page/where_am_i.h"
 #include "roster/copy_delete.h"
+#include "roster/help_screen.h"
+#include "roster/recovery_offer.h"
+#include "roster/undo_keys.h"
 
 namespace {
 
 constexpr int kHelpScreenRow = 24;
 
 void placeCursor() { moveCursor(1, rosterState.cursorRow); }
-
-void clearMarks() {
-  for (bool& mark : rosterState.marks) mark = false;
-}
-
-void setCursorEntry(int entry) { rosterState.cursorRow = 2 * entry - 1; }
 
 // A blank entry: the first empty record of the side shown, or one after it.
 bool isBlankEntry(int entry) {
@@ -84,11 +86,29 @@ void switchSide() {
   paintPage(rosterState.currentSide, true);
 }
 
+// Each change is one undo step, recorded here for every kind of change:
+// whatever an item of the menu, a copy or a delete changed in the table.
 std::uint8_t edit() {
-  const std::uint8_t key = editMenu();
+  const TableSnapshot before = snapshotTable();
+  const MenuOutcome outcome = editMenu();
+  if (outcome.item != nullptr) recordChange(before, *outcome.item);
   paintPage(rosterState.currentSide, false);
   // The item menu's ESC closes the menu alone, not the roster behind it.
-  return key == kKeyEsc ? 0 : key;
+  return outcome.key == kKeyEsc ? 0 : outcome.key;
+}
+
+std::uint8_t copyKey() {
+  const TableSnapshot before = snapshotTable();
+  const std::uint8_t answer = confirmCopy();
+  recordChange(before, rosterTexts().copyLabel);
+  return answer;
+}
+
+std::uint8_t deleteKey() {
+  const TableSnapshot before = snapshotTable();
+  const std::uint8_t answer = confirmDelete();
+  recordChange(before, rosterTexts().deleteLabel);
+  return answer;
 }
 
 std::uint8_t save() {
@@ -117,14 +137,23 @@ constexpr KeyAction kKeyTable[] = {
     {kKeySpace, mark, nullptr},
     {kKeyTab, switchSide, nullptr},
     {kKeyReturn, switchSide, nullptr},
-    {'C', nullptr, confirmCopy},
-    {'c', nullptr, confirmCopy},
-    {'D', nullptr, confirmDelete},
-    {'d', nullptr, confirmDelete},
+    {'C', nullptr, copyKey},
+    {'c', nullptr, copyKey},
+    {'D', nullptr, deleteKey},
+    {'d', nullptr, deleteKey},
     {'E', nullptr, edit},
     {'e', nullptr, edit},
     {'S', nullptr, save},
     {'s', nullptr, save},
+    {'g', nullptr, goToEntry},
+    {'/', nullptr, findName},
+    {'n', nullptr, findNext},
+    // "?" typed and the HELP key (End) both give 3F.
+    {kKeyHelp, nullptr, showHelpScreen},
+    {'U', undoKey, nullptr},
+    {'u', undoKey, nullptr},
+    {'R', redoKey, nullptr},
+    {'r', redoKey, nullptr},
 };
 
 // The last key after key: its answer when it asked, otherwise key itself (a
@@ -147,14 +176,32 @@ void setUpScreen() {
   newLine();
   moveCursor(1, kHelpScreenRow);
   writeText(texts.help);
+  writeText(texts.helpKey);
   setWindow(1, kListWindowTop, kScreenColumns, kListWindowBottom);
   paintPage(rosterState.currentSide, true);
 }
 
-std::uint8_t offerToSave() {
+LeaveAnswer offerToSave() {
   toMessageLine();
   writeText(rosterTexts().dataChanged);
-  return savePrompt();
+  return leaveSavePrompt();
+}
+
+// Acts on keys until ESC is the last key and no other key waits.
+void handleKeys() {
+  for (;;) {
+    if (keyAvailable()) {
+      rosterState.lastKey = readKey();
+      if (rosterState.lastKey == kNoCharacterKey) rosterState.lastKey = readKey();
+      rosterState.lastKey = actOn(rosterState.lastKey);
+      showWhereAmI();
+    } else if (rosterState.lastKey == kKeyEsc) {
+      return;
+    } else {
+      // Blocks instead of polling again: the same keys, no busy wait.
+      waitForKey();
+    }
+  }
 }
 
 }  // namespace
@@ -165,17 +212,20 @@ void rosterLoop() {
   rosterState.lastKey = 0;
   clearMarks();
   setUpScreen();
+  offerRecovery();
+  showWhereAmI();
   for (;;) {
-    if (keyAvailable()) {
-      rosterState.lastKey = readKey();
-      if (rosterState.lastKey == kNoCharacterKey) rosterState.lastKey = readKey();
-      rosterState.lastKey = actOn(rosterState.lastKey);
-    } else if (rosterState.lastKey == kKeyEsc) {
-      break;
-    } else {
-      // Blocks instead of polling again: the same keys, no busy wait.
-      waitForKey();
-    }
+    handleKeys();
+    if (!dataState.modified) break;
+    const LeaveAnswer answer = offerToSave();
+    rosterState.lastKey = answer.key;
+    if (answer.leave) break;
+    // Back in the roster: the answer that stayed must not end it at once.
+    rosterState.lastKey = 0;
+    placeCursor();
+    showWhereAmI();
   }
-  if (dataState.modified) rosterState.lastKey = offerToSave();
+  // Whatever the recovery file held is saved, given up, or undone now.
+  discardRecovery();
+  clearWhereAmI();
 }

@@ -84,9 +84,13 @@ struct Made {
   std::string tempBackup;  // until it has the backup name
 };
 
-SaveResult abandon(const Made& made, SaveStep step, IoStatus status) {
+void removeMade(const Made& made) {
   if (!made.temp.empty()) systemCalls.unlink(made.temp.c_str());
   if (!made.tempBackup.empty()) systemCalls.unlink(made.tempBackup.c_str());
+}
+
+SaveResult abandon(const Made& made, SaveStep step, IoStatus status) {
+  removeMade(made);
   return {step, status};
 }
 
@@ -203,4 +207,22 @@ SaveResult savePatched(const SaveRequest& request) {
   // does not undo the save.
   static_cast<void>(flushDirectory(directoryOf(request.target)));
   return {};
+}
+
+IoStatus writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+  if (isTemporaryName(path)) return IoStatus{kIoAccessDenied};
+  Made made;
+  Descriptor file;
+  IoStatus status = createExclusive(splitPath(path).directory + kTempFileName, file, made.temp);
+  if (status.ok()) status = writeAt(file.fd(), bytes.data(), bytes.size(), 0);
+  if (status.ok() && systemCalls.fsync(file.fd()) != 0) status = lastCallStatus();
+  if (status.ok()) status = file.close();
+  if (status.ok() && systemCalls.rename(made.temp.c_str(), path.c_str()) != 0)
+    status = lastCallStatus();
+  if (!status.ok()) {
+    removeMade(made);
+    return status;
+  }
+  static_cast<void>(flushDirectory(directoryOf(path)));
+  return kIoOk;
 }

@@ -70,6 +70,14 @@ struct SaveResult {
 // the target then still holds as well.
 SaveResult savePatched(const SaveRequest& request);
 
+// Makes bytes the whole content of path the way a save replaces a file:
+// tmp.$$$ beside it, created exclusively with mode 0600, written, flushed and
+// renamed over path, and the directory flushed; so path names its old
+// content or the complete new one at every moment. On failure no temporary
+// name is left and path is as it was. A path named tmp.$$$ or bak.$$$ is
+// refused (access denied).
+IoStatus writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+
 // The temporary names: the new content beside the target, and the new
 // backup beside the backup until it replaces the older one.
 constexpr char kTempFileName[] = "tmp.$$$";

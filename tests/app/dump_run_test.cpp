@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "app/dump.h"
+#include "app/dump_mode.h"
 #include "app/options.h"
 #include "app/startup.h"
 #include "console/memory_backend.h"
 #include "console/os/runtime.h"
 #include "data/layout.h"
 #include "data/record.h"
+#include "support/data_files.h"
 #include "support/session.h"
 #include "support/temp_dir.h"
 
@@ -92,19 +93,8 @@ CharacterRecord undecodableRecord() {
   return r;
 }
 
-std::string fileWith(std::string bytes, const FileLayout& layout,
-                     const std::vector<CharacterRecord>& records) {
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    encodeSectionA(records[i], reinterpret_cast<std::uint8_t*>(
-                                   &bytes[layout.sectionA + i * kSectionAPartSize]));
-    encodeSectionB(records[i], reinterpret_cast<std::uint8_t*>(
-                                   &bytes[layout.sectionB + i * kSectionBPartSize]));
-  }
-  return bytes;
-}
-
 std::string baseFile(const std::vector<CharacterRecord>& records) {
-  return fileWith(std::string(kBaseFileEnd, '\0'), baseLayout(), records);
+  return withRecords(std::string(kBaseFileEnd, '\0'), baseLayout(), records);
 }
 
 struct DumpRun {
@@ -136,8 +126,8 @@ class DumpTest : public testing::Test {
     writeFileBytes("b.q8", baseFile({child, parent}));
     // Slots 0 and 3, told apart by their first names.
     std::string save(saveSlotLayout(3).end, '\0');
-    save = fileWith(save, saveSlotLayout(0), {makeRecord("劉備")});
-    save = fileWith(save, saveSlotLayout(3), {makeRecord("孫権"), makeRecord("周瑜")});
+    save = withRecords(save, saveSlotLayout(0), {makeRecord("劉備")});
+    save = withRecords(save, saveSlotLayout(3), {makeRecord("孫権"), makeRecord("周瑜")});
     writeFileBytes("savedata.q8", save);
   }
 
@@ -227,7 +217,9 @@ TEST_F(DumpTest, CsvReadsBackWithEveryField) {
                                                        {"number", "1"},
                                                        {"empty", "false"},
                                                        {"nameKanji", "武将"},
+                                                       {"nameKanjiBytes", ""},
                                                        {"nameKana", "ぶしょう"},
+                                                       {"nameKanaBytes", ""},
                                                        {"sex", "female"},
                                                        {"sexCode", "65"},
                                                        {"compatibility", "7"},
@@ -392,6 +384,27 @@ TEST_F(DumpTest, AFullSideIsDumpedWhole) {
   const DumpRun run = dump({"--dump=json"});
   ASSERT_EQ(run.exitCode, 0);
   EXPECT_EQ(nlohmann::json::parse(run.out).size(), std::size_t{kBaseRecordCount});
+}
+
+TEST_F(DumpTest, TheHeadingNamesEachFileAsItWasFound) {
+  std::filesystem::rename("kvdata.q8", "KVDATA.Q8");
+  std::filesystem::rename("savedata.q8", "SaveData.Q8");
+  const std::string base = dump({"--dump", "b.q8"}).out;
+  EXPECT_EQ(base.substr(0, base.find('\n')), "side 1: KVDATA.Q8, 3 records");
+  const std::string save = dump({"--dump", "-s3"}).out;
+  EXPECT_EQ(save.substr(0, save.find('\n')), "side 1: SaveData.Q8 slot 3, 2 records");
+}
+
+TEST_F(DumpTest, ForSpreadsheetsTheCsvHasAByteOrderMarkAndHexAsFormulas) {
+  const DumpRun run = dump({"--dump=csv", "--bom"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(run.out.starts_with("\xEF\xBB\xBFside,number,")) << run.out.substr(0, 20);
+  // Record 1: the opaque bytes wrapped, the empty bytes column of an exact
+  // name left empty; record 3's name bytes wrapped too.
+  EXPECT_NE(run.out.find(",\"=\"\"01020304\"\"\",\"=\"\"0506\"\"\","), std::string::npos);
+  EXPECT_NE(run.out.find("1,1,false,武将,,ぶしょう,,female"), std::string::npos);
+  EXPECT_NE(run.out.find(",\"=\"\"8540011BB17FFD81\"\"\","), std::string::npos);
+  EXPECT_EQ(dump({"--dump=json", "--bom"}).exitCode, kUsageExitCode);
 }
 
 TEST_F(DumpTest, UnknownDumpOptionsAreRefused) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,12 +17,14 @@
 
 namespace {
 
-// A backend whose STOP key the test presses at any moment, as the terminal
-// notes it asynchronously.
+// A backend whose STOP key the test presses, or whose signal it sends, at
+// any moment, as the terminal notes them asynchronously.
 class StopAtWill : public MemoryBackend {
  public:
   bool stopKeyPressed() override { return stop; }
+  int endSignal() override { return signal; }
   bool stop = false;
+  int signal = 0;
 };
 
 class Console : public testing::Test {
@@ -102,6 +105,39 @@ TEST_F(Console, KeyWithoutACharacterGivesZeroThenItsCode) {
   EXPECT_FALSE(keyAvailable());
 }
 
+// A character the old keyboard cannot type reaches the text prompts'
+// readTextKey alone; for every other reader it was never typed. A 0 and
+// FF that carry no character (bytes of a script) stay what they are.
+TEST_F(Console, ACharacterWithoutAShiftJisFormReachesTextPromptsAlone) {
+  keys.typeUntypable(U'😀');
+  EXPECT_FALSE(keyAvailable());
+  keys.type(keyBytes(codeKey(kKeyUp)));
+  keys.typeUntypable(U'𠮷');
+  keys.type("y");
+  EXPECT_TRUE(keyAvailable());
+  EXPECT_EQ(readKey(), kNoCharacterKey);
+  EXPECT_EQ(readKey(), kKeyUp);
+  EXPECT_EQ(readKey(), 'y');
+  keys.typeUntypable(U'😀');
+  keys.type("z");
+  waitForKey();
+  EXPECT_EQ(readKey(), 'z');
+  keys.typeUntypable(U'𠮷');
+  EXPECT_THROW(waitForKey(), KeyScriptExhausted);
+
+  keys.type("a");
+  keys.typeUntypable(U'😀');
+  keys.type(keyBytes(codeKey(kKeyUntypable)));
+  EXPECT_EQ(readTextKey(), 'a');
+  EXPECT_EQ(untypableCharacter(), 0u);
+  EXPECT_EQ(readTextKey(), kNoCharacterKey);
+  EXPECT_EQ(readTextKey(), kKeyUntypable);
+  EXPECT_EQ(untypableCharacter(), U'😀');
+  EXPECT_EQ(readKey(), kNoCharacterKey);
+  EXPECT_EQ(readKey(), kKeyUntypable);
+  EXPECT_EQ(untypableCharacter(), 0u);
+}
+
 TEST_F(Console, WaitForKeyKeepsTheByteForReadKey) {
   keys.type("qr");
   waitForKey();
@@ -138,7 +174,19 @@ void expectStopHalt(void (*step)()) {
   }
 }
 
-TEST_F(Console, StopKeyHaltsAtEveryWriteAndWait) {
+void expectSignalHalt(void (*step)(), int signalNumber) {
+  try {
+    step();
+    ADD_FAILURE() << "no halt";
+  } catch (const SignalHalt& halt) {
+    EXPECT_EQ(halt.signalNumber, signalNumber);
+  }
+}
+
+// A signal ends the session at the same points as STOP, and wins when both
+// came: the session ends either way, and the signal's exit status is the
+// one its sender waits for.
+TEST_F(Console, StopKeyAndSignalsHaltAtEveryWriteAndWait) {
   struct Case {
     const char* what;
     void (*step)();
@@ -151,16 +199,26 @@ TEST_F(Console, StopKeyHaltsAtEveryWriteAndWait) {
       {"waitForKey", [] { waitForKey(); }},     {"pauseMs", [] { pauseMs(1000); }},
       {"readNumber", [] { readNumber(); }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    StopAtWill backend;
-    startConsole(backend);
-    backend.type(keyBytes("12", kKeyReturn));
-    backend.stop = true;
-    expectStopHalt(c.step);
-    EXPECT_EQ(backend.keysLeft(), 0u) << "keys are discarded";
-    EXPECT_EQ(consoleScreen().rowBytes(1), std::string(80, ' ')) << "nothing written";
-    EXPECT_TRUE(backend.fastOutput().empty());
+  struct End {
+    bool stop;
+    int signal;
+  };
+  for (const End end : {End{true, 0}, End{false, SIGTERM}, End{true, SIGHUP}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " signal " + std::to_string(end.signal));
+      StopAtWill backend;
+      startConsole(backend);
+      backend.type(keyBytes("12", kKeyReturn));
+      backend.stop = end.stop;
+      backend.signal = end.signal;
+      if (end.signal != 0)
+        expectSignalHalt(c.step, end.signal);
+      else
+        expectStopHalt(c.step);
+      EXPECT_EQ(backend.keysLeft(), 0u) << "keys are discarded";
+      EXPECT_EQ(consoleScreen().rowBytes(1), std::string(80, ' ')) << "nothing written";
+      EXPECT_TRUE(backend.fastOutput().empty());
+    }
   }
 }
 
@@ -184,6 +242,69 @@ TEST(ConsoleStopKey, ScriptedStopHaltsTheKeyPoll) {
   startConsole(backend);
   backend.type(keyBytes(kKeyStop, 'b'));
   expectStopHalt([] { keyAvailable(); });
+}
+
+TEST(ConsoleSignal, ScriptedSignalEndsTheWaitForTheNextKey) {
+  MemoryBackend backend;
+  startConsole(backend);
+  backend.type("a");
+  backend.typeSignal(SIGHUP);
+  backend.type("b");
+  EXPECT_EQ(readKey(), 'a');
+  expectSignalHalt([] { readKey(); }, SIGHUP);
+  EXPECT_EQ(backend.keysLeft(), 0u);
+}
+
+// Nothing of the highlight, the title or the status row is on the grid;
+// each shows from the next wait on, and setting the same again costs no
+// present.
+TEST(ConsoleBesideTheGrid, ChangesNoCellAndShowsAtTheNextWait) {
+  MemoryBackend backend;
+  startConsole(backend);
+  writeText("No. abc");
+  keyAvailable();
+  const VirtualScreen before = consoleScreen();
+  setHighlight(1, 1, 7);
+  setTerminalTitle("kvdata.q8 *");
+  setStatusRow("entry 3 of 120");
+  EXPECT_EQ(backend.presentCount(), 1);
+  keyAvailable();
+  EXPECT_EQ(backend.presentCount(), 2);
+  for (int row = 1; row <= kScreenRows; ++row)
+    EXPECT_EQ(consoleScreen().rowBytes(row), before.rowBytes(row)) << row;
+  EXPECT_EQ(backend.shown().highlight, (Highlight{1, 1, 7}));
+  EXPECT_EQ(backend.shown().title, "kvdata.q8 *");
+  EXPECT_EQ(backend.shown().statusRow, "entry 3 of 120");
+
+  setHighlight(1, 1, 7);
+  setTerminalTitle("kvdata.q8 *");
+  setStatusRow("entry 3 of 120");
+  keyAvailable();
+  EXPECT_EQ(backend.presentCount(), 2) << "nothing changed";
+
+  clearHighlight();
+  setTerminalTitle("a\x1b]2;b\x07");
+  keyAvailable();
+  EXPECT_EQ(backend.shown().highlight, Highlight{});
+  EXPECT_EQ(backend.shown().title, "a?]2;b?") << "no control byte reaches a backend";
+}
+
+TEST(ConsoleBesideTheGrid, AHighlightOffTheScreenIsNone) {
+  MemoryBackend backend;
+  startConsole(backend);
+  struct SpanCase {
+    int row, first, last;
+    Highlight shown;
+  };
+  const SpanCase cases[] = {
+      {3, 1, 80, {3, 1, 80}}, {24, 5, 5, {24, 5, 5}}, {0, 1, 5, {}},   {25, 1, 5, {}},
+      {3, 0, 5, {}},          {3, 6, 5, {}},          {3, 70, 81, {}},
+  };
+  for (const SpanCase& c : cases) {
+    setHighlight(1, 1, 1);
+    setHighlight(c.row, c.first, c.last);
+    EXPECT_EQ(consoleScreen().highlight, c.shown) << c.row << " " << c.first << "-" << c.last;
+  }
 }
 
 TEST(ConsoleRandom, SeededSequenceRepeatsAndStaysInRange) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
 #include "support/keys.h"
@@ -39,6 +40,29 @@ TEST(MemoryBackendKeys, StopByteEndsAWaitingRead) {
   keys.type(keyBytes(kKeyStop));
   keys.nextKeyByte();
   EXPECT_TRUE(keys.stopKeyPressed());
+}
+
+TEST(MemoryBackendKeys, ATypedSignalArrivesOnceTheKeysBeforeItAreRead) {
+  MemoryBackend keys;
+  keys.type("ab");
+  keys.typeSignal(SIGTERM);
+  keys.type("c");
+  EXPECT_EQ(keys.nextKeyByte(), 'a');
+  EXPECT_EQ(keys.nextKeyByte(), 'b');
+  EXPECT_EQ(keys.endSignal(), 0) << "the program has not waited since";
+  EXPECT_FALSE(keys.keyWaiting()) << "the keys after it never come";
+  EXPECT_EQ(keys.endSignal(), SIGTERM);
+  EXPECT_EQ(keys.nextKeyByte(), 0) << "a wait ends at once";
+  EXPECT_EQ(keys.keysLeft(), 1u);
+}
+
+TEST(MemoryBackendKeys, ADeliveredSignalIsThereAtOnceAndTheFirstOneCounts) {
+  MemoryBackend keys;
+  keys.type("a");
+  keys.deliverSignal(SIGHUP);
+  keys.deliverSignal(SIGTERM);
+  EXPECT_EQ(keys.endSignal(), SIGHUP);
+  EXPECT_EQ(keys.nextKeyByte(), 0);
 }
 
 TEST(MemoryBackendClock, SleepAdvancesTheClockAndIsRecorded) {

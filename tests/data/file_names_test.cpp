@@ -30,13 +30,14 @@ struct CollisionCase {
   const char* what;
   std::vector<std::string> files;
   std::vector<std::string> backups;
+  std::vector<bool> besideFile = {};
 };
 
 class BackupNames : public testing::TestWithParam<CollisionCase> {};
 
 TEST_P(BackupNames, AreNeverAFileBeingSavedNorTheOtherBackup) {
   TempDir dir;
-  EXPECT_EQ(chooseBackupNames(GetParam().files), GetParam().backups);
+  EXPECT_EQ(chooseBackupNames(GetParam().files, GetParam().besideFile), GetParam().backups);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,7 +59,15 @@ INSTANTIATE_TEST_SUITE_P(
         CollisionCase{"full base name taken too",
                       {"kvdata.q8", "kvdata.q8.bak"},
                       {"kvdata.bak", "kvdata.q8.bak.bak"}},
-        CollisionCase{"no extension", {"kvdata.q8", "kvdata"}, {"kvdata.bak", "kvdata.bak.bak"}}),
+        CollisionCase{"no extension", {"kvdata.q8", "kvdata"}, {"kvdata.bak", "kvdata.bak.bak"}},
+        // A disk image's backup lies beside it.
+        CollisionCase{"image", {"pc98/game.hdi"}, {"pc98/game.bak"}, {true}},
+        CollisionCase{
+            "image named as its backup", {"pc98/game.bak"}, {"pc98/game.bak.bak"}, {true}},
+        CollisionCase{"image and a plain file",
+                      {"pc98/kvdata.hdi", "kvdata.q8"},
+                      {"pc98/kvdata.bak", "kvdata.bak"},
+                      {true, false}}),
     [](const auto& testInfo) { return "case" + std::to_string(testInfo.index); });
 
 }  // namespace

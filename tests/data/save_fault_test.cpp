@@ -19,9 +19,7 @@
 #include "data/save.h"
 #include "data_test_support.h"
 #include "page/roster_state.h"
-#include "page/save_prompt.h"
 #include "page/save_texts.h"
-#include "page/screen_regions.h"
 #include "storage/save_engine.h"
 #include "support/data_files.h"
 #include "support/message_recorder.h"
@@ -60,13 +58,7 @@ class Scenario {
     dataState.modified = true;
   }
 
-  // Types "y" and runs the prompt; the message line shown at the pause.
-  std::string save() {
-    screen.type("y");
-    moveCursor(1, kMessageLine);
-    savePrompt();
-    return screen.heldMessages.back().substr(0, 69);
-  }
+  std::string save() { return saveAnsweringYes(screen); }
 
   TempDir dir;
   ScriptedSession session;
@@ -196,8 +188,13 @@ TEST_P(SaveFaults, NothingIsLostAtAnyFailingCall) {
       EXPECT_TRUE(earlierWritten || !written) << file.name;
       earlierWritten = written;
     }
+    const bool mainWritten = readFileBytes(run.files[0].name) == run.files[0].newBytes;
     if (dataState.modified) {
-      EXPECT_EQ(shown, asShown(saveFailureText(failureFor(c.error))));
+      // Two files are one save: the message says which one was saved.
+      const SaveFailure failure = failureFor(c.error);
+      EXPECT_EQ(shown, asShown(run.files.size() == 2 && mainWritten
+                                   ? partialSaveText(run.files[0].name, run.files[1].name, failure)
+                                   : saveFailureText(failure)));
       // Once the calls work again, cleaning up works too.
       if (!c.fromThereOn) {
         EXPECT_FALSE(fileExists(kTempFileName));
@@ -206,10 +203,23 @@ TEST_P(SaveFaults, NothingIsLostAtAnyFailingCall) {
     } else {
       EXPECT_EQ(shown, asShown(saveTexts().saved));
     }
-    // The edits are still there, and the next save writes them.
-    EXPECT_EQ(run.save(), asShown(saveTexts().saved));
+    // The edits are still there, and the next save writes what is still
+    // unsaved: a file written before is not opened again, and every backup
+    // keeps the file as it was loaded.
+    std::vector<std::string> retried;
+    {
+      FaultInjection count({0, false, 0});
+      EXPECT_EQ(run.save(), asShown(saveTexts().saved));
+      retried = count.traceWithPaths();
+    }
     EXPECT_FALSE(dataState.modified);
-    for (const FileState& file : run.files) EXPECT_EQ(readFileBytes(file.name), file.newBytes);
+    EXPECT_EQ(
+        std::find(retried.begin(), retried.end(), "open " + run.files[0].name) == retried.end(),
+        mainWritten);
+    for (const FileState& file : run.files) {
+      EXPECT_EQ(readFileBytes(file.name), file.newBytes);
+      EXPECT_EQ(readFileBytes(file.backup), file.oldBytes);
+    }
     EXPECT_FALSE(fileExists(kTempFileName));
     EXPECT_FALSE(fileExists(kTempBackupName));
   }
@@ -230,6 +240,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveFaults, testing::ValuesIn(faultCases()),
                                   std::to_string(c.error) +
                                   (c.fromThereOn ? "_fromThereOn" : "_once");
                          });
+
+// Side 1 saved, side 2 not: the message names both and why; the retry
+// writes only the second file, and kvdata.bak keeps the main file as it was
+// loaded. (The fourth rename is the one that puts sub.q8's new content in
+// place: two renames per file, the backup's first.)
+TEST(PartialSave, SaysWhichFileWasSavedAndTheRetryWritesOnlyTheOther) {
+  Scenario run(false);
+  std::string shown;
+  {
+    FaultInjection failing({4, false, ENOSPC, {"rename"}});
+    shown = run.save();
+  }
+  EXPECT_EQ(shown, asShown(sjis("kvdata.q8はセーブ済み、sub.q8は失敗（ディスクがいっぱいです）")));
+  EXPECT_TRUE(dataState.modified);
+  EXPECT_EQ(readFileBytes("kvdata.q8"), run.files[0].newBytes);
+  EXPECT_EQ(readFileBytes("sub.q8"), run.files[1].oldBytes);
+  std::vector<std::string> retried;
+  {
+    FaultInjection count({0, false, 0});
+    EXPECT_EQ(run.save(), asShown(saveTexts().saved));
+    retried = count.traceWithPaths();
+  }
+  EXPECT_EQ(std::count_if(retried.begin(), retried.end(),
+                          [](const std::string& call) {
+                            return call.find("kvdata.q8") != std::string::npos &&
+                                   call != "stat kvdata.q8";
+                          }),
+            0);
+  EXPECT_EQ(readFileBytes("sub.q8"), run.files[1].newBytes);
+  EXPECT_EQ(readFileBytes("kvdata.bak"), run.files[0].oldBytes);
+  EXPECT_EQ(readFileBytes("sub.bak"), run.files[1].oldBytes);
+  EXPECT_FALSE(dataState.modified);
+}
 
 // A file system that refuses hard links gets a copy as the backup.
 TEST(SaveWithoutLinks, TheBackupIsACopy) {

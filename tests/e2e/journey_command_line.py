@@ -20,6 +20,24 @@ def run(arguments, cwd, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, enviro
                           timeout=30)
 
 
+def run_on_pty(arguments, cwd, stdin_tty=True, stdout_tty=True, environment=None):
+    """Runs the binary with stdin and stdout on a pseudo-terminal where asked;
+    gives its result and whatever reached the terminal."""
+    master, slave = pty.openpty()
+    try:
+        result = run(arguments, cwd, stdin=slave if stdin_tty else subprocess.DEVNULL,
+                     stdout=slave if stdout_tty else subprocess.PIPE, environment=environment)
+    finally:
+        os.close(slave)
+    os.set_blocking(master, False)
+    try:
+        on_terminal = os.read(master, 4096)
+    except (BlockingIOError, OSError):
+        on_terminal = b""
+    os.close(master)
+    return result, on_terminal
+
+
 def help_lists_every_option_in_utf8():
     with th.sample_files() as folder:
         # A slot option and a file name beside --help change nothing.
@@ -28,7 +46,9 @@ def help_lists_every_option_in_utf8():
             assert result.returncode == 0, result.returncode
             text = result.stdout.decode("utf-8")
             for option in ("-sN", "/sN", "second-base-file", "--ambiguous=narrow|wide", "--dump",
-                           "--dump-all", "--help", "--version"):
+                           "--dump-all", "--bom", "--import=FILE", "--import-format=csv|json",
+                           "--set=[2:]N.FIELD=VALUE", "--dry-run", "--diff=FILE", "--diff-slot=N",
+                           "--help", "--version"):
                 assert option in text, "%s missing from the usage" % option
             assert "\x1b" not in text
             assert text.splitlines()[-1] == "See rosteredit(1) for keys, files and exit codes."
@@ -49,17 +69,7 @@ def usage_errors_are_one_line_and_touch_no_terminal():
                                 (["--dump=xml"], b"--dump=xml"),
                                 (["--slot=3"], b"--slot"),
                                 (["-s3", "--hlep"], b"--hlep")):
-            master, slave = pty.openpty()
-            try:
-                result = run(arguments, folder, stdin=slave, stdout=slave)
-            finally:
-                os.close(slave)
-            os.set_blocking(master, False)
-            try:
-                on_terminal = os.read(master, 4096)
-            except (BlockingIOError, OSError):
-                on_terminal = b""
-            os.close(master)
+            result, on_terminal = run_on_pty(arguments, folder)
             assert result.returncode == USAGE_EXIT_CODE, (arguments, result.returncode)
             assert on_terminal == b"", (arguments, on_terminal)
             assert word in result.stderr, (arguments, result.stderr)
@@ -78,19 +88,8 @@ def refusals_without_a_usable_terminal():
     ]
     with th.sample_files() as folder:
         for name, stdin_tty, stdout_tty, term, word in cases:
-            master, slave = pty.openpty()
-            try:
-                result = run([], folder, stdin=slave if stdin_tty else subprocess.DEVNULL,
-                             stdout=slave if stdout_tty else subprocess.PIPE,
-                             environment={"TERM": term})
-            finally:
-                os.close(slave)
-            os.set_blocking(master, False)
-            try:
-                on_terminal = os.read(master, 4096)
-            except (BlockingIOError, OSError):
-                on_terminal = b""
-            os.close(master)
+            result, on_terminal = run_on_pty([], folder, stdin_tty, stdout_tty,
+                                             environment={"TERM": term})
             assert result.returncode == NO_TERMINAL_EXIT_CODE, "%s: exit %d" % (
                 name, result.returncode)
             assert word in result.stderr, "%s: message %r" % (name, result.stderr)

@@ -398,7 +398,11 @@ def stop_key_in_a_pause_ends_at_once():
             assert code == 255, "exit code %d" % code
             assert "^C" in rows, "no ^C line on the restored screen: %r" % rows[:6]
             assert editor.tty_restored(), "tty settings differ after the editor"
-        assert folder_contents(folder) == before, "files changed after STOP"
+        after = folder_contents(folder)
+        # The edit confirmed is kept for the next start, and no data file changed.
+        assert "kvdata.q8.recover" in after, "the confirmed edit was not kept"
+        del after["kvdata.q8.recover"]
+        assert after == before, "files changed after STOP"
 
 
 # --- check 4: one slot of the save file ---------------------------------------

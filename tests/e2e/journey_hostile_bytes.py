@@ -5,6 +5,7 @@ columns after them stay where they belong. CR, LF, BS and BEL in names move
 no row of the roster and hide no message, and the dumps of such names hold
 no control byte."""
 
+import json
 import os
 import subprocess
 import sys
@@ -45,7 +46,11 @@ def placeholders_in_place_and_nothing_raw():
     with th.sample_files() as folder:
         plant_names(folder)
         with th.start([], cwd=folder) as editor:
-            rows = editor.wait_for(lambda rows: "[ESC]" in rows[23])
+            editor.wait_for(lambda rows: "[ESC]" in rows[23])
+            # The cursor's entry is shown in reverse video; the placeholders
+            # are looked at on an entry without it.
+            editor.send("Down")
+            rows = editor.wait_for(lambda rows: editor.cursor() == (1, 5))
             header, entry, next_entry = rows[0], rows[2], rows[4]
             assert header.startswith("No."), "header cleared or moved: %r" % header
             kanji = th.column_of(header, "名前(漢)")
@@ -65,14 +70,22 @@ def placeholders_in_place_and_nothing_raw():
             assert editor.exit_code() == 0
 
 
+def roster_after_one_down(editor):
+    """The roster with the cursor moved to entry 2: the cursor's entry is
+    shown in reverse video, and entry 1 is looked at without it."""
+    editor.wait_for(lambda rows: "[ESC]" in rows[23])
+    editor.send("Down")
+    return editor.wait_for(lambda rows: editor.cursor() == (1, 5))
+
+
 def cursor_controls_in_names_move_nothing():
     with th.sample_files() as clean_folder, th.sample_files() as folder:
         plant_names(folder, CURSOR_NAMES)
         with th.start([], cwd=clean_folder) as editor:
-            clean = editor.wait_for(lambda rows: "[ESC]" in rows[23])
+            clean = roster_after_one_down(editor)
             editor.send("Escape")
         with th.start([], cwd=folder) as editor:
-            rows = editor.wait_for(lambda rows: "[ESC]" in rows[23])
+            rows = roster_after_one_down(editor)
             header = rows[0]
             kanji = th.column_of(header, "名前(漢)")
             kana = th.column_of(header, "名前(仮)")
@@ -93,7 +106,6 @@ def cursor_controls_in_names_move_nothing():
             assert th.reverse_columns(styled) == placeholders, sorted(th.reverse_columns(styled))
             for number in set(range(24)) - {2, 4, 6}:
                 assert rows[number] == clean[number], "row %d: %r" % (number + 1, rows[number])
-            assert editor.cursor() == (1, 3), "cursor at %r" % (editor.cursor(),)
             # The copy question comes on the message line, in full.
             editor.send("c")
             asked = editor.wait_for(lambda rows: "[y/n]" in rows[22])
@@ -113,11 +125,15 @@ def dumps_of_such_names_hold_no_control_byte():
                                       check=True, stdout=subprocess.PIPE).stdout
             clean, hostile = dump(clean_folder), dump(folder)
             line_end = b"\r\n" if form == "csv" else b"\n"
-            assert hostile.count(b"\n") == clean.count(b"\n"), "%s: lines added" % form
             lines = hostile.split(line_end)
             bad = [line for line in lines if any(b < 0x20 or b == 0x7F for b in line)]
             assert not bad, "%s: control bytes in %r" % (form, bad[:2])
             assert "\ufffd" * 8 in hostile.decode("utf-8"), "%s: no placeholders" % form
+            if form == "json":
+                # Names the text loses carry their bytes beside it, in hex.
+                assert len(json.loads(hostile)) == len(json.loads(clean)), "json: records"
+            else:
+                assert hostile.count(b"\n") == clean.count(b"\n"), "%s: lines added" % form
 
 
 if __name__ == "__main__":

@@ -107,17 +107,66 @@ def stop_key_ends_with_255_and_its_mark():
         assert "^C" in rows, "no ^C line on the restored screen: %r" % rows[:6]
 
 
+SESSION_ENDED = {
+    signal.SIGTERM: "rosteredit: the session ended on a termination request (SIGTERM).",
+    signal.SIGHUP: "rosteredit: the session ended on a hang-up (SIGHUP).",
+    signal.SIGINT: "rosteredit: the session ended on an interrupt (SIGINT).",
+}
+KEPT = ("rosteredit: the unsaved changes are kept in kvdata.q8.recover; starting again on the "
+        "same files offers to restore them.")
+
+
 def fatal_signals_give_the_terminal_back():
-    """A signal that kills the editor still leaves the alternate screen and
-    the raw tty behind it; the shell sees the signal as the cause."""
-    for signal_number in (signal.SIGTERM, signal.SIGHUP, signal.SIGSEGV, signal.SIGABRT):
+    """A signal that ends the editor still leaves the alternate screen and
+    the raw tty behind it; the shell sees the signal as the cause. SIGTERM,
+    SIGHUP and SIGINT (which only kill sends: the terminal gives Ctrl-C as
+    the STOP key) also leave a line that says so."""
+    for signal_number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGSEGV,
+                          signal.SIGABRT):
         with th.sample_files() as folder, th.start([], cwd=folder) as editor:
             editor.wait_for(help_row_shown)
             os.kill(editor.editor_pid(), signal_number)
             try:
-                left_cleanly(editor, 128 + signal_number)
+                rows = left_cleanly(editor, 128 + signal_number)
+                reports = [row for row in rows if row.startswith("rosteredit:")]
+                expected = [SESSION_ENDED[signal_number]] if signal_number in SESSION_ENDED else []
+                assert reports == expected, "report lines %r" % reports
             except AssertionError as failure:
                 raise AssertionError("%s: %s" % (signal.Signals(signal_number).name, failure))
+
+
+def a_signal_after_an_edit_keeps_it_for_recovery():
+    with th.sample_files() as folder, th.start([], cwd=folder) as editor:
+        with open(os.path.join(folder, "kvdata.q8"), "rb") as original:
+            before = original.read()
+        editor.wait_for(help_row_shown)
+        for key in ("E", "5"):
+            editor.send(key)
+        editor.wait_for(lambda rows: rows[22].startswith("武力："))
+        for key in ("9", "9", "Enter"):
+            editor.send(key)
+        editor.wait_for(lambda rows: rows[22].startswith("武力99に設定しました。"))
+        os.kill(editor.editor_pid(), signal.SIGTERM)
+        rows = left_cleanly(editor, 128 + signal.SIGTERM)
+        # The recovery's line is longer than a row: the pane wraps it.
+        text = "".join(rows)
+        assert SESSION_ENDED[signal.SIGTERM] in text and KEPT in text, "report lines %r" % rows
+        with open(os.path.join(folder, "kvdata.q8"), "rb") as after:
+            assert after.read() == before, "the file changed"
+        assert os.path.exists(os.path.join(folder, "kvdata.q8.recover")), "the edit was not kept"
+
+
+def an_esc_with_a_key_right_behind_it_lets_the_key_act():
+    """ESC and a key in one burst (one send-keys call), as from a fast typist
+    or over ssh: the ESC is dropped, so the editor does not leave, and the
+    key acts: Space marks the entry."""
+    with th.sample_files() as folder, th.start([], cwd=folder) as editor:
+        rows = editor.wait_for(help_row_shown)
+        assert rows[2].startswith("  1 "), rows[2]
+        editor._tmux("send-keys", "-t", "e2e", "Escape", "Space")
+        editor.wait_for(lambda rows: rows[2].startswith("* 1 "))
+        editor.send("Escape")
+        left_cleanly(editor, 0)
 
 
 def small_terminal_shows_a_notice_until_enlarged():
@@ -142,5 +191,7 @@ if __name__ == "__main__":
         stop_key_ends_with_255_and_its_mark,
         load_failure_report_follows_the_restored_screen,
         fatal_signals_give_the_terminal_back,
+        a_signal_after_an_edit_keeps_it_for_recovery,
+        an_esc_with_a_key_right_behind_it_lets_the_key_act,
         small_terminal_shows_a_notice_until_enlarged,
     ])

@@ -56,6 +56,11 @@ def wide_wcwidth_preload():
     return os.environ.get("WIDE_WCWIDTH_PRELOAD")
 
 
+def terminal_probe_binary():
+    """The terminal backend on its own (tests/e2e/terminal_probe.cpp)."""
+    return os.path.abspath(os.environ.get("TERMINAL_PROBE") or _from_build("terminal_probe"))
+
+
 def sample_data_binary():
     return os.path.abspath(os.environ.get("MAKE_SAMPLE_DATA") or _from_build("make_sample_data"))
 
@@ -155,7 +160,9 @@ def shift_jis_column(text, needle):
 class Editor:
     """One tmux server with one pane running the editor."""
 
-    def __init__(self, args, cwd, width=80, height=24, environment=None, server_preload=None):
+    def __init__(self, args, cwd, width=80, height=24, environment=None, server_preload=None,
+                 binary=None):
+        self.binary = binary or editor_binary()
         self.workdir = tempfile.mkdtemp(prefix="rosteredit-tmux-")
         self.server = "rosteredit-e2e-%d-%s" % (os.getpid(), os.path.basename(self.workdir))
         self.exit_file = os.path.join(self.workdir, "exit")
@@ -166,7 +173,7 @@ class Editor:
         settings.update(environment or {})
         assignments = " ".join("%s=%s" % (key, shlex.quote(value))
                                for key, value in settings.items())
-        command = " ".join(shlex.quote(part) for part in [editor_binary()] + list(args))
+        command = " ".join(shlex.quote(part) for part in [self.binary] + list(args))
         script = (
             "cd {cwd} && printf '%s\\n' {before} && stty -g > {stty_before}; "
             "env -u ESCDELAY -u LD_PRELOAD {assignments} {command}; code=$?; "
@@ -212,17 +219,25 @@ class Editor:
             arguments.append("-e")
         return self._tmux(*arguments).split("\n")[:-1]
 
+    def title(self):
+        """The pane's title, as the program set it with OSC 2."""
+        return self._tmux("display-message", "-p", "-t", "e2e", "#{pane_title}").rstrip("\n")
+
+    def host(self):
+        """The host name, which tmux gives a pane as its first title."""
+        return self._tmux("display-message", "-p", "-t", "e2e", "#{host}").rstrip("\n")
+
     def cursor(self):
         """The pane's cursor as 1-based (column, row)."""
         x, y = self._tmux("display-message", "-p", "-t", "e2e", "#{cursor_x} #{cursor_y}").split()
         return int(x) + 1, int(y) + 1
 
     def editor_pid(self):
-        """The process id of the running editor (a child of the pane's shell)."""
+        """The process id of the running program (a child of the pane's shell)."""
         shell = self._tmux("display-message", "-p", "-t", "e2e", "#{pane_pid}").strip()
         with open("/proc/%s/task/%s/children" % (shell, shell)) as children:
             for pid in children.read().split():
-                if os.path.realpath("/proc/%s/exe" % pid) == os.path.realpath(editor_binary()):
+                if os.path.realpath("/proc/%s/exe" % pid) == os.path.realpath(self.binary):
                     return int(pid)
         raise AssertionError("no editor process under the pane's shell %s" % shell)
 

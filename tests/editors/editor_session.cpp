@@ -19,7 +19,7 @@ EditorSession::EditorSession(int inUse, int recordCount) {
 
 std::uint8_t EditorSession::runMenu(std::string_view typed) {
   keys.type(typed);
-  return editMenu();
+  return editMenu().key;
 }
 
 void EditorSession::runMenuUntilItWaits(std::string_view typed) {

@@ -36,6 +36,18 @@ TEST(EditorTexts, ShiftJisLengths) {
   for (const auto& c : cases) EXPECT_EQ(c.text.size(), c.bytes) << c.what;
 }
 
+// Item 7 takes the blanks after 陣形: every other item keeps its byte
+// columns, those of the page without it.
+TEST(EditorTexts, NameItemMovesNoOtherItem) {
+  const std::string before =
+      sjis("項目？[1] 親 [2] 顔 [3]勇名 [4]順序[5]特殊[6]陣形             [0]切替 [ESC]終了");
+  const std::string& after = editorTexts().menuPages[1];
+  for (const char* item :
+       {"[1] 親", "[2] 顔", "[3]勇名", "[4]順序", "[5]特殊", "[6]陣形", "[0]切替", "[ESC]終了"})
+    EXPECT_EQ(after.find(sjis(item)), before.find(sjis(item))) << item;
+  EXPECT_EQ(after.find(sjis("[7]名前")), before.find(sjis("[6]陣形")) + 7);
+}
+
 // The picker's page 2 writes the katakana ト, the table (and so the list)
 // the kanji 卜; both follow 占 (90 E8).
 TEST(EditorTexts, SkillElevenKatakanaInPickerKanjiInTable) {

@@ -18,8 +18,9 @@ TEST(EditMenu, PageShownAfterKeys) {
     std::string keys;
     int page;  // 0: page one
   } cases[] = {
-      {"", 0},   {"0", 1},  {"00", 0}, {"000", 1}, {"9", 0},
-      {"07", 1}, {"08", 1}, {"09", 1}, {"x", 0},   {keyBytes(kKeyReturn), 0},
+      {"", 0},    {"0", 1}, {"00", 0},
+      {"000", 1}, {"9", 0}, {"08", 1},
+      {"09", 1},  {"x", 0}, {keyBytes(kKeyReturn), 0},
   };
   for (const auto& c : cases) {
     EditorSession editor;
@@ -91,6 +92,34 @@ TEST(EditMenu, EndsAfterOneItem) {
     EXPECT_EQ(editor.sideBytes(), before) << c.keys;
     EXPECT_FALSE(dataState.modified) << c.keys;
   }
+}
+
+// ESC on an empty number line leaves the prompt of every item that reads a
+// number, with nothing changed, and the menu ends as after the item, with
+// its digit; ESC after text erases the text first. In the roster the E key
+// then repaints and the loop goes on.
+TEST(EditMenu, EscOnAnEmptyNumberLineLeavesEveryNumberItem) {
+  const struct {
+    std::string keys;  // the page and the item
+    std::uint8_t digit;
+  } items[] = {{"2", '2'}, {"3", '3'},  {"4", '4'},  {"5", '5'},  {"6", '6'}, {"7", '7'},
+               {"8", '8'}, {"01", '1'}, {"02", '2'}, {"03", '3'}, {"04", '4'}};
+  for (const auto& item : items) {
+    for (const std::string& typed : {keyBytes(kKeyEsc), keyBytes("12", kKeyEsc, kKeyEsc)}) {
+      EditorSession editor;
+      const std::string before = editor.sideBytes();
+      EXPECT_EQ(editor.runMenu(keyBytes(item.keys, typed, 'Z')), item.digit) << item.keys;
+      EXPECT_EQ(editor.keys.keysLeft(), 1u) << item.keys;
+      EXPECT_EQ(editor.sideBytes(), before) << item.keys;
+      EXPECT_FALSE(dataState.modified) << item.keys;
+      EXPECT_TRUE(editor.keys.pauses().empty()) << item.keys;
+    }
+  }
+  ScriptedSession session;
+  fillSide(1, 100, 5);
+  session.keys.type(keyBytes("E5", kKeyEsc, kKeyDown));
+  EXPECT_THROW(rosterLoop(), KeyScriptExhausted);
+  EXPECT_EQ(cursorEntry(), 2);
 }
 
 // A key without a character arrives as 0 and a code byte; the menu reads

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "data/data_state.h"
 #include "editor_session.h"
+#include "editors/menu.h"
 #include "roster/loop.h"
 #include "support/keys.h"
 
@@ -151,11 +152,29 @@ TEST(EditNumber, EmptyLineDoesNotEndThePrompt) {
   EXPECT_EQ(editor.underCursor().war, 42);
 }
 
-TEST(EditNumber, ResultIsOldValueWhenRefused) {
+TEST(EditNumber, OnlyANumberBelowTheBoundIsTaken) {
   EditorSession editor;
   editor.keys.type(keyBytes("150", kKeyReturn, "149", kKeyReturn));
-  EXPECT_EQ(editNumber(sjis("相性"), 150, 33), 33);
-  EXPECT_EQ(editNumber(sjis("相性"), 150, 33), 149);
+  EXPECT_EQ(askNumber(sjis("相性"), 150), std::nullopt);
+  EXPECT_EQ(askNumber(sjis("相性"), 150), 149);
+}
+
+// The field holds the number while the confirmation is held, so that a
+// session ended then (the STOP key, a signal) keeps the edit for recovery.
+TEST(EditNumber, TheFieldIsStoredBeforeTheConfirmationIsHeld) {
+  struct Watching : MessageRecorder {
+    int warWhileHeld = -1;
+    void sleepMs(int milliseconds) override {
+      warWhileHeld = dataState.records[kCursorRecord][1].war;
+      MessageRecorder::sleepMs(milliseconds);
+    }
+  };
+  EditorSession editor;
+  Watching watching;
+  startConsole(watching);
+  watching.type(keyBytes("5", "123", kKeyReturn));
+  editMenu();
+  EXPECT_EQ(watching.warWhileHeld, 123);
 }
 
 }  // namespace

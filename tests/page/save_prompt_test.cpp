@@ -183,16 +183,29 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundTripCase{"slot 0 ending at its section B", 0, 32384}),
     [](const auto& testInfo) { return "case" + std::to_string(testInfo.index); });
 
-TEST_F(Saving, SavingTwiceKeepsTheFirstSaveAsTheBackup) {
-  const std::string bytes = dataFileBytes(baseLayout(), 7000, 20, 3);
-  loadBase(bytes);
-  editWar(1, 2, 1);
+// The first save of a session keeps each file as it was loaded under its
+// backup name; later saves leave those backups alone. A new session (the
+// files loaded again) keeps its own start.
+TEST_F(Saving, EverySaveOfASessionKeepsTheFilesAsLoadedAsTheBackups) {
+  const std::string mainBytes = dataFileBytes(baseLayout(), 7000, 20, 3);
+  const std::string secondBytes = dataFileBytes(baseLayout(), 6900, 15, 4);
+  loadBase(mainBytes, "sub.q8", secondBytes);
+  for (int n = 1; n <= 3; ++n) {
+    const auto war = static_cast<std::uint8_t>(n);
+    editWar(1, 2, war);
+    editWar(2, 3, war);
+    EXPECT_EQ(answer("y"), rowOf(saveTexts().saved));
+    EXPECT_EQ(readFileBytes(kBaseDataFileName),
+              withByte(mainBytes, warOffset(baseLayout(), 2), war));
+    EXPECT_EQ(readFileBytes("sub.q8"), withByte(secondBytes, warOffset(baseLayout(), 3), war));
+    EXPECT_EQ(readFileBytes("kvdata.bak"), mainBytes);
+    EXPECT_EQ(readFileBytes("sub.bak"), secondBytes);
+  }
+  const std::string thirdSave = readFileBytes(kBaseDataFileName);
+  loadBase(thirdSave);
+  editWar(1, 2, 4);
   answer("y");
-  const std::string first = readFileBytes(kBaseDataFileName);
-  editWar(1, 2, 2);
-  answer("y");
-  EXPECT_EQ(readFileBytes("kvdata.bak"), first);
-  EXPECT_EQ(readFileBytes(kBaseDataFileName), withByte(bytes, warOffset(baseLayout(), 2), 2));
+  EXPECT_EQ(readFileBytes("kvdata.bak"), thirdSave);
 }
 
 // Leftovers of an interrupted save and an older backup are replaced; a
@@ -398,13 +411,15 @@ TEST_F(Saving, AFileThatShrankOrVanishedIsAFailureWithAMessage) {
 }
 
 TEST(SaveFailureTexts, FitInFrontOfThePageIndicator) {
-  for (SaveFailure failure :
-       {SaveFailure::DiskFull, SaveFailure::NotWritable, SaveFailure::Missing,
-        SaveFailure::OtherFileSystem, SaveFailure::TooShort, SaveFailure::Other}) {
+  for (SaveFailure failure : {SaveFailure::DiskFull, SaveFailure::NotWritable, SaveFailure::Missing,
+                              SaveFailure::OtherFileSystem, SaveFailure::TooShort,
+                              SaveFailure::ImageChanged, SaveFailure::Other}) {
     const std::string& text = saveFailureText(failure);
     EXPECT_LE(text.size(), 69u);
     EXPECT_EQ(text.substr(0, 22), toSjis("セーブできませんでした"));
   }
+  EXPECT_EQ(saveFailureText(SaveFailure::ImageChanged),
+            toSjis("セーブできませんでした（イメージが変更されています）"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "data/data_state.h"
+#include "data/file_state.h"
 #include "roster/loop.h"
 
 CharacterRecord seededRecord(int seed) {
@@ -19,6 +20,7 @@ CharacterRecord seededRecord(int seed) {
 void fillSeeded(int side, int recordCount, int inUse) {
   fillSide(side, recordCount, inUse);
   for (int i = 1; i <= inUse; ++i) dataState.records[i][side] = seededRecord(1000 * side + i);
+  noteSideOnFile(side, encodeSide(side), false);
 }
 
 void runLoop(ScriptedSession& session, std::string_view keys) {

@@ -14,7 +14,8 @@
 CharacterRecord seededRecord(int seed);
 
 // Side filled with seededRecord(1000 * side + i) for the first inUse
-// records, empty records after them; firstEmpty and pageCount follow.
+// records, empty records after them; firstEmpty and pageCount follow, and
+// the side counts as its file's content.
 void fillSeeded(int side, int recordCount, int inUse);
 
 // Types keys and runs the main loop until it returns. The loop acts on the

@@ -22,3 +22,15 @@ std::string dataFileBytes(const FileLayout& layout, std::size_t size, int inUse,
   }
   return bytes;
 }
+
+std::string withRecords(std::string bytes, const FileLayout& layout,
+                        const std::vector<CharacterRecord>& records) {
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const int record = static_cast<int>(i) + 1;
+    encodeSectionA(records[i],
+                   reinterpret_cast<std::uint8_t*>(&bytes[sectionAOffset(layout, record)]));
+    encodeSectionB(records[i],
+                   reinterpret_cast<std::uint8_t*>(&bytes[sectionBOffset(layout, record)]));
+  }
+  return bytes;
+}

@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "console/virtual_screen.h"
+#include "page/save_prompt.h"
 
 void MessageRecorder::present(const VirtualScreen& screen) {
   shownMessages.push_back(screen.rowBytes(kMessageScreenRow));
@@ -21,6 +22,13 @@ std::uint8_t MessageRecorder::nextKeyByte() {
     return key;
   }
   return MemoryBackend::nextKeyByte();
+}
+
+std::string saveAnsweringYes(MessageRecorder& screen) {
+  screen.type("y");
+  moveCursor(1, kMessageLine);
+  savePrompt();
+  return screen.heldMessages.back().substr(0, kMessageColumns);
 }
 
 std::string rowOf(std::string_view sjisText, int column) {

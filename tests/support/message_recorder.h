@@ -31,6 +31,10 @@ class MessageRecorder : public MemoryBackend {
   std::uint8_t nextKeyByte() override;
 };
 
+// Types "y" and runs the save prompt from column 1 of the message line; the
+// line in front of the page indicator as the pause after the save showed it.
+std::string saveAnsweringYes(MessageRecorder& screen);
+
 // A text on a screen row of blanks from column, as the row's 80 bytes.
 std::string rowOf(std::string_view sjisText, int column = 1);
 // A message as it stands on the line: padded with blanks to column 69.

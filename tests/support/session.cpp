@@ -7,6 +7,7 @@
 #include "console/random.h"
 #include "console/sjis.h"
 #include "data/data_state.h"
+#include "data/file_state.h"
 #include "data/skill_names.h"
 #include "page/roster_state.h"
 
@@ -58,6 +59,8 @@ void fillSide(int side, int recordCount, int inUse) {
   }
   dataState.firstEmpty[side] = static_cast<std::uint16_t>(inUse + 1);
   dataState.pageCount[side] = computePageCount(side);
+  // As loaded: the table matches its file.
+  noteSideOnFile(side, encodeSide(side), false);
 }
 
 std::string recordBytes(const CharacterRecord& record) {

@@ -23,7 +23,8 @@ struct ScriptedSession {
 CharacterRecord makeRecord(std::string_view kanjiNameUtf8, std::string_view kanaNameUtf8 = "");
 
 // Puts records into side (1 or 2) from record 1 on and sets firstEmpty
-// after them; the side's page count follows.
+// after them; the side's page count follows, and the side counts as its
+// file's content, as after loading.
 void fillSide(int side, int recordCount, int inUse);
 
 // The 69 file bytes of a record, section A then section B.

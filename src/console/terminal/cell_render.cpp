@@ -7,32 +7,17 @@
 
 #include "console/sjis.h"
 #include "console/terminal/ambiguous_width.h"
+#include "console/utf8.h"
 
 namespace {
 
 constexpr char32_t kNoCharacter = 0;
 
-// The one code point of a short UTF-8 text; kNoCharacter when it holds
+// The one character of a short UTF-8 text; kNoCharacter when it holds
 // anything else.
 char32_t singleCodePoint(const std::string& utf8) {
-  if (utf8.empty()) return kNoCharacter;
-  const auto lead = static_cast<std::uint8_t>(utf8[0]);
-  std::size_t length = 1;
-  char32_t value = lead;
-  if (lead >= 0xF0) {
-    length = 4;
-    value = lead & 0x07u;
-  } else if (lead >= 0xE0) {
-    length = 3;
-    value = lead & 0x0Fu;
-  } else if (lead >= 0xC0) {
-    length = 2;
-    value = lead & 0x1Fu;
-  }
-  if (utf8.size() != length) return kNoCharacter;
-  for (std::size_t at = 1; at < length; ++at)
-    value = (value << 6) | (static_cast<std::uint8_t>(utf8[at]) & 0x3Fu);
-  return value;
+  const std::u32string characters = decodeUtf8(utf8, kNoCharacter);
+  return characters.size() == 1 ? characters[0] : kNoCharacter;
 }
 
 // Decoding goes through iconv; a page shows the same few hundred codes
@@ -88,4 +73,12 @@ TerminalRow renderRow(const std::array<Cell, kScreenColumns>& cells) {
     }
   }
   return row;
+}
+
+void highlightCells(TerminalRow& row, int firstColumn, int lastColumn) {
+  for (int column = firstColumn; column <= lastColumn; ++column) {
+    if (column < 1 || column > kScreenColumns) continue;
+    TerminalCell& cell = row[static_cast<std::size_t>(column - 1)];
+    if (!cell.continuation) cell.reverse = !cell.reverse;
+  }
 }

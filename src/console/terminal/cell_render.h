@@ -8,7 +8,7 @@
 
 struct TerminalCell {
   char32_t glyph = U' ';
-  bool reverse = false;       // a placeholder for a byte that has no glyph
+  bool reverse = false;       // a placeholder for a byte that has no glyph, or highlighted
   bool continuation = false;  // covered by the wide glyph in the cell before
   bool operator==(const TerminalCell&) const = default;
 };
@@ -24,3 +24,8 @@ constexpr char32_t kNoGlyphByte = U'?';
 // undefined single bytes 80, A0, FD-FF show a reverse '?' in one cell. A
 // pair whose glyph takes one terminal cell is followed by an explicit blank.
 TerminalRow renderRow(const std::array<Cell, kScreenColumns>& cells);
+
+// Shows the glyphs that begin in columns firstColumn..lastColumn (1-based)
+// in reverse video, by flipping it: a placeholder there shows in normal
+// video, so that it still stands apart from a real '?' beside it.
+void highlightCells(TerminalRow& row, int firstColumn, int lastColumn);

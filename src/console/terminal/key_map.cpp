@@ -8,6 +8,7 @@
 
 #include "console/keys.h"
 #include "console/sjis.h"
+#include "console/utf8.h"
 
 namespace {
 
@@ -58,26 +59,6 @@ const ExtraKeySequence kExtraKeys[] = {
     {"\x1b[F", KEY_END},       {"\x1bOF", KEY_END},       {"\x1b[8~", KEY_END},
 };
 
-std::string utf8Of(char32_t character) {
-  std::string text;
-  if (character < 0x80) {
-    text += static_cast<char>(character);
-  } else if (character < 0x800) {
-    text += static_cast<char>(0xC0 | (character >> 6));
-    text += static_cast<char>(0x80 | (character & 0x3F));
-  } else if (character < 0x10000) {
-    text += static_cast<char>(0xE0 | (character >> 12));
-    text += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (character & 0x3F));
-  } else {
-    text += static_cast<char>(0xF0 | (character >> 18));
-    text += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
-    text += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (character & 0x3F));
-  }
-  return text;
-}
-
 }  // namespace
 
 std::string keyCodeBytes(int keyCode) {
@@ -96,8 +77,19 @@ std::string characterBytes(char32_t character) {
   try {
     return toSjis(utf8Of(character));
   } catch (const std::runtime_error&) {
-    return {};
+    return {kNoCharacterKey, static_cast<char>(kKeyUntypable)};
   }
+}
+
+bool isUntypableKey(std::string_view keyBytes) {
+  return keyBytes.size() == 2 && static_cast<std::uint8_t>(keyBytes[0]) == kNoCharacterKey &&
+         static_cast<std::uint8_t>(keyBytes[1]) == kKeyUntypable;
+}
+
+EscapeMeaning escapeMeaning(const std::optional<TerminalInput>& waiting) {
+  if (!waiting) return EscapeMeaning::EscapeKey;
+  const bool introducer = !waiting->isKeyCode && (waiting->value == '[' || waiting->value == 'O');
+  return introducer ? EscapeMeaning::UnknownSequence : EscapeMeaning::DroppedBeforeKey;
 }
 
 bool escapeSequenceComplete(std::string_view bytesAfterEscape) {

@@ -8,15 +8,18 @@
 
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 
 #include "console/keys.h"
 #include "console/terminal/ambiguous_width.h"
-#include "console/terminal/key_map.h"
+#include "console/terminal/end_signals.h"
+#include "console/terminal/terminal_io_watch.h"
 #include "console/terminal/terminal_restore.h"
 #include "console/terminal/terminal_type.h"
+#include "console/utf8.h"
 
 namespace {
 
@@ -26,6 +29,13 @@ constexpr int kOutputFd = 1;
 // enough that a lone ESC feels immediate.
 constexpr int kEscapeDelayMs = 40;
 constexpr int kWidthReplyTimeoutMs = 300;
+// Spent only when the bytes of one character arrive apart (over ssh).
+constexpr int kCharacterGatherMs = 100;
+// A failed terminal write is followed by this many more tries with the
+// whole screen; then the terminal counts as gone.
+constexpr int kScreenSendAttempts = 3;
+// Terminals cut long titles anyway; this keeps one OSC short.
+constexpr std::size_t kTitleCharacters = 200;
 
 void writeAll(std::string_view bytes) {
   while (!bytes.empty()) {
@@ -88,6 +98,36 @@ void defineMissingKeys() {
 
 bool terminalTooSmall() { return LINES < kScreenRows || COLS < kScreenColumns; }
 
+// The character in the locale's encoding; empty when it has no form there
+// (a Shift-JIS locale has none for most of Unicode).
+std::string localeForm(char32_t character) {
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  const std::size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(character), &state);
+  if (length == static_cast<std::size_t>(-1)) return {};
+  return std::string(bytes, length);
+}
+
+// Inert UTF-8 in the locale's encoding, at most limit characters; a
+// character without a form there becomes '?'.
+std::string localeText(const std::string& inertText, std::size_t limit) {
+  std::u32string characters = decodeUtf8(inertText, U'?');
+  if (characters.size() > limit) characters.resize(limit);
+  std::string text;
+  for (const char32_t character : characters) {
+    const std::string form = localeForm(character);
+    text += form.empty() ? "?" : form;
+  }
+  return text;
+}
+
+TitleSupport terminalTitleSupport() {
+  const char* type = std::getenv("TERM");
+  const bool hasXt = tigetflag("XT") > 0;
+  return titleSupport(type != nullptr ? type : "", hasXt, terminfoString("tsl"),
+                      std::getenv("TMUX") != nullptr);
+}
+
 void showSizeNotice() {
   erase();
   char notice[128];
@@ -97,14 +137,20 @@ void showSizeNotice() {
   refresh();
 }
 
+// One glyph at the cursor, which moves past it.
+void addGlyph(char32_t glyph, attr_t attributes) {
+  const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
+  cchar_t cell;
+  setcchar(&cell, text, attributes, 0, nullptr);
+  add_wch(&cell);
+}
+
 void drawRow(int row, const TerminalRow& cells) {
   for (int column = 0; column < kScreenColumns; ++column) {
     const TerminalCell& cell = cells[static_cast<std::size_t>(column)];
     if (cell.continuation) continue;
-    const wchar_t text[2] = {static_cast<wchar_t>(cell.glyph), L'\0'};
-    cchar_t drawnCell;
-    setcchar(&drawnCell, text, cell.reverse ? A_REVERSE : A_NORMAL, 0, nullptr);
-    mvadd_wch(row, column, &drawnCell);
+    move(row, column);
+    addGlyph(cell.glyph, cell.reverse ? A_REVERSE : A_NORMAL);
   }
 }
 
@@ -128,7 +174,10 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(AmbiguousWidthChoice choi
     return nullptr;
   }
   armTerminalRestore(kOutputFd);
+  watchTerminalIo(kInputFd, kOutputFd);
+  catchEndSignals();
   std::unique_ptr<TerminalBackend> backend(new TerminalBackend(terminal));
+  backend->titleSupport_ = terminalTitleSupport();
   raw();
   noecho();
   nonl();
@@ -152,6 +201,8 @@ void TerminalBackend::close() {
   if (terminal_ == nullptr) return;
   endwin();
   disarmTerminalRestore();
+  releaseEndSignals();
+  watchTerminalIo(-1, -1);
   delscreen(terminal_);
   terminal_ = nullptr;
 }
@@ -160,7 +211,7 @@ void TerminalBackend::present(const VirtualScreen& screen) {
   shown_ = screen;
   if (screen.bells > bellsSeen_) beep();
   bellsSeen_ = screen.bells;
-  draw();
+  show();
 }
 
 bool TerminalBackend::keyWaiting() {
@@ -170,22 +221,28 @@ bool TerminalBackend::keyWaiting() {
 }
 
 std::uint8_t TerminalBackend::nextKeyByte() {
-  while (keys_.empty() && !stop_) readInput(-1);
-  // The wait ends when STOP is seen; the console halts on the flag.
-  if (stop_) return 0;
-  const std::uint8_t key = keys_.front();
+  while (keys_.empty() && !stop_ && endSignal() == 0) readInput(-1);
+  // The wait ends when STOP or a signal is seen; the console halts on the flag.
+  if (stop_ || endSignal() != 0) return 0;
+  const QueuedKey key = keys_.front();
   keys_.pop_front();
-  return key;
+  untypableGiven_ = key.untypable;
+  return key.byte;
 }
 
 void TerminalBackend::sleepMs(int milliseconds) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
-  while (!stop_) {
+  while (!stop_ && endSignal() == 0) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) break;
     readInput(static_cast<int>(left.count()));
   }
+}
+
+int TerminalBackend::endSignal() {
+  if (endSignal_ == 0) endSignal_ = caughtEndSignal();
+  return endSignal_;
 }
 
 void TerminalBackend::discardKeys() {
@@ -205,57 +262,109 @@ std::uint64_t TerminalBackend::clockMs() {
 }
 
 bool TerminalBackend::readInput(int timeoutMs) {
-  wtimeout(stdscr, timeoutMs);
+  // ncurses may hold bytes in its own buffer, which poll cannot see.
+  if (takeWaitingInputs()) return true;
+  if (endSignal() != 0) return false;
+  pollfd watched[] = {{kInputFd, POLLIN, 0}, {endSignalWakeFd(), POLLIN, 0}};
+  // Interrupted by a resize (ncurses' SIGWINCH) or one of ours: both are
+  // seen by the caller's next look.
+  if (poll(watched, 2, timeoutMs) <= 0) return false;
+  if (watched[1].revents != 0) drainEndSignalWake();
+  if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) noteHangUp();
+  if (endSignal() != 0) return false;
+  return takeWaitingInputs();
+}
+
+std::optional<TerminalInput> TerminalBackend::waitingInput() {
+  // With bytes on the terminal, ncurses gets a moment for the rest of a
+  // character split in transit (its bytes would be lost at a timeout of 0);
+  // otherwise it only looks at what it holds itself.
+  pollfd terminal{kInputFd, POLLIN, 0};
+  wtimeout(stdscr, poll(&terminal, 1, 0) == 1 ? kCharacterGatherMs : 0);
   wint_t input = 0;
   const int kind = wget_wch(stdscr, &input);
-  if (kind == ERR) return false;
-  if (kind == KEY_CODE_YES) {
-    if (input == KEY_RESIZE)
-      onResize();
-    else
-      queueBytes(keyCodeBytes(static_cast<int>(input)));
-  } else {
-    takeCharacter(static_cast<char32_t>(input));
+  if (kind == ERR) {
+    if (terminalReadFailed()) noteHangUp();
+    return std::nullopt;
   }
-  return true;
+  return TerminalInput{kind == KEY_CODE_YES, static_cast<std::uint32_t>(input)};
 }
 
-void TerminalBackend::takeCharacter(char32_t character) {
-  if (character == kKeyStop) {
-    stop_ = true;
-  } else if (character == kKeyEsc) {
-    if (!swallowEscapeFollowers()) queueBytes("\x1b");
-  } else {
-    queueBytes(characterBytes(character));
+bool TerminalBackend::takeWaitingInputs() {
+  bool took = false;
+  while (const std::optional<TerminalInput> input = waitingInput()) {
+    takeInput(*input);
+    took = true;
   }
+  return took;
 }
 
-bool TerminalBackend::swallowEscapeFollowers() {
-  std::string followers;
-  wtimeout(stdscr, 0);
-  while (!escapeSequenceComplete(followers)) {
-    wint_t input = 0;
-    const int kind = wget_wch(stdscr, &input);
-    if (kind == ERR) break;
-    // Alt with a key ncurses decoded: the whole key is swallowed.
-    if (kind == KEY_CODE_YES) {
-      if (input == KEY_RESIZE) onResize();
-      return true;
+void TerminalBackend::takeInput(TerminalInput input) {
+  for (;;) {
+    if (input.isKeyCode) {
+      if (input.value == KEY_RESIZE)
+        onResize();
+      else
+        queueBytes(keyCodeBytes(static_cast<int>(input.value)));
+      return;
     }
-    if (input == kKeyStop) {
+    if (input.value == kKeyStop) {
       stop_ = true;
-      return true;
+      return;
     }
-    followers += input < 0x80 ? static_cast<char>(input) : '?';
+    if (input.value != kKeyEsc) {
+      queueCharacter(input.value);
+      return;
+    }
+    const std::optional<TerminalInput> waiting = waitingInput();
+    switch (escapeMeaning(waiting)) {
+      case EscapeMeaning::EscapeKey:
+        queueBytes("\x1b");
+        return;
+      case EscapeMeaning::UnknownSequence:
+        swallowSequence(static_cast<char>(waiting->value));
+        return;
+      case EscapeMeaning::DroppedBeforeKey:
+        input = *waiting;
+        break;
+    }
   }
-  return !followers.empty();
+}
+
+void TerminalBackend::swallowSequence(char introducer) {
+  std::string followers(1, introducer);
+  while (!escapeSequenceComplete(followers)) {
+    const std::optional<TerminalInput> input = waitingInput();
+    if (!input) return;
+    // A key ncurses decoded inside it (Alt with a known key): swallowed too.
+    if (input->isKeyCode) {
+      if (input->value == KEY_RESIZE) onResize();
+      return;
+    }
+    if (input->value == kKeyStop) {
+      stop_ = true;
+      return;
+    }
+    followers += input->value < 0x80 ? static_cast<char>(input->value) : '?';
+  }
 }
 
 // Keys typed while the notice hides the screen would act unseen; they are
 // dropped.
-void TerminalBackend::queueBytes(const std::string& bytes) {
+void TerminalBackend::queueCharacter(char32_t character) {
+  const std::string bytes = characterBytes(character);
+  queueBytes(bytes, isUntypableKey(bytes) ? character : 0);
+}
+
+// The character goes with the last byte, the code.
+void TerminalBackend::queueBytes(const std::string& bytes, char32_t untypable) {
   if (tooSmall_) return;
-  for (const char byte : bytes) keys_.push_back(static_cast<std::uint8_t>(byte));
+  for (std::size_t at = 0; at < bytes.size(); ++at)
+    keys_.push_back({static_cast<std::uint8_t>(bytes[at]), at + 1 == bytes.size() ? untypable : 0});
+}
+
+void TerminalBackend::noteHangUp() {
+  if (endSignal() == 0) endSignal_ = SIGHUP;
 }
 
 void TerminalBackend::onResize() {
@@ -263,7 +372,21 @@ void TerminalBackend::onResize() {
   redrawAll_ = true;
   erase();
   clearok(curscr, TRUE);
-  draw();
+  show();
+}
+
+void TerminalBackend::show() {
+  for (int attempt = 1;; ++attempt) {
+    draw();
+    sendTitle();
+    if (!takeTerminalWriteFailure()) return;
+    if (attempt == kScreenSendAttempts) {
+      noteHangUp();
+      return;
+    }
+    clearok(curscr, TRUE);
+    if (titlePushed_) titleSent_.reset();
+  }
 }
 
 void TerminalBackend::draw() {
@@ -272,13 +395,48 @@ void TerminalBackend::draw() {
     return;
   }
   for (int row = 0; row < kScreenRows; ++row) {
-    const TerminalRow cells = renderRow(shown_.cells[static_cast<std::size_t>(row)]);
+    TerminalRow cells = renderRow(shown_.cells[static_cast<std::size_t>(row)]);
+    if (shown_.highlight.row == row + 1)
+      highlightCells(cells, shown_.highlight.firstColumn, shown_.highlight.lastColumn);
     auto& drawn = drawn_[static_cast<std::size_t>(row)];
     if (!redrawAll_ && cells == drawn) continue;
     drawRow(row, cells);
     drawn = cells;
   }
+  drawStatusRow();
   redrawAll_ = false;
   move(shown_.cursorLine - 1, shown_.cursorColumn - 1);
   refresh();
+}
+
+// Row 25 exists only on a taller terminal; after a resize to 24 rows the
+// erase has already removed it.
+void TerminalBackend::drawStatusRow() {
+  if (LINES <= kScreenRows || (!redrawAll_ && shown_.statusRow == statusDrawn_)) return;
+  move(kScreenRows, 0);
+  clrtoeol();
+  int columns = 0;
+  for (char32_t character : decodeUtf8(shown_.statusRow, U'?')) {
+    if (localeForm(character).empty() || glyphWidth(character) < 1) character = U'?';
+    const int width = glyphWidth(character);
+    if (columns + width > kScreenColumns) break;
+    addGlyph(character, A_NORMAL);
+    columns += width;
+  }
+  statusDrawn_ = shown_.statusRow;
+}
+
+// Sent after the refresh, when ncurses has flushed, so that it goes out
+// whole between two screens.
+void TerminalBackend::sendTitle() {
+  if (titleSupport_ == TitleSupport::None || titleSent_ == shown_.title) return;
+  std::string bytes;
+  if (!titlePushed_) {
+    keepTitleRestore(titleRestoreBytes(titleSupport_));
+    bytes = kPushTitle;
+    titlePushed_ = true;
+  }
+  bytes += titleBytes(localeText(shown_.title, kTitleCharacters));
+  writeAll(bytes);
+  titleSent_ = shown_.title;
 }

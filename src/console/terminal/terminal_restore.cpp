@@ -15,8 +15,9 @@
 
 namespace {
 
-constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE, SIGILL,
-                                 SIGHUP,  SIGTERM, SIGQUIT, SIGINT};
+// The signals that end the program at once; SIGHUP, SIGTERM and SIGINT
+// end the session by way of main instead (end_signals.h).
+constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
 
 // Read by the signal handler: written before it is installed, never after.
 struct RestoreState {
@@ -27,6 +28,9 @@ struct RestoreState {
   bool haveTty = false;
   char resetBytes[512]{};
   std::size_t resetLength = 0;
+  // What gives the title back; its length is stored only once the bytes are in place.
+  char titleBytes[64]{};
+  volatile std::sig_atomic_t titleLength = 0;
 };
 
 RestoreState restore;
@@ -41,6 +45,14 @@ void appendCapability(const char* name) {
   restore.resetLength += length;
 }
 
+// Async-signal-safe, and at most once.
+void writeTitleRestore() {
+  const auto length = static_cast<std::size_t>(restore.titleLength);
+  restore.titleLength = 0;
+  if (length == 0) return;
+  [[maybe_unused]] const ssize_t written = write(restore.outputFd, restore.titleBytes, length);
+}
+
 // Only async-signal-safe calls: the reset strings, the tty settings, then
 // the signal again with its default action.
 void onFatalSignal(int signalNumber) {
@@ -48,6 +60,7 @@ void onFatalSignal(int signalNumber) {
     restore.armed = 0;
     [[maybe_unused]] const ssize_t written =
         write(restore.outputFd, restore.resetBytes, restore.resetLength);
+    writeTitleRestore();
     if (restore.haveTty) tcsetattr(restore.inputFd, TCSANOW, &restore.savedTty);
   }
   std::signal(signalNumber, SIG_DFL);
@@ -88,7 +101,15 @@ void armTerminalRestore(int outputFd) {
   restore.armed = 1;
 }
 
+void keepTitleRestore(std::string_view bytes) {
+  if (bytes.size() > sizeof restore.titleBytes) return;
+  restore.titleLength = 0;
+  std::memcpy(restore.titleBytes, bytes.data(), bytes.size());
+  restore.titleLength = static_cast<std::sig_atomic_t>(bytes.size());
+}
+
 void disarmTerminalRestore() {
+  writeTitleRestore();
   restore.armed = 0;
   for (const int signalNumber : kFatalSignals) std::signal(signalNumber, SIG_DFL);
 }

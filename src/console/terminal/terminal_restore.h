@@ -1,6 +1,9 @@
 // Leaves the terminal usable on every way out: the normal end, exit()
-// without endwin, an uncaught exception and the fatal signals.
+// without endwin, an uncaught exception and the fatal signals (SIGHUP,
+// SIGTERM and SIGINT reach main as values: end_signals.h).
 #pragma once
+
+#include <string_view>
 
 // Call before newterm, which already changes the tty: keeps its settings.
 void keepTtySettings(int inputFd);
@@ -10,5 +13,10 @@ void keepTtySettings(int inputFd);
 // std::set_terminate.
 void armTerminalRestore(int outputFd);
 
-// Call once endwin has run: from then on there is nothing to restore.
+// Call once a title was set: the bytes that give the terminal its title
+// back, written on every way out (at most 64).
+void keepTitleRestore(std::string_view bytes);
+
+// Call once endwin has run: gives the title back; from then on there is
+// nothing to restore.
 void disarmTerminalRestore();

@@ -99,4 +99,30 @@ TEST_F(CellRenderTest, PairInTheLastTwoColumnsStaysOnTheRow) {
   EXPECT_EQ(row[79], kCovered);
 }
 
+// "A?" then a control byte and 亜: columns 2-4 highlighted.
+TEST_F(CellRenderTest, AHighlightFlipsTheVideoOfTheGlyphsThatBeginInIt) {
+  TerminalRow row = renderWritten(
+      "A?\x01"
+      "\x88\x9F"
+      "B");
+  highlightCells(row, 2, 4);
+  const TerminalCell reverseQuestion{U'?', true};
+  const TerminalCell normalPlaceholder{kNoGlyphByte, false};
+  const TerminalCell reverseKanji{U'亜', true};
+  EXPECT_EQ(row[0], TerminalCell{U'A'}) << "before the span";
+  EXPECT_EQ(row[1], reverseQuestion) << "a real '?' in reverse like its neighbours";
+  EXPECT_EQ(row[2], normalPlaceholder) << "a placeholder stands apart in normal video";
+  EXPECT_EQ(row[3], reverseKanji);
+  EXPECT_EQ(row[4], kCovered) << "the covered half is not drawn";
+  EXPECT_EQ(row[5], TerminalCell{U'B'}) << "after the span";
+  EXPECT_EQ(row[6], kBlankCell);
+}
+
+TEST_F(CellRenderTest, AHighlightOfTheWholeRowReachesTheLastColumn) {
+  TerminalRow row = renderWritten("x");
+  highlightCells(row, 1, kScreenColumns);
+  EXPECT_TRUE(row[0].reverse);
+  EXPECT_TRUE(row[kScreenColumns - 1].reverse);
+}
+
 }  // namespace

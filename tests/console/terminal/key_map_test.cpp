@@ -1,10 +1,11 @@
-// Terminal keys to the old keyboard's bytes, typed characters to CP932, and
-// where a stray escape sequence ends.
+// Terminal keys to the old keyboard's bytes, typed characters to CP932,
+// what an ESC stands for, and where a stray escape sequence ends.
 #include "console/terminal/key_map.h"
 
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -52,16 +53,57 @@ TEST(TerminalKeyMap, TypedCharactersGiveTheirShiftJisBytes) {
     char32_t character;
     std::string bytes;
   };
+  // No CP932 form: the key that names a character the old keyboard cannot
+  // type, 0 and FF, a code no key of it has.
+  const std::string untypable = codeKey('\xFF');
   const CharacterCase cases[] = {
-      {U'a', "a"},         {U'7', "7"},         {U'\t', "\t"},  {U'\r', "\r"},
-      {U'\n', "\r"},       {0x7F, "\b"},        {U'\b', "\b"},  {U'\x1b', "\x1b"},
-      {U'あ', "\x82\xA0"}, {U'亜', "\x88\x9F"}, {U'ｱ', "\xB1"}, {U'↑', "\x81\xAA"},
-      {U'①', "\x87\x40"},  {U'€', ""},          {U'한', ""},    {0xD800, ""},
-      {0x110000, ""},
+      {U'a', "a"},         {U'7', "7"},         {U'\t', "\t"},      {U'\r', "\r"},
+      {U'\n', "\r"},       {0x7F, "\b"},        {U'\b', "\b"},      {U'\x1b', "\x1b"},
+      {U'あ', "\x82\xA0"}, {U'亜', "\x88\x9F"}, {U'ｱ', "\xB1"},     {U'↑', "\x81\xAA"},
+      {U'①', "\x87\x40"},  {U'€', untypable},   {U'한', untypable}, {U'𠮷', untypable},
+      {U'😀', untypable},   {0x85, untypable},   {0xD800, ""},       {0x110000, ""},
   };
-  for (const CharacterCase& c : cases)
+  for (const CharacterCase& c : cases) {
     EXPECT_EQ(characterBytes(c.character), c.bytes)
         << std::hex << static_cast<unsigned>(c.character);
+    EXPECT_EQ(isUntypableKey(characterBytes(c.character)), c.bytes == untypable)
+        << std::hex << static_cast<unsigned>(c.character);
+  }
+  // The keys without a character never look like it.
+  for (int keyCode : {KEY_UP, KEY_END, KEY_F(1), KEY_F(22), KEY_ENTER})
+    EXPECT_FALSE(isUntypableKey(keyCodeBytes(keyCode))) << keyCode;
+}
+
+TEST(TerminalKeyMap, AnEscWithAKeyWaitingIsDroppedUnlessASequenceBegins) {
+  struct EscapeCase {
+    const char* what;
+    std::optional<TerminalInput> waiting;
+    EscapeMeaning meaning;
+  };
+  const auto typed = [](char32_t character) {
+    return TerminalInput{false, static_cast<std::uint32_t>(character)};
+  };
+  const auto keyCode = [](int code) {
+    return TerminalInput{true, static_cast<std::uint32_t>(code)};
+  };
+  const EscapeCase cases[] = {
+      {"alone", std::nullopt, EscapeMeaning::EscapeKey},
+      {"CSI", typed('['), EscapeMeaning::UnknownSequence},
+      {"SS3", typed('O'), EscapeMeaning::UnknownSequence},
+      {"y at once acts as y", typed('y'), EscapeMeaning::DroppedBeforeKey},
+      {"n", typed('n'), EscapeMeaning::DroppedBeforeKey},
+      {"lower-case o is a key", typed('o'), EscapeMeaning::DroppedBeforeKey},
+      {"a digit", typed('5'), EscapeMeaning::DroppedBeforeKey},
+      {"RETURN", typed('\r'), EscapeMeaning::DroppedBeforeKey},
+      {"a second ESC", typed(U'\x1b'), EscapeMeaning::DroppedBeforeKey},
+      {"STOP", typed(3), EscapeMeaning::DroppedBeforeKey},
+      {"a kana", typed(U'ｱ'), EscapeMeaning::DroppedBeforeKey},
+      {"a key ncurses decoded", keyCode(KEY_DOWN), EscapeMeaning::DroppedBeforeKey},
+      {"a resize", keyCode(KEY_RESIZE), EscapeMeaning::DroppedBeforeKey},
+      // A key code whose number happens to be that of "[" is still a key.
+      {"key code 0x5B", keyCode('['), EscapeMeaning::DroppedBeforeKey},
+  };
+  for (const EscapeCase& c : cases) EXPECT_EQ(escapeMeaning(c.waiting), c.meaning) << c.what;
 }
 
 TEST(TerminalKeyMap, EscapeSequenceEndsAtItsFinalByte) {

@@ -1,0 +1,149 @@
+// The --import and --set run: the options, the import file, the edits, the
+// list of changes and the save.
+#include "app/import_mode.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+#include "app/options.h"
+#include "app/startup.h"
+#include "data/data_state.h"
+#include "data/save.h"
+#include "exchange/apply_edits.h"
+#include "exchange/edits.h"
+#include "exchange/words.h"
+#include "storage/stored_file.h"
+
+namespace {
+
+enum class ImportFormat { Csv, Json };
+
+constexpr char kStandardInput[] = "-";
+
+std::optional<ImportFormat> formatNamed(std::string_view name) {
+  if (name == "csv") return ImportFormat::Csv;
+  if (name == "json") return ImportFormat::Json;
+  return std::nullopt;
+}
+
+// The format named by --import-format, else by the file's extension in any case.
+std::optional<ImportFormat> formatOf(const std::string& file, const LongOptions& options) {
+  if (const std::optional<std::string> named = options.lastValue("import-format"))
+    return formatNamed(*named);
+  const std::size_t dot = file.rfind('.');
+  if (dot == std::string::npos || file == kStandardInput) return std::nullopt;
+  std::string extension = file.substr(dot + 1);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return formatNamed(extension);
+}
+
+bool readAll(std::istream& in, std::string& text) {
+  std::ostringstream whole;
+  whole << in.rdbuf();
+  text = std::move(whole).str();
+  return !in.bad();
+}
+
+bool readWhole(const std::string& file, std::istream& in, std::string& text) {
+  if (file == kStandardInput) return readAll(in, text);
+  std::ifstream stream(file, std::ios::binary);
+  return stream && readAll(stream, text);
+}
+
+const char* saveFailureWords(SaveFailure failure) {
+  switch (failure) {
+    case SaveFailure::DiskFull:
+      return "the disk is full";
+    case SaveFailure::NotWritable:
+      return "a file or the current directory is not writable";
+    case SaveFailure::Missing:
+      return "a file is missing";
+    case SaveFailure::OtherFileSystem:
+      return "a file is on another file system than the current directory";
+    case SaveFailure::TooShort:
+      return "a file has become shorter than when it was loaded";
+    case SaveFailure::ImageChanged:
+      return "the disk image changed since it was loaded (is an emulator using it?)";
+    case SaveFailure::None:
+    case SaveFailure::Other:
+      break;
+  }
+  return "a disk error";
+}
+
+std::string summaryOf(const EditOutcome& outcome) {
+  return std::to_string(outcome.recordsChanged) + " changed, " +
+         std::to_string(outcome.recordsAppended) + " appended, " +
+         std::to_string(outcome.recordsDeleted) + " deleted";
+}
+
+int usageError(std::ostream& err, const std::string& problem) {
+  err << "rosteredit: " << problem << "\n";
+  return kUsageExitCode;
+}
+
+}  // namespace
+
+int runImport(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
+              std::ostream& err) {
+  const LongOptionsRead read = readLongOptions(arguments);
+  if (!read.usageError.empty()) return usageError(err, read.usageError);
+  const LongOptions& options = read.options;
+  const std::optional<std::string> file = options.lastValue("import");
+  std::optional<ImportFormat> format;
+  if (file && !(format = formatOf(*file, options)))
+    return usageError(err, "--import=" + *file + ": name the format with --import-format=csv|json");
+  const std::vector<std::string> setValues = options.values("set");
+  for (const std::string& value : setValues)
+    if (!isSetValue(value))
+      return usageError(
+          err, "--set=" + value + ": write --set=N.FIELD=VALUE, or 2:N.FIELD=VALUE for side 2");
+
+  EditsRead edits;
+  if (file) {
+    std::string text;
+    if (!readWhole(*file, in, text)) {
+      err << "rosteredit: " << *file << ": cannot be read (" << std::strerror(errno) << ")\n";
+      return kNoInputExitCode;
+    }
+    const std::string name = *file == kStandardInput ? "(standard input)" : *file;
+    edits = *format == ImportFormat::Csv ? readCsvEdits(text, name) : readJsonEdits(text, name);
+  }
+  const EditsRead sets = readSetEdits(setValues);
+
+  startWithoutTerminal(arguments);
+  if (const int failed = loadFilesReporting(err); failed != 0) return failed;
+  const EditOutcome outcome = applyEdits(edits.rows, sets.rows);
+
+  std::vector<std::string> problems = edits.problems;
+  problems.insert(problems.end(), sets.problems.begin(), sets.problems.end());
+  problems.insert(problems.end(), outcome.problems.begin(), outcome.problems.end());
+  if (!problems.empty()) {
+    for (const std::string& problem : problems) err << problem << "\n";
+    err << "rosteredit: " << counted(problems.size(), "problem") << "; nothing was written\n";
+    return kDataErrorExitCode;
+  }
+  for (const std::string& change : outcome.changes) out << change << "\n";
+  if (outcome.changes.empty()) {
+    out << "no changes; nothing was written\n";
+    return 0;
+  }
+  if (options.has("dry-run")) {
+    out << "dry run: records " << summaryOf(outcome) << "; nothing was written\n";
+    return 0;
+  }
+  if (const SaveFailure failure = saveAll(); failure != SaveFailure::None) {
+    err << "rosteredit: the save failed: " << saveFailureWords(failure)
+        << ". Each file holds its old or its new records; the main file is saved first.\n";
+    return kSaveFailedExitCode;
+  }
+  out << "records " << summaryOf(outcome) << "; saved " << storedFileName(dataState.storedFiles[1])
+      << (dataState.hasSecondFile ? " and " + storedFileName(dataState.storedFiles[2])
+                                  : std::string())
+      << "\n";
+  return 0;
+}

@@ -1,0 +1,138 @@
+// The g, / and n keys: an entry by number, a name by its text.
+#include "editors/go_to_find.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "console/console.h"
+#include "console/kana.h"
+#include "console/line_input.h"
+#include "console/utf8.h"
+#include "data/data_state.h"
+#include "editors/editor_support.h"
+#include "editors/editor_texts.h"
+#include "page/message_line.h"
+#include "page/paint.h"
+#include "page/roster_state.h"
+#include "page/screen_regions.h"
+
+namespace {
+
+void placeCursor() { moveCursor(1, rosterState.cursorRow); }
+
+// A copy's result may still stand on the message line: the line is blanked
+// up to the page indicator first.
+void writeOnBlankLine(const std::string& text) {
+  blankMessageLine(std::string(kPageIndicatorColumn - 1, ' '));
+  writeText(text);
+}
+
+// The paint draws no asterisks; the marks of the page shown get theirs back.
+void paintWithMarks() {
+  paintPage(rosterState.currentSide, false);
+  for (int entry = 1; entry <= kEntriesPerPage; ++entry) {
+    if (!rosterState.marks[entry]) continue;
+    moveCursor(1, 2 * entry - 1);
+    writeChar('*');
+  }
+  placeCursor();
+}
+
+void showRecord(int record) {
+  const int side = rosterState.currentSide;
+  const int page = (record - 1) / kEntriesPerPage;
+  // Records copied onto the side may lie past the count taken at start-up.
+  if (page >= dataState.pageCount[side]) dataState.pageCount[side] = computePageCount(side);
+  if (page != rosterState.currentPage) {
+    rosterState.currentPage = page;
+    for (bool& mark : rosterState.marks) mark = false;
+  }
+  rosterState.cursorRow = 2 * ((record - 1) % kEntriesPerPage) + 1;
+  paintWithMarks();
+}
+
+// The prompts' RETURN scrolls the list window, so the page is painted
+// again before the message.
+void refuse(const std::string& message) {
+  paintWithMarks();
+  toMessageLine();
+  writeText(message);
+  placeCursor();
+}
+
+// A name field as text: its trailing 0 bytes dropped, the others blanks.
+std::string nameText(const std::uint8_t* bytes, int size) {
+  std::string text(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+  const std::size_t end = text.find_last_not_of('\0');
+  text.resize(end == std::string::npos ? 0 : end + 1);
+  std::replace(text.begin(), text.end(), '\0', ' ');
+  return text;
+}
+
+bool nameHolds(const CharacterRecord& record, const std::string& text) {
+  return kanaTextContains(nameText(record.nameKanji, kNameKanjiSize), text) ||
+         kanaTextContains(nameText(record.nameKana, kNameKanaSize), text);
+}
+
+// Shows the next entry in use after the cursor whose name holds the text
+// searched for; the cursor's own entry comes last.
+void findFromCursor() {
+  const int side = rosterState.currentSide;
+  const int inUse = entriesInUse(side);
+  const int from = cursorRecord();
+  for (int step = 1; step <= inUse; ++step) {
+    const int record = (from - 1 + step) % inUse + 1;
+    if (nameHolds(dataState.records[record][side], rosterState.findText)) {
+      showRecord(record);
+      return;
+    }
+  }
+  const EditorTexts& texts = editorTexts();
+  refuse(texts.openQuote + rosterState.findText + texts.notFoundAfter);
+}
+
+}  // namespace
+
+std::uint8_t goToEntry() {
+  const EditorTexts& texts = editorTexts();
+  writeOnBlankLine(texts.goToPrompt);
+  const NumberInput input = readNumber();
+  const std::optional<std::int32_t>& number = input.number;
+  const int inUse = entriesInUse(rosterState.currentSide);
+  // ESC on the empty line leaves the prompt, as at the find prompt.
+  if (input.cancelled)
+    paintWithMarks();
+  else if (inUse == 0)
+    refuse(texts.noEntries);
+  else if (!number || *number < 1 || *number > inUse)
+    refuse(texts.goToRangeBefore + std::to_string(inUse) + texts.goToRangeAfter);
+  else
+    showRecord(*number);
+  return 'g';
+}
+
+std::uint8_t findName() {
+  writeOnBlankLine(editorTexts().findPrompt);
+  const auto text = readTextLine("", kTypedNameBytes, LineEscape::EraseThenCancel);
+  if (!text || text->bytes.empty()) {
+    paintWithMarks();
+  } else if (text->untypable != 0) {
+    const EditorTexts& texts = editorTexts();
+    refuse(texts.openQuote + codePointName(text->untypable) + texts.noShiftJisForm);
+  } else {
+    rosterState.findText = text->bytes;
+    findFromCursor();
+  }
+  return '/';
+}
+
+std::uint8_t findNext() {
+  if (rosterState.findText.empty()) {
+    writeOnBlankLine(editorTexts().nothingToFindAgain);
+    placeCursor();
+  } else {
+    findFromCursor();
+  }
+  return 'n';
+}

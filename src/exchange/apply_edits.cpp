@@ -1,0 +1,212 @@
+// Checking and applying the edits.
+#include "exchange/apply_edits.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "data/data_state.h"
+#include "data/fields.h"
+#include "exchange/changes.h"
+#include "exchange/keys.h"
+#include "exchange/names.h"
+#include "exchange/record_editor.h"
+
+namespace {
+
+struct Plan {
+  int row;  // the input row, rows before sets
+  std::string place;
+  int side;
+  int number;
+  bool empty;
+  Given given;
+};
+
+// The fields cover every byte of the record.
+bool sameRecord(const CharacterRecord& a, const CharacterRecord& b) {
+  return fieldChanges(1, 1, a, b).empty();
+}
+
+class Importer {
+ public:
+  EditOutcome run(const std::vector<RowEdit>& rows, const std::vector<RowEdit>& sets) {
+    for (int side = 1; side <= 2; ++side) {
+      for (int number = 0; number <= dataState.recordCount; ++number)
+        original_[side].push_back(dataState.records[number][side]);
+      firstEmpty_[side] = dataState.firstEmpty[side];
+    }
+    for (const RowEdit& row : rows) plan(row, false);
+    for (const RowEdit& set : sets) plan(set, true);
+    for (const Plan& each : plans_) {
+      sink_.row = each.row;
+      apply(each);
+    }
+    deleteMarked();
+    checkParents();
+    std::stable_sort(sink_.problems.begin(), sink_.problems.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [row, problem] : sink_.problems) outcome_.problems.push_back(std::move(problem));
+    return std::move(outcome_);
+  }
+
+ private:
+  const CharacterRecord& originalRecord(int side, int number) const {
+    return original_[side][static_cast<std::size_t>(number)];
+  }
+
+  // The side, number and emptiness of a row, or false after a problem.
+  bool identify(const RowEdit& row, const Given& given, Plan& plan) {
+    const std::size_t before = sink_.problems.size();
+    plan.side = 1;
+    if (const GivenValue* side = given.find(kSideKey)) {
+      const std::optional<long long> value = wholeNumber(side->text);
+      if (!value)
+        sink_.problem(*side, quotedText(side->text) + " is not a whole number");
+      else if (*value != 1 && *value != 2)
+        sink_.problem(*side, side->text + " is out of range (1 to 2)");
+      else if (*value == 2 && !dataState.hasSecondFile)
+        sink_.problem(*side, "side 2 is not loaded: no second file was named");
+      else
+        plan.side = static_cast<int>(*value);
+    }
+    const GivenValue* number = given.find(kNumberKey);
+    if (number == nullptr) {
+      sink_.problem(row.place + ": no record " + std::string(kNumberKey));
+    } else {
+      const std::optional<long long> value = wholeNumber(number->text);
+      if (!value)
+        sink_.problem(*number, quotedText(number->text) + " is not a whole number");
+      else if (*value < 1 || *value > dataState.recordCount)
+        sink_.problem(*number, number->text + " is out of range (1 to " +
+                                   std::to_string(dataState.recordCount) + ")");
+      else
+        plan.number = static_cast<int>(*value);
+    }
+    plan.empty = false;
+    if (const GivenValue* empty = given.find(kEmptyKey)) {
+      std::string lower = empty->text;
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (lower != "true" && lower != "false")
+        sink_.problem(*empty, quotedText(empty->text) + " is neither true nor false");
+      plan.empty = lower == "true";
+    }
+    return sink_.problems.size() == before;
+  }
+
+  void plan(const RowEdit& row, bool fromSet) {
+    sink_.row = nextRow_++;
+    Plan next{sink_.row, row.place, 1, 0, false, {}};
+    for (const GivenValue& value : row.values) next.given.add(value);
+    if (!identify(row, next.given, next)) return;
+    std::vector<int>& planOf = planOfRecord_[next.side];
+    planOf.resize(dataState.recordCount + 1u, -1);
+    int& index = planOf[static_cast<std::size_t>(next.number)];
+    if (index < 0) {
+      index = static_cast<int>(plans_.size());
+      plans_.push_back(std::move(next));
+      return;
+    }
+    Plan& found = plans_[static_cast<std::size_t>(index)];
+    if (fromSet) {
+      for (const GivenValue& value : row.values) found.given.add(value);
+      if (next.given.find(kEmptyKey) != nullptr) found.empty = next.empty;
+    } else {
+      sink_.problem(row.place + ": " + recordName(next.side, next.number) +
+                    " is given twice (first at " + found.place + ")");
+    }
+  }
+
+  void apply(const Plan& plan) {
+    const int side = plan.side;
+    const int inUse = firstEmpty_[side] - 1;
+    if (plan.empty) {
+      // A blank entry holds nothing to delete.
+      if (plan.number <= inUse) deletes_[side].push_back(plan.number);
+      return;
+    }
+    int target = plan.number;
+    const bool appending = plan.number > inUse;
+    if (appending) {
+      Sink trial;
+      const CharacterRecord& old = originalRecord(side, plan.number);
+      const CharacterRecord tried = editRecord(old, plan.given, trial);
+      if (trial.problems.empty() && sameRecord(old, tried)) return;
+      // There is always room: no more numbers lie past the entries in use
+      // than there are empty records.
+      target = dataState.firstEmpty[side];
+    }
+    const CharacterRecord& old = originalRecord(side, target);
+    sink_.side = side;
+    const CharacterRecord updated = editRecord(old, plan.given, sink_);
+    if (isEmptyRecord(updated)) {
+      const RecordField& kanji = *findRecordField("nameKanji");
+      const GivenValue* name = plan.given.findOther(kanji);
+      if (name == nullptr) name = plan.given.find(kanji);
+      const std::string message =
+          "an entry in use needs a name; mark the record empty to delete it";
+      if (name != nullptr)
+        sink_.problem(*name, message);
+      else
+        sink_.problem(plan.place + ": " + message);
+    }
+    if (appending) {
+      outcome_.changes.push_back(recordName(side, target) + " appended (" + plan.place + ")");
+      ++outcome_.recordsAppended;
+      ++dataState.firstEmpty[side];
+    } else if (!sameRecord(old, updated)) {
+      ++outcome_.recordsChanged;
+    }
+    const std::vector<std::string> lines = fieldChanges(side, target, old, updated);
+    outcome_.changes.insert(outcome_.changes.end(), lines.begin(), lines.end());
+    dataState.records[target][side] = updated;
+  }
+
+  void deleteMarked() {
+    for (int side = 1; side <= 2; ++side) {
+      std::vector<int>& numbers = deletes_[side];
+      std::sort(numbers.rbegin(), numbers.rend());
+      for (int number : numbers) {
+        const RecordField& name = *findRecordField("nameKanji");
+        outcome_.changes.push_back(recordName(side, number) + " deleted (" +
+                                   shownValue(name, dataState.records[number][side], 0) +
+                                   "); the records after it move up");
+        deleteRecord(side, number);
+        ++outcome_.recordsDeleted;
+      }
+    }
+  }
+
+  void checkParents() {
+    for (const ParentCheck& check : sink_.parents) {
+      if (check.faceNo == kNoParent && check.faceBank == kNoParent) continue;
+      sink_.row = check.row;
+      bool found = false;
+      for (int n = 1; n <= entriesInUse(check.side) && !found; ++n) {
+        const CharacterRecord& record = dataState.records[n][check.side];
+        found = record.faceNo == check.faceNo && record.faceBank == check.faceBank;
+      }
+      if (!found)
+        sink_.problem(*check.at, "face " + std::to_string(check.faceNo) + "," +
+                                     std::to_string(check.faceBank) +
+                                     " is the face of no record in use on side " +
+                                     std::to_string(check.side) + " (255,255 for none)");
+    }
+  }
+
+  // The tables as loaded, by side and number.
+  std::vector<CharacterRecord> original_[3];
+  int firstEmpty_[3] = {};
+  std::vector<Plan> plans_;
+  std::vector<int> planOfRecord_[3];  // by number, -1 for none
+  int nextRow_ = 0;
+  std::vector<int> deletes_[3];
+  Sink sink_;
+  EditOutcome outcome_;
+};
+
+}  // namespace
+
+EditOutcome applyEdits(const std::vector<RowEdit>& rows, const std::vector<RowEdit>& sets) {
+  return Importer().run(rows, sets);
+}

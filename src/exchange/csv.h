@@ -1,0 +1,29 @@
+// CSV as RFC 4180 has it: fields separated by commas, rows by CRLF (a lone
+// LF is taken too), a field in double quotes may hold commas, line breaks
+// and doubled quotes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The field as it goes into a row: quoted only when it holds a comma, a
+// quote or a line break, with each quote inside doubled.
+std::string csvField(const std::string& text);
+
+struct CsvRow {
+  int line;  // 1-based line of the text where the row starts
+  std::vector<std::string> fields;
+};
+
+// The rows of text, a UTF-8 byte-order mark before them passed over. A
+// last line without a line end is a row too; an empty line is none.
+// problem is empty, or names the first flaw (an unclosed quote, text after
+// a closing quote, a quote inside a field that is not quoted) at
+// problemLine, and rows stop before it.
+struct CsvRead {
+  std::vector<CsvRow> rows;
+  std::string problem;
+  int problemLine = 0;
+};
+CsvRead readCsv(std::string_view text);

@@ -1,0 +1,48 @@
+// What an import file or --set gives for the records: per record its place
+// and the values named, each as the text that a CSV cell holds, read from
+// CSV, JSON or the command line.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct GivenValue {
+  // A field's key or its other key (sex, skills, formations, nameKanjiBytes),
+  // or side, number, empty.
+  std::string key;
+  int slot;              // skills and skillCodes: 0 to 5; else 0
+  std::string shownKey;  // as the input names it: skill3 in CSV, skills in JSON
+  std::string text;
+  std::string place;  // FILE:LINE, FILE:$[3].war or --set=12.war=5
+};
+
+struct RowEdit {
+  std::string place;  // FILE:LINE, FILE:$[3] or --set=12.war=5
+  std::vector<GivenValue> values;
+};
+
+struct EditsRead {
+  std::vector<RowEdit> rows;
+  std::vector<std::string> problems;  // whole lines, place first
+};
+
+// The rows of a CSV file as --dump=csv writes it, with or without --bom;
+// the header names the columns, in any order and as many as wanted.
+EditsRead readCsvEdits(std::string_view text, const std::string& fileName);
+// The objects of a JSON array as --dump=json writes it.
+EditsRead readJsonEdits(std::string_view text, const std::string& fileName);
+
+// --set values (after "--set="): [SIDE:]N.FIELD=VALUE, one row each.
+bool isSetValue(std::string_view value);
+EditsRead readSetEdits(const std::vector<std::string>& values);
+
+// The 1-based line of text on which the byte at offset stands (the last
+// line for an offset past the end).
+int lineOf(std::string_view text, std::size_t offset);
+
+// "PLACE: field LABEL (KEY): MESSAGE", the label as the field table has it
+// (none for the opaque bytes and the row's own keys).
+std::string fieldProblem(const std::string& place, std::string_view key, std::string_view shownKey,
+                         const std::string& message);

@@ -1,0 +1,122 @@
+// Reading the edits of a CSV file.
+#include <algorithm>
+
+#include "console/utf8.h"
+#include "data/record.h"
+#include "exchange/csv.h"
+#include "exchange/edit_keys.h"
+#include "exchange/edits.h"
+#include "exchange/keys.h"
+#include "exchange/names.h"
+#include "exchange/words.h"
+
+namespace {
+
+struct Column {
+  KeyMeaning meaning;
+  std::string name;
+};
+
+// A spreadsheet's way of keeping hex as text: ="05E4" (written by --bom),
+// or '05E4 (typed by hand).
+std::string unwrapHex(const std::string& cell) {
+  if (cell.size() >= 3 && cell.starts_with("=\"") && cell.ends_with("\""))
+    return cell.substr(2, cell.size() - 3);
+  if (cell.starts_with("'")) return cell.substr(1);
+  return cell;
+}
+
+std::vector<Column> readHeader(const CsvRow& header, const std::string& place,
+                               std::vector<std::string>& problems) {
+  std::vector<Column> columns;
+  bool hasNumber = false;
+  for (const std::string& name : header.fields) {
+    const KeyMeaning meaning = meaningOf(name, Spelling::Csv);
+    if (meaning.kind == KeyKind::Unknown)
+      problems.push_back(place + ": unknown column " + quotedText(name));
+    const bool twice = std::any_of(columns.begin(), columns.end(),
+                                   [&](const Column& column) { return column.name == name; });
+    if (twice) problems.push_back(place + ": column " + quotedText(name) + " appears twice");
+    hasNumber = hasNumber || name == kNumberKey;
+    columns.push_back({meaning, name});
+  }
+  if (!hasNumber)
+    problems.push_back(place + ": no " + quotedText(std::string(kNumberKey)) + " column");
+  return columns;
+}
+
+void addCell(const Column& column, const std::string& cell, const std::string& place, RowEdit& row,
+             std::vector<std::string>& problems) {
+  const KeyMeaning& meaning = column.meaning;
+  const std::string text = meaning.hex ? unwrapHex(cell) : cell;
+  switch (meaning.kind) {
+    case KeyKind::Row:
+    case KeyKind::Value:
+      if (!(meaning.blankIsNone && text.empty()))
+        row.values.push_back({meaning.key, 0, column.name, text, place});
+      return;
+    case KeyKind::SkillWord:
+      row.values.push_back({meaning.key, meaning.slot, column.name, text, place});
+      return;
+    case KeyKind::SkillCodes: {
+      const std::vector<std::string> codes = splitWords(text);
+      if (codes.size() != kSkillSlots) {
+        problems.push_back(fieldProblem(
+            place, meaning.key, column.name,
+            quotedText(text) + " holds " + counted(codes.size(), "code") + ", six needed"));
+        return;
+      }
+      for (int slot = 0; slot < kSkillSlots; ++slot)
+        row.values.push_back(
+            {meaning.key, slot, column.name, codes[static_cast<std::size_t>(slot)], place});
+      return;
+    }
+    case KeyKind::SkillWords:
+    case KeyKind::Ignored:
+    case KeyKind::Unknown:
+      return;
+  }
+}
+
+}  // namespace
+
+EditsRead readCsvEdits(std::string_view text, const std::string& fileName) {
+  EditsRead read;
+  auto placeOf = [&](int line) { return fileName + ":" + std::to_string(line); };
+  if (const std::size_t bad = firstInvalidUtf8(text); bad != std::string_view::npos) {
+    read.problems.push_back(placeOf(lineOf(text, bad)) +
+                            ": the text is not UTF-8 (a spreadsheet must save it as CSV UTF-8)");
+    return read;
+  }
+  const CsvRead csv = readCsv(text);
+  if (!csv.problem.empty()) {
+    read.problems.push_back(placeOf(csv.problemLine) + ": " + csv.problem);
+    return read;
+  }
+  if (csv.rows.empty()) {
+    read.problems.push_back(placeOf(1) + ": no header row");
+    return read;
+  }
+  const std::vector<Column> columns =
+      readHeader(csv.rows[0], placeOf(csv.rows[0].line), read.problems);
+  if (!read.problems.empty()) return read;
+  for (std::size_t r = 1; r < csv.rows.size(); ++r) {
+    const CsvRow& csvRow = csv.rows[r];
+    const std::string place = placeOf(csvRow.line);
+    // A spreadsheet may save rows with nothing in them.
+    if (std::all_of(csvRow.fields.begin(), csvRow.fields.end(),
+                    [](const std::string& field) { return field.empty(); }))
+      continue;
+    if (csvRow.fields.size() != columns.size()) {
+      read.problems.push_back(place + ": the row has " + counted(csvRow.fields.size(), "field") +
+                              ", the header " + std::to_string(columns.size()));
+      continue;
+    }
+    RowEdit row{place, {}};
+    row.values.reserve(columns.size() + kSkillSlots);
+    for (std::size_t c = 0; c < columns.size(); ++c)
+      addCell(columns[c], csvRow.fields[c], place, row, read.problems);
+    read.rows.push_back(std::move(row));
+  }
+  return read;
+}

@@ -1,0 +1,145 @@
+// Name decoding and encoding, hex, and quoting.
+#include "exchange/names.h"
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "console/sjis.h"
+#include "console/virtual_screen.h"
+
+namespace {
+
+constexpr char kPlaceholder[] = "\xEF\xBF\xBD";  // U+FFFD
+
+// One character (one byte, or a lead and a trail byte) as UTF-8, empty when
+// it does not decode. The converter is opened for every call, so each code
+// is decoded once and kept: an import decodes every name of the table.
+const std::string& decodeOne(const std::uint8_t* bytes, int size) {
+  static std::unordered_map<int, std::string> decoded;
+  const int code = size == 1 ? bytes[0] : 0x10000 | bytes[0] << 8 | bytes[1];
+  auto found = decoded.find(code);
+  if (found == decoded.end()) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes),
+                                static_cast<std::size_t>(size));
+    found = decoded.emplace(code, sjisCharToUtf8(text)).first;
+  }
+  return found->second;
+}
+
+std::string placeholders(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += kPlaceholder;
+  return text;
+}
+
+// The first character of text that has no Shift-JIS form.
+std::string firstUnencodable(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t length = 1;
+    while (at + length < text.size() &&
+           (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80)
+      ++length;
+    const std::string_view character = text.substr(at, length);
+    try {
+      toSjis(character);
+    } catch (const std::runtime_error&) {
+      return std::string(character);
+    }
+    at += length;
+  }
+  return {};
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::string decodeName(std::span<const std::uint8_t> bytes) {
+  const int size = static_cast<int>(bytes.size());
+  std::string text;
+  for (int at = 0; at < size;) {
+    const std::uint8_t byte = bytes[static_cast<std::size_t>(at)];
+    const std::uint8_t* here = bytes.data() + at;
+    if (byte == 0) {
+      text += ' ';
+      ++at;
+    } else if (isSjisLeadByte(byte) && at + 1 < size && isSjisTrailByte(here[1])) {
+      const std::string& character = isUserDefinedLead(byte) ? std::string() : decodeOne(here, 2);
+      text += character.empty() ? placeholders(2) : character;
+      at += 2;
+    } else {
+      // A lone lead byte, a control byte or an undefined single byte.
+      const bool undecodable = isControlByte(byte) || isSjisLeadByte(byte);
+      const std::string& character = undecodable ? std::string() : decodeOne(here, 1);
+      text += character.empty() ? placeholders(1) : character;
+      ++at;
+    }
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+EncodedName encodeName(std::string_view text, std::size_t size) {
+  EncodedName name;
+  std::string sjis;
+  try {
+    sjis = toSjis(text);
+  } catch (const std::runtime_error&) {
+    const std::string character = firstUnencodable(text);
+    name.problem = quotedText(text) + " has a character without a Shift-JIS form" +
+                   (character.empty() ? "" : " (" + quotedText(character) + ")");
+    return name;
+  }
+  if (sjis.size() > size) {
+    name.problem = quotedText(text) + " is " + std::to_string(sjis.size()) +
+                   " bytes in Shift-JIS, longer than " + std::to_string(size);
+    return name;
+  }
+  name.bytes.assign(sjis.begin(), sjis.end());
+  name.bytes.resize(size, 0);
+  if (decodeName(name.bytes) != text) {
+    name.problem = quotedText(text) +
+                   " would not read back as written (a control character, a blank at the end "
+                   "or a character the roster cannot show); give its bytes in hex instead";
+    name.bytes.clear();
+  }
+  return name;
+}
+
+bool isExactName(std::span<const std::uint8_t> bytes) {
+  const EncodedName name = encodeName(decodeName(bytes), bytes.size());
+  return name.problem.empty() && std::equal(bytes.begin(), bytes.end(), name.bytes.begin());
+}
+
+std::string hexBytes(std::span<const std::uint8_t> bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  for (std::uint8_t byte : bytes) {
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 0x0F];
+  }
+  return text;
+}
+
+bool parseHex(std::string_view text, std::size_t size, std::vector<std::uint8_t>& bytes) {
+  if (text.size() != 2 * size) return false;
+  bytes.clear();
+  for (std::size_t at = 0; at < text.size(); at += 2) {
+    const int high = hexDigit(text[at]);
+    const int low = hexDigit(text[at + 1]);
+    if (high < 0 || low < 0) return false;
+    bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
+  }
+  return true;
+}
+
+std::string quotedText(std::string_view text) {
+  return nlohmann::json(std::string(text))
+      .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}

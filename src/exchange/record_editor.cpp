@@ -1,0 +1,331 @@
+// Checking and applying one record's values.
+#include "exchange/record_editor.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "exchange/changes.h"
+#include "exchange/keys.h"
+#include "exchange/names.h"
+#include "exchange/words.h"
+
+namespace {
+
+// Larger than any field holds, and far from overflowing.
+constexpr long long kHuge = 1'000'000'000'000LL;
+constexpr int kFormationMask = kFormationBitsRange.high;
+constexpr std::uint8_t kSexCodeLowBits = 0x3F;
+constexpr char kChangeBoth[] = "; change both, or give one of them";
+
+// Every key that a value can be given under, each slot numbered: the row's
+// keys, the fields' keys and their other keys.
+struct KeyNumbers {
+  std::unordered_map<std::string_view, int> first;  // the number of slot 0
+  // By the field's place in recordFields(): its key's and its other key's.
+  std::vector<int> ofKey, ofOtherKey;
+  int count = 0;
+  int add(std::string_view key, int slots) {
+    first.emplace(key, count);
+    count += slots;
+    return count - slots;
+  }
+};
+
+const KeyNumbers& keyNumbers() {
+  static const KeyNumbers numbers = [] {
+    KeyNumbers all;
+    for (std::string_view key : {kSideKey, kNumberKey, kEmptyKey}) all.add(key, 1);
+    for (const RecordField& field : recordFields()) {
+      all.ofKey.push_back(all.add(field.key, field.slots));
+      all.ofOtherKey.push_back(field.otherKey.empty() ? -1 : all.add(field.otherKey, field.slots));
+    }
+    return all;
+  }();
+  return numbers;
+}
+
+// The number of a key's slot among all keys' slots.
+std::size_t slotNumber(int first, int slot) {
+  return static_cast<std::size_t>(first) + static_cast<std::size_t>(slot);
+}
+
+std::size_t placeOf(const RecordField& field) {
+  return static_cast<std::size_t>(&field - recordFields().data());
+}
+
+// A value given and how its check went: at is set when it was given, value
+// when it was taken.
+struct Checked {
+  const GivenValue* at = nullptr;
+  std::optional<int> value;
+};
+
+std::string rangeText(const RecordField& field) {
+  auto one = [](ValueRange range) {
+    return range.low == range.high
+               ? std::to_string(range.low)
+               : std::to_string(range.low) + " to " + std::to_string(range.high);
+  };
+  const ValueRange second = field.accepted[1];
+  return one(field.accepted[0]) + (second.low <= second.high ? " or " + one(second) : "");
+}
+
+Checked checkNumber(const RecordField& field, int slot, const CharacterRecord& old,
+                    const Given& given, Sink& sink) {
+  Checked checked{given.find(field, slot), std::nullopt};
+  if (checked.at == nullptr) return checked;
+  const std::optional<long long> value = wholeNumber(checked.at->text);
+  if (!value) {
+    sink.problem(*checked.at, quotedText(checked.at->text) + " is not a whole number");
+  } else if (*value != field.get(old, slot) &&
+             !(std::abs(*value) < kHuge && acceptsValue(field, static_cast<int>(*value)))) {
+    sink.problem(*checked.at, checked.at->text + " is out of range (" + rangeText(field) + ")");
+  } else {
+    checked.value = static_cast<int>(*value);
+  }
+  return checked;
+}
+
+const RecordField& fieldNamed(std::string_view key) { return *findRecordField(key); }
+
+// The face and the parent's face: number and bank go together.
+bool isFaceField(const RecordField& field) {
+  constexpr std::string_view kFaceKeys[] = {"faceNo", "faceBank", "parentFaceNo", "parentFaceBank"};
+  return std::ranges::any_of(kFaceKeys, [&](std::string_view key) { return field.key == key; });
+}
+
+class RecordEditor {
+ public:
+  RecordEditor(const CharacterRecord& old, const Given& given, Sink& sink)
+      : old_(old), record_(old), given_(given), sink_(sink) {}
+
+  CharacterRecord apply() {
+    for (const RecordField& field : recordFields()) {
+      if (field.kind == FieldKind::Name)
+        applyName(field);
+      else if (field.kind == FieldKind::Hex)
+        applyHex(field);
+      else if (field.otherKey == kSexWordKey)
+        applySex(field);
+      else if (field.otherKey == kSkillWordsKey)
+        for (int slot = 0; slot < field.slots; ++slot) applySkill(field, slot);
+      else if (field.otherKey == kFormationWordsKey)
+        applyFormations(field);
+      else if (!isFaceField(field))
+        applyNumber(field);
+    }
+    applyFace();
+    applyParent();
+    return record_;
+  }
+
+ private:
+  Checked check(const RecordField& field, int slot = 0) {
+    return checkNumber(field, slot, old_, given_, sink_);
+  }
+
+  void applyNumber(const RecordField& field) {
+    if (const Checked checked = check(field); checked.value) field.set(record_, 0, *checked.value);
+  }
+
+  void applyName(const RecordField& field) {
+    const GivenValue* text = given_.find(field);
+    const GivenValue* hex = given_.findOther(field);
+    const std::span<std::uint8_t> bytes = field.bytes(record_);
+    if (hex != nullptr) {
+      std::vector<std::uint8_t> parsed;
+      if (!parseHex(hex->text, bytes.size(), parsed)) {
+        sink_.problem(*hex, quotedText(hex->text) + " is not " + std::to_string(bytes.size()) +
+                                " bytes in hex");
+        return;
+      }
+      const std::string shown = decodeName(parsed);
+      // The bytes win; a text beside them must be what they show.
+      if (text != nullptr && text->text != shown)
+        sink_.problem(*text, quotedText(text->text) + " is not what " +
+                                 std::string(field.otherKey) + " shows (" + quotedText(shown) +
+                                 ")" + kChangeBoth);
+      std::copy(parsed.begin(), parsed.end(), bytes.begin());
+    } else if (text != nullptr && text->text != decodeName(fieldBytes(field, old_))) {
+      const EncodedName encoded = encodeName(text->text, bytes.size());
+      if (!encoded.problem.empty())
+        sink_.problem(*text, encoded.problem);
+      else
+        std::copy(encoded.bytes.begin(), encoded.bytes.end(), bytes.begin());
+    }
+  }
+
+  void applyHex(const RecordField& field) {
+    const GivenValue* hex = given_.find(field);
+    if (hex == nullptr) return;
+    const std::span<std::uint8_t> bytes = field.bytes(record_);
+    std::vector<std::uint8_t> parsed;
+    if (parseHex(hex->text, bytes.size(), parsed))
+      std::copy(parsed.begin(), parsed.end(), bytes.begin());
+    else
+      sink_.problem(*hex, quotedText(hex->text) + " is not " + std::to_string(bytes.size()) +
+                              (bytes.size() == 1 ? " byte" : " bytes") + " in hex");
+  }
+
+  // The words of a code, given alone, change the code only when they say
+  // something else than it does now.
+  void applySex(const RecordField& field) {
+    const Checked code = check(field);
+    const GivenValue* word = given_.findOther(field);
+    std::optional<bool> female;
+    if (word != nullptr) {
+      if (word->text == kFemaleWord || word->text == kMaleWord)
+        female = word->text == kFemaleWord;
+      else
+        sink_.problem(*word,
+                      quotedText(word->text) + " is neither " + kMaleWord + " nor " + kFemaleWord);
+    }
+    if (code.at != nullptr) {
+      if (!code.value) return;
+      if (female && *female != ((*code.value & kFemaleBit) != 0))
+        sink_.problem(*word, quotedText(word->text) + " is not what sexCode gives (" +
+                                 shownCode(field, *code.value) + ")" + kChangeBoth);
+      field.set(record_, 0, *code.value);
+    } else if (female && *female != ((old_.sexCode & kFemaleBit) != 0)) {
+      // The sex editor draws the low bits anew; the import keeps them.
+      const int low = (old_.sexCode & kSexCodeLowBits) != 0 ? old_.sexCode & kSexCodeLowBits
+                                                            : kSexCodeLowRange.low;
+      field.set(record_, 0, (*female ? kFemaleBit : 0) | low);
+    }
+  }
+
+  void applySkill(const RecordField& field, int slot) {
+    const Checked code = check(field, slot);
+    const GivenValue* name = given_.findOther(field, slot);
+    int named = -1;
+    if (name != nullptr && (named = skillCodeOf(name->text)) < 0)
+      sink_.problem(*name, quotedText(name->text) + " is not a skill name");
+    if (code.at != nullptr) {
+      if (!code.value) return;
+      if (named >= 0 && skillWord(*code.value) != name->text)
+        sink_.problem(*name, quotedText(name->text) + " is not what skillCodes gives (" +
+                                 shownCode(field, *code.value, slot) + ")" + kChangeBoth);
+      field.set(record_, slot, *code.value);
+    } else if (named >= 0 && name->text != skillWord(field.get(old_, slot))) {
+      field.set(record_, slot, named);
+    }
+  }
+
+  void applyFormations(const RecordField& field) {
+    const Checked code = check(field);
+    const GivenValue* names = given_.findOther(field);
+    std::optional<int> named;
+    if (names != nullptr) {
+      named = 0;
+      for (const std::string& word : splitWords(names->text)) {
+        const int bit = formationBitOf(word);
+        if (bit < 0) {
+          sink_.problem(*names, quotedText(word) + " is not a formation name");
+          named.reset();
+          break;
+        }
+        *named |= 1 << bit;
+      }
+    }
+    if (code.at != nullptr) {
+      if (!code.value) return;
+      if (named && *named != (*code.value & kFormationMask))
+        sink_.problem(*names, quotedText(names->text) + " is not what formationBits gives (" +
+                                  shownCode(field, *code.value) + ")" + kChangeBoth);
+      field.set(record_, 0, *code.value);
+    } else if (named && *named != (old_.formations & kFormationMask)) {
+      // As the formation menu does, the names replace the whole set.
+      field.set(record_, 0, *named);
+    }
+  }
+
+  // The bank follows the face, as the face editor sets it, unless a bank
+  // other than the record's is given; a face and bank that changed must
+  // then belong together.
+  void applyFace() {
+    const RecordField& faceNo = fieldNamed("faceNo");
+    const RecordField& faceBank = fieldNamed("faceBank");
+    const Checked face = check(faceNo);
+    const Checked bank = check(faceBank);
+    const bool bankChanged = bank.value && *bank.value != old_.faceBank;
+    if (face.value) record_.faceNo = static_cast<std::uint8_t>(*face.value);
+    if (bankChanged) record_.faceBank = static_cast<std::uint8_t>(*bank.value);
+    if (record_.faceNo != old_.faceNo && !bankChanged)
+      record_.faceBank = faceBankOf(record_.faceNo);
+    const bool changed = record_.faceNo != old_.faceNo || record_.faceBank != old_.faceBank;
+    if (changed && record_.faceBank != faceBankOf(record_.faceNo))
+      sink_.problem(bank.at != nullptr ? *bank.at : *face.at,
+                    std::to_string(record_.faceBank) + " is not the bank of face " +
+                        std::to_string(record_.faceNo) + " (" +
+                        std::to_string(faceBankOf(record_.faceNo)) + ")");
+  }
+
+  // Likewise the parent's bank; a parent that changed is checked against the
+  // faces in use once every record is in place.
+  void applyParent() {
+    const Checked face = check(fieldNamed("parentFaceNo"));
+    const Checked bank = check(fieldNamed("parentFaceBank"));
+    const bool bankChanged = bank.value && *bank.value != old_.parentFaceBank;
+    if (face.value) record_.parentFaceNo = static_cast<std::uint8_t>(*face.value);
+    if (bankChanged) record_.parentFaceBank = static_cast<std::uint8_t>(*bank.value);
+    if (record_.parentFaceNo != old_.parentFaceNo && !bankChanged)
+      record_.parentFaceBank =
+          record_.parentFaceNo == kNoParent ? kNoParent : faceBankOf(record_.parentFaceNo);
+    if (record_.parentFaceNo != old_.parentFaceNo || record_.parentFaceBank != old_.parentFaceBank)
+      sink_.parents.push_back({sink_.row, sink_.side, record_.parentFaceNo, record_.parentFaceBank,
+                               face.at != nullptr ? face.at : bank.at});
+  }
+
+  static std::string shownCode(const RecordField& field, int value, int slot = 0) {
+    CharacterRecord scratch{};
+    field.set(scratch, slot, value);
+    return shownValue(field, scratch, slot);
+  }
+
+  const CharacterRecord& old_;
+  CharacterRecord record_;
+  const Given& given_;
+  Sink& sink_;
+};
+
+}  // namespace
+
+Given::Given() : values_(static_cast<std::size_t>(keyNumbers().count), nullptr) {}
+
+void Given::add(const GivenValue& value) {
+  values_[slotNumber(keyNumbers().first.at(value.key), value.slot)] = &value;
+}
+
+const GivenValue* Given::find(std::string_view key) const {
+  return values_[slotNumber(keyNumbers().first.at(key), 0)];
+}
+
+const GivenValue* Given::find(const RecordField& field, int slot) const {
+  return values_[slotNumber(keyNumbers().ofKey[placeOf(field)], slot)];
+}
+
+const GivenValue* Given::findOther(const RecordField& field, int slot) const {
+  return values_[slotNumber(keyNumbers().ofOtherKey[placeOf(field)], slot)];
+}
+
+void Sink::problem(const GivenValue& value, const std::string& message) {
+  problem(fieldProblem(value.place, value.key, value.shownKey, message));
+}
+
+std::optional<long long> wholeNumber(const std::string& text) {
+  std::size_t at = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) at = 1;
+  if (at == text.size()) return std::nullopt;
+  long long value = 0;
+  for (; at < text.size(); ++at) {
+    if (text[at] < '0' || text[at] > '9') return std::nullopt;
+    value = std::min(kHuge, value * 10 + (text[at] - '0'));
+  }
+  return negative ? -value : value;
+}
+
+CharacterRecord editRecord(const CharacterRecord& old, const Given& given, Sink& sink) {
+  return RecordEditor(old, given, sink).apply();
+}

@@ -1,0 +1,80 @@
+// Words for codes and back.
+#include "exchange/words.h"
+
+#include "data/formation_names.h"
+#include "data/record.h"
+#include "data/skill_names.h"
+#include "exchange/names.h"
+
+const char* sexWord(std::uint8_t sexCode) {
+  return (sexCode & kFemaleBit) != 0 ? kFemaleWord : kMaleWord;
+}
+
+namespace {
+
+// The names in UTF-8, decoded once the skill-name table is built.
+const std::vector<std::string>& skillWords() {
+  static std::vector<std::string> words;
+  if (words.empty() && !skillName(0).empty()) {
+    for (int code = 0; code < kSkillCount; ++code) {
+      const std::string_view name = skillName(static_cast<std::uint8_t>(code));
+      words.push_back(
+          decodeName(std::span(reinterpret_cast<const std::uint8_t*>(name.data()), name.size())));
+    }
+  }
+  return words;
+}
+
+}  // namespace
+
+std::string skillWord(int code) {
+  const std::vector<std::string>& words = skillWords();
+  if (code < 0 || code >= static_cast<int>(words.size())) return {};
+  return words[static_cast<std::size_t>(code)];
+}
+
+int skillCodeOf(std::string_view name) {
+  if (name.empty()) return kNoSkill;
+  for (int code = 0; code < kSkillCount; ++code)
+    if (skillWord(code) == name) return code;
+  return -1;
+}
+
+std::vector<std::string> formationWords(std::uint16_t bits) {
+  std::vector<std::string> words;
+  for (int bit = 0; bit < kFormationCount; ++bit)
+    if (bits & (1u << bit)) words.emplace_back(kFormationNames[bit]);
+  return words;
+}
+
+int formationBitOf(std::string_view name) {
+  for (int bit = 0; bit < kFormationCount; ++bit)
+    if (name == kFormationNames[bit]) return bit;
+  return -1;
+}
+
+std::string counted(std::size_t count, std::string_view noun) {
+  return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
+std::string joinWords(const std::vector<std::string>& words, std::string_view separator) {
+  std::string text;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) text += separator;
+    text += words[i];
+  }
+  return text;
+}
+
+std::vector<std::string> splitWords(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t start = text.find_first_not_of(' ', at);
+    if (start == std::string_view::npos) break;
+    const std::size_t end = std::min(text.find(' ', start), text.size());
+    words.emplace_back(text.substr(start, end - start));
+    at = end;
+  }
+  return words;
+}

@@ -1,0 +1,495 @@
+// The --import and --set run on small data files: a table of invalid inputs
+// with their exact messages and nothing written; what each kind of edit
+// changes, as the change lines and a dump afterwards show it; --dry-run;
+// the options that do not go together.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/dump_mode.h"
+#include "app/import_mode.h"
+#include "app/options.h"
+#include "console/sjis.h"
+#include "data/layout.h"
+#include "data/record.h"
+#include "support/data_files.h"
+#include "support/session.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct ImportRun {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+ImportRun runWith(const std::vector<std::string>& arguments, const std::string& input = "") {
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  const int code = runImport(arguments, in, out, err);
+  return {code, out.str(), err.str()};
+}
+
+std::string baseFile(const std::vector<CharacterRecord>& records) {
+  return withRecords(std::string(kBaseFileEnd, '\0'), baseLayout(), records);
+}
+
+// 武将 (face 3,2), 関羽 (face 5,2, child of 武将), 張飛 (face 250,1); the
+// rest empty. b.q8 holds one record for side 2.
+class ImportTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    CharacterRecord first = makeRecord("武将", "ぶしょう");
+    first.war = 80;
+    first.faceNo = 3;
+    first.sexCode = 0x01;
+    first.formations = 0x0003;
+    CharacterRecord second = makeRecord("関羽");
+    second.faceNo = 5;
+    second.parentFaceNo = 3;
+    second.parentFaceBank = 2;
+    CharacterRecord third = makeRecord("張飛");
+    third.faceNo = 250;
+    third.faceBank = 1;
+    writeFileBytes("kvdata.q8", baseFile({first, second, third}));
+    writeFileBytes("b.q8", baseFile({makeRecord("曹操")}));
+  }
+
+  // Every file of the directory with its bytes.
+  static std::map<std::string, std::string> files() {
+    std::map<std::string, std::string> all;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+      all[entry.path().filename().string()] = readFileBytes(entry.path().string());
+    return all;
+  }
+
+  // The JSON dump of the records in use, for a look at what was saved.
+  static nlohmann::json dumped(std::vector<std::string> arguments = {}) {
+    arguments.push_back("--dump=json");
+    std::ostringstream out, err;
+    EXPECT_EQ(runDump(arguments, out, err), 0) << err.str();
+    return nlohmann::json::parse(out.str());
+  }
+
+  TempDir dir;
+};
+
+struct InvalidCase {
+  const char* what;
+  std::string file;  // written as in.csv or in.json; empty: none
+  std::vector<std::string> arguments;
+  std::string err;  // every line
+};
+
+void PrintTo(const InvalidCase& c, std::ostream* os) { *os << c.what; }
+
+class InvalidInput : public ImportTest, public testing::WithParamInterface<InvalidCase> {};
+
+TEST_P(InvalidInput, IsToldExactlyAndNothingIsWritten) {
+  const InvalidCase& c = GetParam();
+  std::vector<std::string> arguments = c.arguments;
+  if (!c.file.empty()) {
+    const std::string name = c.file[0] == '[' || c.file[0] == '{' ? "in.json" : "in.csv";
+    writeFileBytes(name, c.file);
+    arguments.push_back("--import=" + name);
+  }
+  const auto before = files();
+  const ImportRun run = runWith(arguments);
+  EXPECT_EQ(run.exitCode, kDataErrorExitCode);
+  EXPECT_EQ(run.err, c.err);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(files(), before);
+}
+
+std::string oneProblem(const std::string& line) {
+  return line + "\nrosteredit: 1 problem; nothing was written\n";
+}
+
+// A CSV that sets one column of record 1.
+InvalidCase outOfRange(const char* column, const char* value, const char* name, const char* range) {
+  return {column,
+          std::string("number,") + column + "\n1," + value + "\n",
+          {},
+          oneProblem(std::string("in.csv:2: field ") + name + ": " + value + " is out of range (" +
+                     range + ")")};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FieldsOutOfRange, InvalidInput,
+    testing::Values(
+        outOfRange("compatibility", "150", "相性 (compatibility)", "0 to 149"),
+        outOfRange("soldiers", "20000", "兵士 (soldiers)", "0 to 19999"),
+        outOfRange("war", "256", "武力 (war)", "0 to 255"),
+        outOfRange("intellect", "-1", "知力 (intellect)", "0 to 255"),
+        outOfRange("politics", "300", "政治 (politics)", "0 to 255"),
+        outOfRange("charm", "99999999999999999999", "魅力 (charm)", "0 to 255"),
+        outOfRange("fame", "10000", "勇名 (fame)", "0 to 9999"),
+        outOfRange("age", "85", "年齢 (age)", "-170 to 84"),
+        outOfRange("age", "-171", "年齢 (age)", "-170 to 84"),
+        outOfRange("acquisitionType", "16", "能力習得タイプ (acquisitionType)", "0 to 15"),
+        outOfRange("faceNo", "221", "顔 (faceNo)", "0 to 220 or 250 to 255"),
+        outOfRange("faceBank", "3", "顔 (faceBank)", "1 to 2"),
+        outOfRange("parentFaceNo", "249", "親 (parentFaceNo)", "0 to 220 or 250 to 255"),
+        outOfRange("parentFaceBank", "0", "親 (parentFaceBank)", "1 to 2 or 255"),
+        outOfRange("sexCode", "64", "性別 (sexCode)", "1 to 63 or 65 to 127"),
+        outOfRange("sexCode", "128", "性別 (sexCode)", "1 to 63 or 65 to 127"),
+        outOfRange("formationBits", "8192", "陣形 (formationBits)", "0 to 8191")));
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, InvalidInput,
+    testing::Values(
+        InvalidCase{"a skill code out of range",
+                    "number,skillCodes\n1,255 255 32 255 255 255\n",
+                    {},
+                    oneProblem("in.csv:2: field 技能 (skillCodes): 32 is out of range (0 to 31 "
+                               "or 255)")},
+        InvalidCase{"bad hex",
+                    "number,opaqueA0\n1,12345G78\n",
+                    {},
+                    oneProblem("in.csv:2: field opaqueA0: \"12345G78\" is not 4 bytes in hex")},
+        InvalidCase{"hex of the wrong length in a spreadsheet's wrapping",
+                    "number,opaqueB8\n1,\"=\"\"123\"\"\"\n",
+                    {},
+                    oneProblem("in.csv:2: field opaqueB8: \"123\" is not 1 byte in hex")},
+        InvalidCase{"an unknown column",
+                    "number,warr\n1,5\n",
+                    {},
+                    oneProblem("in.csv:1: unknown column \"warr\"")},
+        InvalidCase{"an unknown key",
+                    R"([{"number": 1, "opaque": {"A1": "00"}}])",
+                    {},
+                    oneProblem("in.json:$[0].opaque.A1: unknown key \"A1\"")},
+        InvalidCase{"opaque bytes outside their object",
+                    R"([{"number": 1, "opaque": {"A0": "00000000"}, "opaqueA0": "00000000"}])",
+                    {},
+                    oneProblem("in.json:$[0].opaqueA0: unknown key \"opaqueA0\"")},
+        InvalidCase{"a name without a Shift-JIS form",
+                    "number,nameKanji\n1,\xF0\x9F\x98\x80\n",
+                    {},
+                    oneProblem("in.csv:2: field 名前(漢) (nameKanji): \"\xF0\x9F\x98\x80\" has a "
+                               "character without a Shift-JIS form (\"\xF0\x9F\x98\x80\")")},
+        InvalidCase{"a kanji name too long",
+                    "number,nameKanji\n1,関羽関羽関羽\n",
+                    {},
+                    oneProblem("in.csv:2: field 名前(漢) (nameKanji): \"関羽関羽関羽\" is 12 bytes "
+                               "in Shift-JIS, longer than 8")},
+        InvalidCase{"a kana name too long",
+                    "number,nameKana\n1,ｱｲｳｴｵｶｷｸｹｺｻ\n",
+                    {},
+                    oneProblem("in.csv:2: field 名前(仮) (nameKana): \"ｱｲｳｴｵｶｷｸｹｺｻ\" is 11 bytes "
+                               "in Shift-JIS, longer than 10")},
+        InvalidCase{
+            "a name with a control character",
+            R"([{"number": 1, "nameKanji": "A\tB"}])",
+            {},
+            oneProblem("in.json:$[0].nameKanji: field 名前(漢) (nameKanji): \"A\\tB\" would "
+                       "not read back as written (a control character, a blank at the end "
+                       "or a character the roster cannot show); give its bytes in hex "
+                       "instead")},
+        InvalidCase{"an entry in use without a name",
+                    "number,nameKanji\n1,\n",
+                    {},
+                    oneProblem("in.csv:2: field 名前(漢) (nameKanji): an entry in use needs a "
+                               "name; mark the record empty to delete it")},
+        InvalidCase{"a record number out of range",
+                    "number,war\n101,5\n",
+                    {},
+                    oneProblem("in.csv:2: field number: 101 is out of range (1 to 100)")},
+        InvalidCase{"a side that is not loaded",
+                    "side,number,war\n2,1,5\n",
+                    {},
+                    oneProblem("in.csv:2: field side: side 2 is not loaded: no second file was "
+                               "named")},
+        InvalidCase{"a record given twice",
+                    "number,war\n1,5\n1,6\n",
+                    {},
+                    oneProblem("in.csv:3: side 1 #1 is given twice (first at in.csv:2)")},
+        InvalidCase{"a truncated JSON",
+                    R"([{"number": 1, "war": 5)",
+                    {},
+                    oneProblem("in.json:1: not valid JSON: syntax error while parsing object - "
+                               "unexpected end of input; expected '}'")},
+        InvalidCase{"a CSV row with too few fields",
+                    "number,war\n1\n",
+                    {},
+                    oneProblem("in.csv:2: the row has 1 field, the header 2")},
+        InvalidCase{"an unclosed quote",
+                    "number,nameKanji\n1,\"関羽\n",
+                    {},
+                    oneProblem("in.csv:2: a quoted field that is never closed")},
+        InvalidCase{"a CSV saved in Shift-JIS",
+                    "number,nameKanji\n1,\x8A\xD6\n",
+                    {},
+                    oneProblem("in.csv:2: the text is not UTF-8 (a spreadsheet must save it as CSV "
+                               "UTF-8)")},
+        InvalidCase{"a number of the wrong JSON type",
+                    R"([{"number": 1, "war": "80"}])",
+                    {},
+                    oneProblem("in.json:$[0].war: field 武力 (war): \"80\" is not a whole number")},
+        InvalidCase{
+            "sex words and code that disagree",
+            "number,sex,sexCode\n1,female,1\n",
+            {},
+            oneProblem("in.csv:2: field 性別 (sex): \"female\" is not what sexCode gives (1 "
+                       "male); change both, or give one of them")},
+        InvalidCase{"skill names and codes that disagree",
+                    R"([{"number": 1, "skills": ["火計", "", "", "", "", ""],
+                         "skillCodes": [255, 255, 255, 255, 255, 255]}])",
+                    {},
+                    oneProblem("in.json:$[0].skills[0]: field 技能 (skills): \"火計\" is not what "
+                               "skillCodes gives (255); change both, or give one of them")},
+        InvalidCase{"formation names and bits that disagree",
+                    "number,formations,formationBits\n1,無陣,3\n",
+                    {},
+                    oneProblem("in.csv:2: field 陣形 (formations): \"無陣\" is not what "
+                               "formationBits gives (3 無陣 錐行); change both, or give one of "
+                               "them")},
+        InvalidCase{"a name's text and bytes that disagree",
+                    "number,nameKanji,nameKanjiBytes\n1,関羽,95908FAB00000000\n",
+                    {},
+                    oneProblem("in.csv:2: field 名前(漢) (nameKanji): \"関羽\" is not what "
+                               "nameKanjiBytes shows (\"武将\"); change both, or give one of "
+                               "them")},
+        InvalidCase{"a bank that is not the face's",
+                    "number,faceBank\n1,1\n",
+                    {},
+                    oneProblem("in.csv:2: field 顔 (faceBank): 1 is not the bank of face 3 (2)")},
+        InvalidCase{"a parent face that no record in use has",
+                    "number,parentFaceNo\n1,7\n",
+                    {},
+                    oneProblem("in.csv:2: field 親 (parentFaceNo): face 7,2 is the face of no "
+                               "record in use on side 1 (255,255 for none)")},
+        InvalidCase{"an unknown --set field",
+                    "",
+                    {"--set=1.warr=5"},
+                    oneProblem("--set=1.warr=5: no field \"warr\" that the import sets")},
+        InvalidCase{"every problem of a file, in its order",
+                    "number,war,nameKanji\n1,256,武将\n2,5,\n4,x,趙雲\n",
+                    {"--set=3.charm=300"},
+                    "in.csv:2: field 武力 (war): 256 is out of range (0 to 255)\n"
+                    "in.csv:3: field 名前(漢) (nameKanji): an entry in use needs a name; mark the "
+                    "record empty to delete it\n"
+                    "in.csv:4: field 武力 (war): \"x\" is not a whole number\n"
+                    "--set=3.charm=300: field 魅力 (charm): 300 is out of range (0 to 255)\n"
+                    "rosteredit: 4 problems; nothing was written\n"}));
+
+struct EditCase {
+  const char* what;
+  std::vector<std::string> arguments;
+  std::string input;  // standard input
+  std::vector<std::string> changes;
+  // In the dump afterwards: "N.KEY" (side 1) or "S:N.KEY" and the value.
+  std::map<std::string, nlohmann::json> dumpedValues;
+  const char* counts = "1 changed, 0 appended, 0 deleted";
+};
+
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.what; }
+
+class Edit : public ImportTest, public testing::WithParamInterface<EditCase> {};
+
+nlohmann::json valueIn(const nlohmann::json& records, const std::string& where) {
+  const std::size_t colon = where.find(':');
+  const int side = colon == std::string::npos ? 1 : std::stoi(where.substr(0, colon));
+  const std::string rest = colon == std::string::npos ? where : where.substr(colon + 1);
+  const int number = std::stoi(rest.substr(0, rest.find('.')));
+  const std::string key = rest.substr(rest.find('.') + 1);
+  for (const auto& record : records)
+    if (record["side"] == side && record["number"] == number) return record[key];
+  return nullptr;
+}
+
+TEST_P(Edit, ChangesWhatItSaysAndSaves) {
+  const EditCase& c = GetParam();
+  const std::string oldBytes = readFileBytes("kvdata.q8");
+  const ImportRun run = runWith(c.arguments, c.input);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::string expected;
+  for (const std::string& line : c.changes) expected += line + "\n";
+  const bool second =
+      std::find(c.arguments.begin(), c.arguments.end(), "b.q8") != c.arguments.end();
+  EXPECT_EQ(run.out, expected + "records " + c.counts + "; saved kvdata.q8" +
+                         (second ? " and b.q8" : "") + "\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(readFileBytes("kvdata.bak"), oldBytes);
+  const nlohmann::json records =
+      dumped(second ? std::vector<std::string>{"b.q8"} : std::vector<std::string>{});
+  for (const auto& [where, value] : c.dumpedValues)
+    EXPECT_EQ(valueIn(records, where), value) << where;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Edit,
+    testing::Values(
+        EditCase{"a number",
+                 {"--set=1.war=100"},
+                 "",
+                 {"side 1 #1 武力 (war): 80 \u2192 100"},
+                 {{"1.war", 100}, {"2.war", 0}}},
+        EditCase{"a name by its text",
+                 {"--set=1.nameKanji=趙雲"},
+                 "",
+                 {"side 1 #1 名前(漢) (nameKanji): \"武将\" \u2192 \"趙雲\""},
+                 {{"1.nameKanji", "趙雲"}}},
+        EditCase{"a name by its bytes",
+                 {"--set=1.nameKanjiBytes=4120000000000000"},
+                 "",
+                 {"side 1 #1 名前(漢) (nameKanji): \"武将\" \u2192 \"A\" [4120000000000000]"},
+                 {{"1.nameKanji", "A"}, {"1.nameKanjiBytes", "4120000000000000"}}},
+        EditCase{"the sex by its word keeps the low bits",
+                 {"--set=1.sex=female"},
+                 "",
+                 {"side 1 #1 性別 (sexCode): 1 male \u2192 65 female"},
+                 {{"1.sex", "female"}, {"1.sexCode", 65}}},
+        EditCase{"a skill by its name",
+                 {"--set=1.skill2=火計"},
+                 "",
+                 {"side 1 #1 技能 (skill2): 255 \u2192 0 火計"},
+                 {{"1.skillCodes", {255, 0, 255, 255, 255, 255}}}},
+        EditCase{"formations by name replace the set",
+                 {"--set=1.formations=鶴翼 無陣"},
+                 "",
+                 {"side 1 #1 陣形 (formationBits): 3 無陣 錐行 \u2192 17 無陣 鶴翼"},
+                 {{"1.formationBits", 17}}},
+        EditCase{"a face takes its bank along",
+                 {"--set=1.faceNo=250"},
+                 "",
+                 {"side 1 #1 顔 (faceNo): 3 \u2192 250", "side 1 #1 顔 (faceBank): 2 \u2192 1"},
+                 {{"1.faceBank", 1}, {"2.parents", nlohmann::json::array()}}},
+        EditCase{"a parent by another record's face",
+                 {"--set=2.parentFaceNo=250"},
+                 "",
+                 {"side 1 #2 親 (parentFaceNo): 3 \u2192 250",
+                  "side 1 #2 親 (parentFaceBank): 2 \u2192 1"},
+                 {{"2.parents", {3}}}},
+        EditCase{"the age",
+                 {"--set=3.age=-5"},
+                 "",
+                 {"side 1 #3 年齢 (age): 20 \u2192 -5"},
+                 {{"3.age", -5}}},
+        EditCase{"opaque bytes from a spreadsheet's CSV",
+                 {"--import=-", "--import-format=csv"},
+                 "\xEF\xBB\xBFnumber,opaqueA0,war\r\n1,\"=\"\"0A0B0C0D\"\"\",80\r\n",
+                 {"side 1 #1 opaqueA0: 00000000 \u2192 0A0B0C0D"},
+                 {{"1.opaque",
+                   {{"A0", "0A0B0C0D"},
+                    {"A6", "0000"},
+                    {"A10", "00"},
+                    {"A11", "00"},
+                    {"A16", "000000000000"},
+                    {"A22", "00"},
+                    {"A23", "0000000000000000"},
+                    {"B8", "00"},
+                    {"B19", "00"},
+                    {"B22", "00"},
+                    {"B34", "00"}}}}},
+        EditCase{"a --set wins over the file's row",
+                 {"--import=-", "--import-format=json", "--set=1.war=7"},
+                 R"([{"number": 1, "war": 90, "charm": 0}])",
+                 {"side 1 #1 武力 (war): 80 \u2192 7"},
+                 {{"1.war", 7}}},
+        EditCase{"side 2",
+                 {"b.q8", "--set=2:1.war=9"},
+                 "",
+                 {"side 2 #1 武力 (war): 0 \u2192 9"},
+                 {{"2:1.war", 9}, {"1.war", 80}}},
+        EditCase{"a delete",
+                 {"--set=2.empty=true", "--set=2.war=5"},
+                 "",
+                 {"side 1 #2 deleted (\"関羽\"); the records after it move up"},
+                 {{"2.nameKanji", "張飛"}, {"3.nameKanji", nullptr}},
+                 "0 changed, 0 appended, 1 deleted"},
+        EditCase{"an append",
+                 {"--set=50.nameKanji=趙雲"},
+                 "",
+                 {"side 1 #4 appended (--set=50.nameKanji=趙雲)",
+                  "side 1 #4 名前(漢) (nameKanji): \"\" \u2192 \"趙雲\""},
+                 {{"4.nameKanji", "趙雲"}},
+                 "0 changed, 1 appended, 0 deleted"}));
+
+TEST_F(ImportTest, DeletesComeLastFromTheHighestNumber) {
+  writeFileBytes("in.csv", "number,empty,war\n1,true,0\n3,TRUE,0\n2,false,9\n");
+  const ImportRun run = runWith({"--import=in.csv"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "side 1 #2 武力 (war): 0 \u2192 9\n"
+            "side 1 #3 deleted (\"張飛\"); the records after it move up\n"
+            "side 1 #1 deleted (\"武将\"); the records after it move up\n"
+            "records 1 changed, 0 appended, 2 deleted; saved kvdata.q8\n");
+  const nlohmann::json records = dumped();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0]["nameKanji"], "関羽");
+  EXPECT_EQ(records[0]["war"], 9);
+}
+
+TEST_F(ImportTest, ADryRunListsTheChangesAndWritesNothing) {
+  const auto before = files();
+  const ImportRun run = runWith({"--set=1.war=100", "--set=4.nameKanji=趙雲", "--dry-run"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "side 1 #1 武力 (war): 80 \u2192 100\n"
+            "side 1 #4 appended (--set=4.nameKanji=趙雲)\n"
+            "side 1 #4 名前(漢) (nameKanji): \"\" \u2192 \"趙雲\"\n"
+            "dry run: records 1 changed, 1 appended, 0 deleted; nothing was written\n");
+  EXPECT_EQ(files(), before);
+}
+
+TEST_F(ImportTest, NothingToChangeWritesNothing) {
+  const auto before = files();
+  const ImportRun run = runWith({"--set=1.war=80", "--set=1.sex=male", "--set=9.empty=true"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "no changes; nothing was written\n");
+  // Not even the backup is made new.
+  EXPECT_EQ(files(), before);
+}
+
+TEST_F(ImportTest, AnImportFileThatCannotBeReadEndsTheRun) {
+  const auto before = files();
+  const ImportRun run = runWith({"--import=missing.json"});
+  EXPECT_EQ(run.exitCode, kNoInputExitCode);
+  EXPECT_EQ(run.err, "rosteredit: missing.json: cannot be read (No such file or directory)\n");
+  EXPECT_EQ(files(), before);
+}
+
+struct UsageCase {
+  std::vector<std::string> arguments;
+  std::string err;
+};
+
+class ImportUsage : public ImportTest, public testing::WithParamInterface<UsageCase> {};
+
+TEST_P(ImportUsage, IsAUsageErrorBeforeAnythingHappens) {
+  const auto before = files();
+  const ImportRun run = runWith(GetParam().arguments);
+  EXPECT_EQ(run.exitCode, kUsageExitCode);
+  EXPECT_EQ(run.err, "rosteredit: " + GetParam().err + "\n");
+  EXPECT_EQ(files(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ImportUsage,
+    testing::Values(
+        UsageCase{{"--import=edits.txt"},
+                  "--import=edits.txt: name the format with --import-format=csv|json"},
+        UsageCase{{"--import=-"}, "--import=-: name the format with --import-format=csv|json"},
+        UsageCase{{"--import="}, "--import needs a value (--import=FILE)"},
+        UsageCase{{"--import=a.csv", "--import=b.csv"}, "--import is given twice"},
+        UsageCase{{"--import=a.csv", "--import-format=xml"},
+                  "--import-format=xml: the value must be one of csv|json"},
+        UsageCase{{"--import=a.csv", "--dump"}, "--import cannot be used with --dump"},
+        UsageCase{{"--set=1.war=5", "--diff=b.q8"}, "--diff cannot be used with --set"},
+        UsageCase{{"--dry-run"}, "--dry-run goes with --import or --set"},
+        UsageCase{{"--set=1.war=5", "--bom"}, "--bom goes with --dump or --dump-all"},
+        UsageCase{{"--import-format=csv", "--set=1.war=5"}, "--import-format goes with --import"},
+        UsageCase{{"--set=war=5"},
+                  "--set=war=5: write --set=N.FIELD=VALUE, or 2:N.FIELD=VALUE for side 2"},
+        UsageCase{{"--set=1.war"},
+                  "--set=1.war: write --set=N.FIELD=VALUE, or 2:N.FIELD=VALUE for side 2"}));
+
+}  // namespace

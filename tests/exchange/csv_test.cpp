@@ -1,0 +1,81 @@
+// The CSV reader: RFC 4180 quoting, both line ends, the byte-order mark,
+// the line each row starts on, and the flaws it names.
+#include "exchange/csv.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CsvCase {
+  const char* what;
+  std::string text;
+  std::vector<CsvRow> rows;
+  std::string problem = {};
+  int problemLine = 0;
+};
+
+void PrintTo(const CsvCase& c, std::ostream* os) { *os << c.what; }
+
+class ReadCsv : public testing::TestWithParam<CsvCase> {};
+
+TEST_P(ReadCsv, GivesTheRowsOrTheFlaw) {
+  const CsvCase& c = GetParam();
+  const CsvRead read = readCsv(c.text);
+  ASSERT_EQ(read.rows.size(), c.rows.size());
+  for (std::size_t r = 0; r < c.rows.size(); ++r) {
+    EXPECT_EQ(read.rows[r].line, c.rows[r].line) << "row " << r;
+    EXPECT_EQ(read.rows[r].fields, c.rows[r].fields) << "row " << r;
+  }
+  EXPECT_EQ(read.problem, c.problem);
+  EXPECT_EQ(read.problemLine, c.problemLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ReadCsv,
+    testing::Values(CsvCase{"CRLF line ends", "a,b\r\n1,2\r\n", {{1, {"a", "b"}}, {2, {"1", "2"}}}},
+                    CsvCase{"LF line ends, the last without one",
+                            "a,b\n1,2",
+                            {{1, {"a", "b"}}, {2, {"1", "2"}}}},
+                    CsvCase{"a byte-order mark",
+                            "\xEF\xBB\xBF"
+                            "a\r\n",
+                            {{1, {"a"}}}},
+                    CsvCase{"empty fields", ",x,\r\n", {{1, {"", "x", ""}}}},
+                    CsvCase{"empty lines are no rows", "a\n\n\nb\n", {{1, {"a"}}, {4, {"b"}}}},
+                    CsvCase{"quotes around commas, doubled quotes, line breaks",
+                            "\"a,b\",\"say \"\"hi\"\"\",\"two\r\nlines\"\r\nnext\r\n",
+                            {{1, {"a,b", "say \"hi\"", "two\r\nlines"}}, {3, {"next"}}}},
+                    CsvCase{"a lone CR stays in the field", "a\rb\n", {{1, {"a\rb"}}}},
+                    CsvCase{"an unclosed quote",
+                            "a\n\"b\nc\n",
+                            {{1, {"a"}}},
+                            "a quoted field that is never closed",
+                            2},
+                    CsvCase{"text after a closing quote",
+                            "\"a\"b\n",
+                            {},
+                            "text after the closing quote of a field",
+                            1},
+                    CsvCase{"a quote inside a plain field",
+                            "x\na\"b\n",
+                            {{1, {"x"}}},
+                            "a quote inside a field that does not begin with one",
+                            2}));
+
+TEST(CsvField, QuotesOnlyWhatNeedsIt) {
+  EXPECT_EQ(csvField("plain"), "plain");
+  EXPECT_EQ(csvField("a,b"), "\"a,b\"");
+  EXPECT_EQ(csvField("say \"hi\""), "\"say \"\"hi\"\"\"");
+  EXPECT_EQ(csvField("two\nlines"), "\"two\nlines\"");
+  // What it writes reads back.
+  for (const std::string text : {"a,b", "say \"hi\"", "x\r\ny", ""}) {
+    const CsvRead read = readCsv(csvField(text) + ",end\r\n");
+    ASSERT_EQ(read.rows.size(), 1u) << text;
+    EXPECT_EQ(read.rows[0].fields, (std::vector<std::string>{text, "end"}));
+  }
+}
+
+}  // namespace
