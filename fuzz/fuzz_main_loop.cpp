@@ -304,5 +304,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // write stays visible.
   checkRecordsOutsideTable();
   saveAndCheck(start);
+  // What the run took it gives back, the undo history among it: memory an
+  // input leaves taken has libFuzzer look for a leak after that input.
+  resetDataState();
+  clearMemoryFiles();
   return 0;
 }
