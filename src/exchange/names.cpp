@@ -1,6 +1,7 @@
 // Name decoding and encoding, hex, and quoting.
 #include "exchange/names.h"
 
+#include <array>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <unordered_map>
@@ -51,12 +52,20 @@ std::string firstUnencodable(std::string_view text) {
   return {};
 }
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
+// The value of each byte as a hex digit of either case, -1 for none.
+constexpr std::array<std::int8_t, 256> kHexDigits = [] {
+  std::array<std::int8_t, 256> digits{};
+  digits.fill(-1);
+  for (int d = 0; d < 10; ++d)
+    digits[static_cast<std::size_t>('0' + d)] = static_cast<std::int8_t>(d);
+  for (int d = 0; d < 6; ++d) {
+    digits[static_cast<std::size_t>('A' + d)] = static_cast<std::int8_t>(10 + d);
+    digits[static_cast<std::size_t>('a' + d)] = static_cast<std::int8_t>(10 + d);
+  }
+  return digits;
+}();
+
+int hexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
@@ -130,6 +139,7 @@ std::string hexBytes(std::span<const std::uint8_t> bytes) {
 bool parseHex(std::string_view text, std::size_t size, std::vector<std::uint8_t>& bytes) {
   if (text.size() != 2 * size) return false;
   bytes.clear();
+  bytes.reserve(size);
   for (std::size_t at = 0; at < text.size(); at += 2) {
     const int high = hexDigit(text[at]);
     const int low = hexDigit(text[at + 1]);

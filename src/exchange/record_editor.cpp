@@ -80,7 +80,8 @@ Checked checkNumber(const RecordField& field, int slot, const CharacterRecord& o
     sink.problem(*checked.at, quotedText(checked.at->text) + " is not a whole number");
   } else if (*value != field.get(old, slot) &&
              !(std::abs(*value) < kHuge && acceptsValue(field, static_cast<int>(*value)))) {
-    sink.problem(*checked.at, checked.at->text + " is out of range (" + rangeText(field) + ")");
+    sink.problem(*checked.at,
+                 std::string(checked.at->text) + " is out of range (" + rangeText(field) + ")");
   } else {
     checked.value = static_cast<int>(*value);
   }
@@ -218,7 +219,7 @@ class RecordEditor {
     std::optional<int> named;
     if (names != nullptr) {
       named = 0;
-      for (const std::string& word : splitWords(names->text)) {
+      for (const std::string_view word : splitWordViews(names->text)) {
         const int bit = formationBitOf(word);
         if (bit < 0) {
           sink_.problem(*names, quotedText(word) + " is not a formation name");
@@ -313,7 +314,7 @@ void Sink::problem(const GivenValue& value, const std::string& message) {
   problem(fieldProblem(value.place, value.key, value.shownKey, message));
 }
 
-std::optional<long long> wholeNumber(const std::string& text) {
+std::optional<long long> wholeNumber(std::string_view text) {
   std::size_t at = 0;
   const bool negative = !text.empty() && text[0] == '-';
   if (!text.empty() && (text[0] == '-' || text[0] == '+')) at = 1;

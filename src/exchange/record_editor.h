@@ -51,7 +51,7 @@ struct Sink {
 
 // An optional sign and decimal digits; values too large for any field are
 // kept far from overflowing.
-std::optional<long long> wholeNumber(const std::string& text);
+std::optional<long long> wholeNumber(std::string_view text);
 
 // old with the given values applied. Its problems go to sink, and so does its
 // parent face when that changed, under sink's row and side.

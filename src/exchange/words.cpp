@@ -1,6 +1,9 @@
 // Words for codes and back.
 #include "exchange/words.h"
 
+#include <algorithm>
+#include <array>
+
 #include "data/formation_names.h"
 #include "data/record.h"
 #include "data/skill_names.h"
@@ -35,8 +38,9 @@ std::string skillWord(int code) {
 
 int skillCodeOf(std::string_view name) {
   if (name.empty()) return kNoSkill;
-  for (int code = 0; code < kSkillCount; ++code)
-    if (skillWord(code) == name) return code;
+  const std::vector<std::string>& words = skillWords();
+  for (std::size_t code = 0; code < words.size(); ++code)
+    if (words[code] == name) return static_cast<int>(code);
   return -1;
 }
 
@@ -48,9 +52,13 @@ std::vector<std::string> formationWords(std::uint16_t bits) {
 }
 
 int formationBitOf(std::string_view name) {
-  for (int bit = 0; bit < kFormationCount; ++bit)
-    if (name == kFormationNames[bit]) return bit;
-  return -1;
+  static const std::array<std::string_view, kFormationCount> names = [] {
+    std::array<std::string_view, kFormationCount> all;
+    std::copy(std::begin(kFormationNames), std::end(kFormationNames), all.begin());
+    return all;
+  }();
+  const auto found = std::find(names.begin(), names.end(), name);
+  return found == names.end() ? -1 : static_cast<int>(found - names.begin());
 }
 
 std::string counted(std::size_t count, std::string_view noun) {
@@ -67,7 +75,12 @@ std::string joinWords(const std::vector<std::string>& words, std::string_view se
 }
 
 std::vector<std::string> splitWords(std::string_view text) {
-  std::vector<std::string> words;
+  const std::vector<std::string_view> views = splitWordViews(text);
+  return {views.begin(), views.end()};
+}
+
+std::vector<std::string_view> splitWordViews(std::string_view text) {
+  std::vector<std::string_view> words;
   std::size_t at = 0;
   while (at < text.size()) {
     const std::size_t start = text.find_first_not_of(' ', at);
