@@ -55,6 +55,7 @@ struct KeyInfo {
   bool opaque;
   // One value that fits goes straight into the row.
   bool plain;
+  std::size_t seenIn = 0;  // 1 + the index of the last record that gave it
 };
 
 // The document of one array or object, built from the parser's events.
@@ -100,20 +101,17 @@ class JsonEditsReader {
 
   bool null() { return other(Json(nullptr)); }
   bool boolean(bool value) {
-    if (fits(JsonType::Boolean)) return give(value ? "true" : "false");
+    if (plainHere(JsonType::Boolean)) return give(value ? "true" : "false");
     return other(Json(value));
   }
-  bool number_integer(std::int64_t value) {
-    if (fits(JsonType::Integer)) return give(keptNumber(read_.texts, value));
-    return other(Json(value));
-  }
-  bool number_unsigned(std::uint64_t value) {
-    if (fits(JsonType::Integer)) return give(keptNumber(read_.texts, value));
-    return other(Json(value));
-  }
+  bool number_integer(std::int64_t value) { return number(value); }
+  bool number_unsigned(std::uint64_t value) { return number(value); }
   bool number_float(double value, const std::string& /*text*/) { return other(Json(value)); }
   bool string(std::string& value) {
-    if (fits(JsonType::Text)) return give(read_.texts.keep({value}));
+    if (plainHere(JsonType::Text)) return give(read_.texts.keep({value}));
+    if (listHere(JsonType::Text)) return listItem(read_.texts.keep({value}));
+    if (direct() && where_ == Where::Opaque && member_->known)
+      return giveBytes(read_.texts.keep({value}));
     return other(Json(std::move(value)));
   }
   bool binary(Json::binary_t& /*bytes*/) { return true; }  // not in JSON text
@@ -128,6 +126,8 @@ class JsonEditsReader {
       builder_.key(key);
     else if (skip_ == 0 && where_ == Where::Record)
       newEntry(key);
+    else if (skip_ == 0 && where_ == Where::Opaque)
+      newMember(key);
     return true;
   }
 
@@ -142,24 +142,96 @@ class JsonEditsReader {
   bool notArray() const { return notArray_; }
 
  private:
-  enum class Where { Top, Records, Record, Done };
+  // Top: before the array; Records: in it; Record: in a record's object;
+  // Opaque: in its opaque object.
+  enum class Where { Top, Records, Record, Opaque, Done };
 
-  // Where the values of one key of the record begin, and its problems.
+  // Where the values and the problems of one key begin.
   struct Entry {
     std::string_view key;
     std::size_t values;
     std::size_t problems;
   };
 
-  bool fits(JsonType type) const {
-    return where_ == Where::Record && skip_ == 0 && !builder_.active() && key_->plain &&
-           key_->type == type;
+  // The values of one object's keys, for telling them in key order.
+  struct Gathered {
+    std::vector<Entry> entries;
+    std::vector<GivenValue> values;
+    std::vector<std::string> problems;
+    bool twice = false;  // a key given twice
+    void clear() {
+      entries.clear();
+      values.clear();
+      problems.clear();
+      twice = false;
+    }
+    // The values and problems of each key in the order of the keys' bytes,
+    // of a key given twice only the last; values as they came where no key
+    // was given twice.
+    void moveInKeyOrder(std::vector<GivenValue>& toValues, std::vector<std::string>& toProblems,
+                        std::vector<std::size_t>& order) {
+      if (!twice && problems.empty()) {
+        toValues.insert(toValues.end(), values.begin(), values.end());
+        return;
+      }
+      const std::size_t count = entries.size();
+      order.resize(count);
+      std::iota(order.begin(), order.end(), std::size_t{0});
+      std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return entries[a].key < entries[b].key;
+      });
+      for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t e = order[k];
+        if (k + 1 < count && entries[order[k + 1]].key == entries[e].key) continue;
+        const bool last = e + 1 == count;
+        const auto from = values.begin();
+        toValues.insert(toValues.end(), from + static_cast<long>(entries[e].values),
+                        last ? values.end() : from + static_cast<long>(entries[e + 1].values));
+        const auto told = problems.begin();
+        std::move(told + static_cast<long>(entries[e].problems),
+                  last ? problems.end() : told + static_cast<long>(entries[e + 1].problems),
+                  std::back_inserter(toProblems));
+      }
+    }
+  };
+
+  // A key of the opaque object as first met.
+  struct MemberInfo {
+    KeyMeaning meaning;  // spelt as a CSV column
+    std::string_view kept;
+    bool known;
+    std::size_t seenIn = 0;  // 1 + the record's index
+  };
+
+  bool direct() const { return !builder_.active() && skip_ == 0; }
+  bool plainHere(JsonType type) const {
+    return direct() && where_ == Where::Record && !inList_ && key_->plain && key_->type == type;
+  }
+  bool listHere(JsonType type) const { return direct() && inList_ && listType_ == type; }
+
+  template <class Number>
+  bool number(Number value) {
+    if (plainHere(JsonType::Integer)) return give(keptNumber(read_.texts, value));
+    if (listHere(JsonType::Integer)) return listItem(keptNumber(read_.texts, value));
+    return other(Json(value));
   }
 
   bool give(std::string_view text) {
     if (!(key_->meaning.blankIsNone && text.empty()))
-      row_.values.push_back({key_->meaning.key, 0, key_->kept, text,
+      at_->values.push_back({key_->meaning.key, 0, key_->kept, text,
                              read_.texts.keep({row_.place, ".", key_->kept})});
+    return true;
+  }
+
+  bool giveBytes(std::string_view text) {
+    const std::string_view key = member_->meaning.key;
+    at_->values.push_back(
+        {key, 0, key, text, read_.texts.keep({row_.place, ".", kOpaqueKey, ".", member_->kept})});
+    return true;
+  }
+
+  bool listItem(std::string_view text) {
+    list_.push_back(text);
     return true;
   }
 
@@ -168,11 +240,14 @@ class JsonEditsReader {
     if (builder_.active()) {
       builder_.add(std::move(value));
     } else if (skip_ > 0) {
+    } else if (inList_) {
+      promoteList();
+      builder_.add(std::move(value));
     } else if (where_ == Where::Top) {
       notArray_ = true;
     } else if (where_ == Where::Records) {
       notARecord();
-    } else if (where_ == Where::Record) {
+    } else if (where_ == Where::Record || where_ == Where::Opaque) {
       deliver(value);
     }
     return true;
@@ -183,6 +258,9 @@ class JsonEditsReader {
       builder_.start(std::move(container));
     } else if (skip_ > 0) {
       ++skip_;
+    } else if (inList_) {
+      promoteList();
+      builder_.start(std::move(container));
     } else if (where_ == Where::Top) {
       if (container.is_array()) {
         where_ = Where::Records;
@@ -198,15 +276,36 @@ class JsonEditsReader {
         skip_ = 1;
       }
     } else if (where_ == Where::Record) {
-      const KeyKind kind = key_->meaning.kind;
-      if (!key_->opaque && (kind == KeyKind::Unknown || kind == KeyKind::Ignored)) {
+      startInRecord(std::move(container));
+    } else if (where_ == Where::Opaque) {
+      if (member_->known) {
+        builder_.start(std::move(container));
+      } else {
         deliver(container);
         skip_ = 1;
-      } else {
-        builder_.start(std::move(container));
       }
     }
     return true;
+  }
+
+  void startInRecord(Json container) {
+    const KeyKind kind = key_->meaning.kind;
+    if (key_->opaque && container.is_object()) {
+      where_ = Where::Opaque;
+      opaque_.clear();
+      at_ = &opaque_;
+    } else if (!key_->opaque && (kind == KeyKind::Unknown || kind == KeyKind::Ignored)) {
+      deliver(container);
+      skip_ = 1;
+    } else if (!key_->opaque && container.is_array() &&
+               (kind == KeyKind::SkillCodes || kind == KeyKind::SkillWords ||
+                key_->meaning.key == kFormationWordsKey)) {
+      inList_ = true;
+      listType_ = kind == KeyKind::SkillCodes ? JsonType::Integer : JsonType::Text;
+      list_.clear();
+    } else {
+      builder_.start(std::move(container));
+    }
   }
 
   bool end() {
@@ -214,6 +313,13 @@ class JsonEditsReader {
       if (builder_.end()) deliver(builder_.value());
     } else if (skip_ > 0) {
       --skip_;
+    } else if (inList_) {
+      inList_ = false;
+      readList();
+    } else if (where_ == Where::Opaque) {
+      where_ = Where::Record;
+      at_ = &record_;
+      opaque_.moveInKeyOrder(record_.values, record_.problems, order_);
     } else if (where_ == Where::Record) {
       endRecord();
       where_ = Where::Records;
@@ -231,12 +337,29 @@ class JsonEditsReader {
   void beginRecord() {
     where_ = Where::Record;
     row_ = {read_.texts.keep({file_, ":$[", keptNumber(read_.texts, index_), "]"}), {}};
-    row_.values.reserve(valuesPerRecord_);
-    entries_.clear();
-    pending_.clear();
+    record_.clear();
+    at_ = &record_;
   }
 
   void newEntry(std::string& key) {
+    // Records give their keys in the same order: the one at this place in
+    // the record before is the likely one.
+    const std::size_t place = record_.entries.size();
+    if (place < lastKeys_.size() && lastKeys_[place]->kept == key) {
+      key_ = lastKeys_[place];
+    } else {
+      key_ = &keyInfo(key);
+      if (place < lastKeys_.size())
+        lastKeys_[place] = key_;
+      else
+        lastKeys_.push_back(key_);
+    }
+    if (key_->seenIn == index_ + 1) record_.twice = true;
+    key_->seenIn = index_ + 1;
+    record_.entries.push_back({key_->kept, record_.values.size(), record_.problems.size()});
+  }
+
+  KeyInfo& keyInfo(const std::string& key) {
     auto found = keys_.find(key);
     if (found == keys_.end()) {
       const KeyMeaning meaning = meaningOf(key, Spelling::Json);
@@ -250,64 +373,94 @@ class JsonEditsReader {
                                         plain})
                   .first;
     }
-    key_ = &found->second;
-    entries_.push_back({key_->kept, row_.values.size(), pending_.size()});
+    return found->second;
   }
 
-  // The values and problems of each key in the order of the keys' bytes;
-  // of a key given twice only the last.
-  void endRecord() {
-    const std::size_t count = entries_.size();
-    order_.resize(count);
-    std::iota(order_.begin(), order_.end(), std::size_t{0});
-    std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
-      return entries_[a].key < entries_[b].key;
-    });
-    RowEdit row{row_.place, {}};
-    row.values.reserve(row_.values.size());
-    for (std::size_t k = 0; k < count; ++k) {
-      const std::size_t e = order_[k];
-      if (k + 1 < count && entries_[order_[k + 1]].key == entries_[e].key) continue;
-      const bool last = e + 1 == count;
-      const auto values = row_.values.begin();
-      row.values.insert(
-          row.values.end(), values + static_cast<long>(entries_[e].values),
-          last ? row_.values.end() : values + static_cast<long>(entries_[e + 1].values));
-      const auto problems = pending_.begin();
-      std::move(problems + static_cast<long>(entries_[e].problems),
-                last ? pending_.end() : problems + static_cast<long>(entries_[e + 1].problems),
-                std::back_inserter(read_.problems));
+  void newMember(const std::string& name) {
+    auto found = members_.find(name);
+    if (found == members_.end()) {
+      const KeyMeaning meaning = meaningOf(std::string(kOpaqueKey) + name, Spelling::Csv);
+      const bool known = meaning.kind == KeyKind::Value && meaning.hex && !meaning.blankIsNone;
+      found = members_.emplace(name, MemberInfo{meaning, read_.texts.keep({name}), known}).first;
     }
-    valuesPerRecord_ = std::max(valuesPerRecord_, row_.values.size());
+    member_ = &found->second;
+    if (member_->seenIn == index_ + 1) opaque_.twice = true;
+    member_->seenIn = index_ + 1;
+    opaque_.entries.push_back({member_->kept, opaque_.values.size(), opaque_.problems.size()});
+  }
+
+  void endRecord() {
+    RowEdit row{row_.place, {}};
+    row.values.reserve(record_.values.size());
+    record_.moveInKeyOrder(row.values, read_.problems, order_);
     read_.rows.push_back(std::move(row));
     ++index_;
   }
 
-  // A value of the current key that is not a plain one that fits.
+  // The list's items as the document that a problem shows.
+  Json listDocument() const {
+    Json items = Json::array();
+    for (std::string_view item : list_)
+      items.push_back(listType_ == JsonType::Integer ? Json::parse(item) : Json(item));
+    return items;
+  }
+
+  // A list that turns out to hold more than plain items is read as a document.
+  void promoteList() {
+    inList_ = false;
+    builder_.start(listDocument());
+  }
+
+  // The skills, their codes or the formations, every item of the type they take.
+  void readList() {
+    const KeyMeaning& meaning = key_->meaning;
+    const std::string_view key = key_->kept;
+    std::string path(row_.place);
+    path.append(".").append(key);
+    if (meaning.key == kFormationWordsKey) {
+      std::string words;
+      for (std::size_t k = 0; k < list_.size(); ++k) {
+        const std::string_view word = list_[k];
+        if (word.empty() || word.find(' ') != std::string_view::npos) {
+          problem(path + "[" + std::to_string(k) + "]", meaning, key,
+                  quotedText(word) + " is not a formation name");
+          return;
+        }
+        words.append(k == 0 ? "" : " ").append(word);
+      }
+      add(meaning, 0, key, read_.texts.keep({words}), path);
+      return;
+    }
+    if (list_.size() != kSkillSlots) {
+      problem(path, meaning, key, listDocument().dump() + " is not an array of six");
+      return;
+    }
+    for (int slot = 0; slot < kSkillSlots; ++slot)
+      add(meaning, slot, key, list_[static_cast<std::size_t>(slot)],
+          path + "[" + std::to_string(slot) + "]");
+  }
+
+  // A value of the current key (or opaque member) that is not one that
+  // goes straight into the row.
   void deliver(const Json& value) {
     std::string path(row_.place);
     path.append(".").append(key_->kept);
-    if (key_->opaque)
+    if (where_ == Where::Opaque)
+      readBytes(value, path.append(".").append(member_->kept));
+    else if (key_->opaque)
       readOpaque(value, path);
     else
       readValue(key_->meaning, key_->kept, value, path);
   }
 
-  const KeyMeaning& opaqueMeaning(const std::string& key) {
-    auto found = opaqueKeys_.find(key);
-    if (found == opaqueKeys_.end())
-      found = opaqueKeys_.emplace(key, meaningOf(key, Spelling::Csv)).first;
-    return found->second;
-  }
-
   void problem(std::string_view place, const KeyMeaning& meaning, std::string_view shownKey,
                const std::string& message) {
-    pending_.push_back(fieldProblem(place, meaning.key, shownKey, message));
+    at_->problems.push_back(fieldProblem(place, meaning.key, shownKey, message));
   }
 
   void add(const KeyMeaning& meaning, int slot, std::string_view key, std::string_view text,
            std::string_view place) {
-    row_.values.push_back({meaning.key, slot, key, text, read_.texts.keep({place})});
+    at_->values.push_back({meaning.key, slot, key, text, read_.texts.keep({place})});
   }
 
   // The value as a CSV cell would hold it, or false after a problem.
@@ -338,7 +491,7 @@ class JsonEditsReader {
                  const std::string& path) {
     switch (meaning.kind) {
       case KeyKind::Unknown:
-        pending_.push_back(path + ": unknown key " + quotedText(key));
+        at_->problems.push_back(path + ": unknown key " + quotedText(key));
         return;
       case KeyKind::Ignored:
         return;
@@ -397,23 +550,21 @@ class JsonEditsReader {
     add(meaning, 0, key, read_.texts.keep({words}), path);
   }
 
+  // The opaque key's value when it is not an object.
   void readOpaque(const Json& value, const std::string& path) {
-    if (!value.is_object()) {
-      pending_.push_back(path + ": " + value.dump() + " is not an object of hex strings");
+    at_->problems.push_back(path + ": " + value.dump() + " is not an object of hex strings");
+  }
+
+  // One member of the opaque object that is not a string of a known key.
+  void readBytes(const Json& value, const std::string& path) {
+    if (!member_->known) {
+      at_->problems.push_back(path + ": unknown key " + quotedText(member_->kept));
       return;
     }
-    for (const auto& [name, bytes] : value.items()) {
-      const KeyMeaning& meaning = opaqueMeaning(std::string(kOpaqueKey) + name);
-      std::string bytesPath = path;
-      bytesPath.append(".").append(name);
-      if (meaning.kind != KeyKind::Value || !meaning.hex || meaning.blankIsNone) {
-        pending_.push_back(bytesPath + ": unknown key " + quotedText(name));
-        continue;
-      }
-      std::string_view text;
-      if (textOf(bytes, JsonType::Text, meaning, meaning.key, bytesPath, text))
-        add(meaning, 0, meaning.key, text, bytesPath);
-    }
+    std::string_view text;
+    const KeyMeaning& meaning = member_->meaning;
+    if (textOf(value, JsonType::Text, meaning, meaning.key, path, text))
+      add(meaning, 0, meaning.key, text, path);
   }
 
   const std::string& file_;
@@ -423,17 +574,22 @@ class JsonEditsReader {
   int skip_ = 0;  // the depth inside a value that nothing reads
   ValueBuilder builder_;
   std::size_t index_ = 0;  // of the record in the array
-  // The record being read: its values and problems in the order given.
-  RowEdit row_;
-  std::vector<Entry> entries_;
-  std::vector<std::string> pending_;
+  RowEdit row_;            // the record being read: its place
+  Gathered record_;        // its keys' values and problems
+  Gathered opaque_;        // and those of its opaque object
+  Gathered* at_ = &record_;
   std::vector<std::size_t> order_;
-  std::size_t valuesPerRecord_ = 0;
-  const KeyInfo* key_ = nullptr;
+  // The items of the skills, their codes or the formations while every one
+  // is of the type they take.
+  bool inList_ = false;
+  JsonType listType_ = JsonType::Text;
+  std::vector<std::string_view> list_;
+  KeyInfo* key_ = nullptr;
+  MemberInfo* member_ = nullptr;
   // Every record has the same keys: each is looked up once.
   std::unordered_map<std::string, KeyInfo> keys_;
-  // The opaque object's keys spelt as CSV columns.
-  std::unordered_map<std::string, KeyMeaning> opaqueKeys_;
+  std::vector<KeyInfo*> lastKeys_;  // the keys of the record before, in order
+  std::unordered_map<std::string, MemberInfo> members_;
   std::size_t errorAt_ = 0;
   std::string error_;
 };

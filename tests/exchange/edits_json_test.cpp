@@ -3,7 +3,9 @@
 // (keys given twice, numbers as floats, deep nesting, cut-off text).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "exchange/edits.h"
 
@@ -12,29 +14,34 @@ namespace {
 struct JsonCase {
   const char* what;
   std::string text;
-  // Each problem line, then per row "ROW place" and one line per value:
-  // "place key/slot shownKey=text".
+  // Each problem line, then per row "ROW place" and one line per value,
+  // sorted: "place key/slot shownKey=text".
   std::string read;
 };
 
 void PrintTo(const JsonCase& c, std::ostream* os) { *os << c.what; }
 
+// A row's values in the order of their lines: they name different keys,
+// and their order carries nothing.
 std::string shown(const EditsRead& read) {
   std::string lines;
   for (const auto& problem : read.problems) lines.append(problem).append("\n");
   for (const RowEdit& row : read.rows) {
     lines.append("ROW ").append(row.place).append("\n");
+    std::vector<std::string> values;
     for (const GivenValue& value : row.values)
-      lines.append(value.place)
-          .append(" ")
-          .append(value.key)
-          .append("/")
-          .append(std::to_string(value.slot))
-          .append(" ")
-          .append(value.shownKey)
-          .append("=")
-          .append(value.text)
-          .append("\n");
+      values.push_back(std::string(value.place)
+                           .append(" ")
+                           .append(value.key)
+                           .append("/")
+                           .append(std::to_string(value.slot))
+                           .append(" ")
+                           .append(value.shownKey)
+                           .append("=")
+                           .append(value.text)
+                           .append("\n"));
+    std::sort(values.begin(), values.end());
+    for (const std::string& value : values) lines.append(value);
   }
   return lines;
 }
@@ -134,6 +141,32 @@ INSTANTIATE_TEST_SUITE_P(
                  "f.json:$[1].skillCodes[3] skillCodes/3 skillCodes=4\n"
                  "f.json:$[1].skillCodes[4] skillCodes/4 skillCodes=5\n"
                  "f.json:$[1].skillCodes[5] skillCodes/5 skillCodes=255\n"},
+        JsonCase{"lists with other things among their items",
+                 R"([{"number": 1, "skills": ["", ["x"], "", "", "", {}], "formations": [],
+                      "skillCodes": [-1, 2, "3", 4, 5, 6.5]},
+                     {"number": 2, "skillCodes": [1, 2, 3], "formations": ["無陣", 5, [1]],
+                      "skills": ["", "", "", "", "", "", ""]}])",
+                 "f.json:$[0].skillCodes[2]: field 技能 (skillCodes): \"3\" is not a whole number\n"
+                 "f.json:$[0].skillCodes[5]: field 技能 (skillCodes): 6.5 is not a whole number\n"
+                 "f.json:$[0].skills[1]: field 技能 (skills): [\"x\"] is not a string\n"
+                 "f.json:$[0].skills[5]: field 技能 (skills): {} is not a string\n"
+                 "f.json:$[1].formations[1]: field 陣形 (formations): 5 is not a string\n"
+                 "f.json:$[1].skillCodes: field 技能 (skillCodes): [1,2,3] is not an array of six\n"
+                 "f.json:$[1].skills: field 技能 (skills): [\"\",\"\",\"\",\"\",\"\",\"\",\"\"] is "
+                 "not an array of six\n"
+                 "ROW f.json:$[0]\n"
+                 "f.json:$[0].formations formations/0 formations=\n"
+                 "f.json:$[0].number number/0 number=1\n"
+                 "f.json:$[0].skillCodes[0] skillCodes/0 skillCodes=-1\n"
+                 "f.json:$[0].skillCodes[1] skillCodes/1 skillCodes=2\n"
+                 "f.json:$[0].skillCodes[3] skillCodes/3 skillCodes=4\n"
+                 "f.json:$[0].skillCodes[4] skillCodes/4 skillCodes=5\n"
+                 "f.json:$[0].skills[0] skills/0 skills=\n"
+                 "f.json:$[0].skills[2] skills/2 skills=\n"
+                 "f.json:$[0].skills[3] skills/3 skills=\n"
+                 "f.json:$[0].skills[4] skills/4 skills=\n"
+                 "ROW f.json:$[1]\n"
+                 "f.json:$[1].number number/0 number=2\n"},
         JsonCase{"unknown, ignored and misplaced keys",
                  R"([{"number": 1, "parents": [1, {"x": 2}], "skill3": "x", "opaqueA0": "00",
                       "opaque": {"Z9": "00", "nameKanjiBytes": "00"}, "nameKanjiBytes": ""},
