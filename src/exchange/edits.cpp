@@ -5,7 +5,9 @@
 
 #include "data/record.h"
 #include "exchange/edit_keys.h"
+#include "exchange/keys.h"
 #include "exchange/names.h"
+#include "exchange/record_editor.h"
 #include "exchange/words.h"
 
 namespace {
@@ -80,16 +82,20 @@ EditsRead readSetEdits(const std::vector<std::string>& values) {
       continue;
     }
     RowEdit row{place, {}};
-    if (!parts.side.empty()) row.values.push_back({"side", 0, "side", parts.side, place});
-    row.values.push_back({"number", 0, "number", parts.number, place});
+    if (!parts.side.empty())
+      row.values.push_back({kSideKey, 0, kSideKey, parts.side, place, firstSlotNumber(kSideKey)});
+    row.values.push_back(
+        {kNumberKey, 0, kNumberKey, parts.number, place, firstSlotNumber(kNumberKey)});
     const KeyMeaning meaning = meaningOf(parts.field, Spelling::Set);
+    const int first = firstSlotNumber(meaning.key);
     switch (meaning.kind) {
       case KeyKind::Row:
       case KeyKind::Value:
-        row.values.push_back({meaning.key, 0, parts.field, parts.value, place});
+        row.values.push_back({meaning.key, 0, parts.field, parts.value, place, first});
         break;
       case KeyKind::SkillWord:
-        row.values.push_back({meaning.key, meaning.slot, parts.field, parts.value, place});
+        row.values.push_back(
+            {meaning.key, meaning.slot, parts.field, parts.value, place, first + meaning.slot});
         break;
       case KeyKind::SkillCodes:
       case KeyKind::SkillWords: {
@@ -103,8 +109,8 @@ EditsRead readSetEdits(const std::vector<std::string>& values) {
           continue;
         }
         for (int slot = 0; slot < kSkillSlots; ++slot)
-          row.values.push_back(
-              {meaning.key, slot, parts.field, items[static_cast<std::size_t>(slot)], place});
+          row.values.push_back({meaning.key, slot, parts.field,
+                                items[static_cast<std::size_t>(slot)], place, first + slot});
         break;
       }
       case KeyKind::Ignored:

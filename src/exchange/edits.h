@@ -20,6 +20,7 @@ struct GivenValue {
   std::string_view shownKey;  // as the input names it: skill3 in CSV, skills in JSON
   std::string_view text;
   std::string_view place;  // FILE:LINE, FILE:$[3].war or --set=12.war=5
+  int number;              // the slot's place among every key's slots (firstSlotNumber)
 };
 
 struct RowEdit {

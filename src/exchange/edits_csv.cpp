@@ -9,6 +9,7 @@
 #include "exchange/edits.h"
 #include "exchange/keys.h"
 #include "exchange/names.h"
+#include "exchange/record_editor.h"
 #include "exchange/words.h"
 
 namespace {
@@ -16,6 +17,7 @@ namespace {
 struct Column {
   KeyMeaning meaning;
   std::string_view name;
+  int first;  // firstSlotNumber of the meaning's key
 };
 
 // A spreadsheet's way of keeping hex as text: ="05E4" (written by --bom),
@@ -39,7 +41,7 @@ std::vector<Column> readHeader(const CsvViewRow& header, const std::string& plac
                                    [&](const Column& column) { return column.name == name; });
     if (twice) problems.push_back(place + ": column " + quotedText(name) + " appears twice");
     hasNumber = hasNumber || name == kNumberKey;
-    columns.push_back({meaning, name});
+    columns.push_back({meaning, name, firstSlotNumber(meaning.key)});
   }
   if (!hasNumber)
     problems.push_back(place + ": no " + quotedText(std::string(kNumberKey)) + " column");
@@ -54,10 +56,11 @@ void addCell(const Column& column, std::string_view cell, std::string_view place
     case KeyKind::Row:
     case KeyKind::Value:
       if (!(meaning.blankIsNone && text.empty()))
-        row.values.push_back({meaning.key, 0, column.name, text, place});
+        row.values.push_back({meaning.key, 0, column.name, text, place, column.first});
       return;
     case KeyKind::SkillWord:
-      row.values.push_back({meaning.key, meaning.slot, column.name, text, place});
+      row.values.push_back(
+          {meaning.key, meaning.slot, column.name, text, place, column.first + meaning.slot});
       return;
     case KeyKind::SkillCodes: {
       const std::vector<std::string_view> codes = splitWordViews(text);
@@ -68,8 +71,8 @@ void addCell(const Column& column, std::string_view cell, std::string_view place
         return;
       }
       for (int slot = 0; slot < kSkillSlots; ++slot)
-        row.values.push_back(
-            {meaning.key, slot, column.name, codes[static_cast<std::size_t>(slot)], place});
+        row.values.push_back({meaning.key, slot, column.name, codes[static_cast<std::size_t>(slot)],
+                              place, column.first + slot});
       return;
     }
     case KeyKind::SkillWords:

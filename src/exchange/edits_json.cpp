@@ -16,6 +16,7 @@
 #include "exchange/edits.h"
 #include "exchange/keys.h"
 #include "exchange/names.h"
+#include "exchange/record_editor.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ struct KeyInfo {
   bool opaque;
   // One value that fits goes straight into the row.
   bool plain;
+  int first;               // firstSlotNumber of the meaning's key
   std::size_t seenIn = 0;  // 1 + the index of the last record that gave it
 };
 
@@ -200,6 +202,7 @@ class JsonEditsReader {
     KeyMeaning meaning;  // spelt as a CSV column
     std::string_view kept;
     bool known;
+    int first;               // firstSlotNumber of the meaning's key
     std::size_t seenIn = 0;  // 1 + the record's index
   };
 
@@ -219,14 +222,15 @@ class JsonEditsReader {
   bool give(std::string_view text) {
     if (!(key_->meaning.blankIsNone && text.empty()))
       at_->values.push_back({key_->meaning.key, 0, key_->kept, text,
-                             read_.texts.keep({row_.place, ".", key_->kept})});
+                             read_.texts.keep({row_.place, ".", key_->kept}), key_->first});
     return true;
   }
 
   bool giveBytes(std::string_view text) {
     const std::string_view key = member_->meaning.key;
-    at_->values.push_back(
-        {key, 0, key, text, read_.texts.keep({row_.place, ".", kOpaqueKey, ".", member_->kept})});
+    at_->values.push_back({key, 0, key, text,
+                           read_.texts.keep({row_.place, ".", kOpaqueKey, ".", member_->kept}),
+                           member_->first});
     return true;
   }
 
@@ -370,7 +374,7 @@ class JsonEditsReader {
           (kind == KeyKind::Row || kind == KeyKind::Value || kind == KeyKind::SkillWord);
       found = keys_
                   .emplace(key, KeyInfo{meaning, typeOf(meaning), read_.texts.keep({key}), opaque,
-                                        plain})
+                                        plain, firstSlotNumber(meaning.key)})
                   .first;
     }
     return found->second;
@@ -381,7 +385,10 @@ class JsonEditsReader {
     if (found == members_.end()) {
       const KeyMeaning meaning = meaningOf(std::string(kOpaqueKey) + name, Spelling::Csv);
       const bool known = meaning.kind == KeyKind::Value && meaning.hex && !meaning.blankIsNone;
-      found = members_.emplace(name, MemberInfo{meaning, read_.texts.keep({name}), known}).first;
+      found = members_
+                  .emplace(name, MemberInfo{meaning, read_.texts.keep({name}), known,
+                                            firstSlotNumber(meaning.key)})
+                  .first;
     }
     member_ = &found->second;
     if (member_->seenIn == index_ + 1) opaque_.twice = true;
@@ -460,7 +467,8 @@ class JsonEditsReader {
 
   void add(const KeyMeaning& meaning, int slot, std::string_view key, std::string_view text,
            std::string_view place) {
-    at_->values.push_back({meaning.key, slot, key, text, read_.texts.keep({place})});
+    at_->values.push_back({meaning.key, slot, key, text, read_.texts.keep({place}),
+                           firstSlotNumber(meaning.key) + slot});
   }
 
   // The value as a CSV cell would hold it, or false after a problem.

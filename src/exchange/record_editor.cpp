@@ -295,7 +295,13 @@ class RecordEditor {
 Given::Given() : values_(static_cast<std::size_t>(keyNumbers().count), nullptr) {}
 
 void Given::add(const GivenValue& value) {
-  values_[slotNumber(keyNumbers().first.at(value.key), value.slot)] = &value;
+  values_[static_cast<std::size_t>(value.number)] = &value;
+}
+
+int firstSlotNumber(std::string_view key) {
+  const auto& first = keyNumbers().first;
+  const auto found = first.find(key);
+  return found == first.end() ? -1 : found->second;
 }
 
 const GivenValue* Given::find(std::string_view key) const {

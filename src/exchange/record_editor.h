@@ -13,6 +13,10 @@
 #include "data/record.h"
 #include "exchange/edits.h"
 
+// Every key that a value can be given under has its slots numbered: the
+// number of a key's slot 0, -1 for a key that gives no value.
+int firstSlotNumber(std::string_view key);
+
 // The values given for one record; of the same key and slot the last counts.
 class Given {
  public:
