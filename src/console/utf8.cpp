@@ -83,6 +83,10 @@ std::u32string decodeUtf8(std::string_view text, char32_t replacement) {
 
 std::size_t firstInvalidUtf8(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
+    if (static_cast<std::uint8_t>(text[at]) < 0x80) {  // the common case, taken without a call
+      ++at;
+      continue;
+    }
     char32_t character = 0;
     const std::size_t length = validSequence(text.substr(at), character);
     if (length == 0) return at;

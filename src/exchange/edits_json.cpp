@@ -422,20 +422,23 @@ class JsonEditsReader {
   void readList() {
     const KeyMeaning& meaning = key_->meaning;
     const std::string_view key = key_->kept;
-    std::string path(row_.place);
-    path.append(".").append(key);
+    const std::string_view path = read_.texts.keep({row_.place, ".", key});
+    auto itemPath = [&](std::size_t k) {
+      char digits[24];
+      const char* const end = std::to_chars(digits, digits + sizeof digits, k).ptr;
+      return read_.texts.keep({path, "[", std::string_view(digits, end), "]"});
+    };
     if (meaning.key == kFormationWordsKey) {
-      std::string words;
+      words_.clear();
       for (std::size_t k = 0; k < list_.size(); ++k) {
         const std::string_view word = list_[k];
         if (word.empty() || word.find(' ') != std::string_view::npos) {
-          problem(path + "[" + std::to_string(k) + "]", meaning, key,
-                  quotedText(word) + " is not a formation name");
+          problem(itemPath(k), meaning, key, quotedText(word) + " is not a formation name");
           return;
         }
-        words.append(k == 0 ? "" : " ").append(word);
+        words_.append(k == 0 ? "" : " ").append(word);
       }
-      add(meaning, 0, key, read_.texts.keep({words}), path);
+      keptValue(meaning, 0, key, read_.texts.keep({words_}), path);
       return;
     }
     if (list_.size() != kSkillSlots) {
@@ -443,8 +446,8 @@ class JsonEditsReader {
       return;
     }
     for (int slot = 0; slot < kSkillSlots; ++slot)
-      add(meaning, slot, key, list_[static_cast<std::size_t>(slot)],
-          path + "[" + std::to_string(slot) + "]");
+      keptValue(meaning, slot, key, list_[static_cast<std::size_t>(slot)],
+                itemPath(static_cast<std::size_t>(slot)));
   }
 
   // A value of the current key (or opaque member) that is not one that
@@ -467,8 +470,13 @@ class JsonEditsReader {
 
   void add(const KeyMeaning& meaning, int slot, std::string_view key, std::string_view text,
            std::string_view place) {
-    at_->values.push_back({meaning.key, slot, key, text, read_.texts.keep({place}),
-                           firstSlotNumber(meaning.key) + slot});
+    keptValue(meaning, slot, key, text, read_.texts.keep({place}));
+  }
+  // The same with a place in the read's texts.
+  void keptValue(const KeyMeaning& meaning, int slot, std::string_view key, std::string_view text,
+                 std::string_view place) {
+    const int first = meaning.key == key_->meaning.key ? key_->first : firstSlotNumber(meaning.key);
+    at_->values.push_back({meaning.key, slot, key, text, place, first + slot});
   }
 
   // The value as a CSV cell would hold it, or false after a problem.
@@ -592,6 +600,7 @@ class JsonEditsReader {
   bool inList_ = false;
   JsonType listType_ = JsonType::Text;
   std::vector<std::string_view> list_;
+  std::string words_;  // the formations' names as one text
   KeyInfo* key_ = nullptr;
   MemberInfo* member_ = nullptr;
   // Every record has the same keys: each is looked up once.

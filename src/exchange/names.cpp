@@ -137,15 +137,18 @@ std::string hexBytes(std::span<const std::uint8_t> bytes) {
 }
 
 bool parseHex(std::string_view text, std::size_t size, std::vector<std::uint8_t>& bytes) {
-  if (text.size() != 2 * size) return false;
-  bytes.clear();
-  bytes.reserve(size);
-  for (std::size_t at = 0; at < text.size(); at += 2) {
-    const int high = hexDigit(text[at]);
-    const int low = hexDigit(text[at + 1]);
-    if (high < 0 || low < 0) return false;
-    bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
-  }
+  std::vector<std::uint8_t> parsed(size);
+  if (!parseHex(text, parsed)) return false;
+  bytes = std::move(parsed);
+  return true;
+}
+
+bool parseHex(std::string_view text, std::span<std::uint8_t> bytes) {
+  if (text.size() != 2 * bytes.size()) return false;
+  for (char c : text)
+    if (hexDigit(c) < 0) return false;
+  for (std::size_t at = 0; at < bytes.size(); ++at)
+    bytes[at] = static_cast<std::uint8_t>(hexDigit(text[2 * at]) << 4 | hexDigit(text[2 * at + 1]));
   return true;
 }
 

@@ -135,19 +135,17 @@ class RecordEditor {
     const GivenValue* hex = given_.findOther(field);
     const std::span<std::uint8_t> bytes = field.bytes(record_);
     if (hex != nullptr) {
-      std::vector<std::uint8_t> parsed;
-      if (!parseHex(hex->text, bytes.size(), parsed)) {
+      if (!parseHex(hex->text, bytes)) {
         sink_.problem(*hex, quotedText(hex->text) + " is not " + std::to_string(bytes.size()) +
                                 " bytes in hex");
         return;
       }
-      const std::string shown = decodeName(parsed);
+      const std::string shown = decodeName(bytes);
       // The bytes win; a text beside them must be what they show.
       if (text != nullptr && text->text != shown)
         sink_.problem(*text, quotedText(text->text) + " is not what " +
                                  std::string(field.otherKey) + " shows (" + quotedText(shown) +
                                  ")" + kChangeBoth);
-      std::copy(parsed.begin(), parsed.end(), bytes.begin());
     } else if (text != nullptr && text->text != decodeName(fieldBytes(field, old_))) {
       const EncodedName encoded = encodeName(text->text, bytes.size());
       if (!encoded.problem.empty())
@@ -161,10 +159,7 @@ class RecordEditor {
     const GivenValue* hex = given_.find(field);
     if (hex == nullptr) return;
     const std::span<std::uint8_t> bytes = field.bytes(record_);
-    std::vector<std::uint8_t> parsed;
-    if (parseHex(hex->text, bytes.size(), parsed))
-      std::copy(parsed.begin(), parsed.end(), bytes.begin());
-    else
+    if (!parseHex(hex->text, bytes))
       sink_.problem(*hex, quotedText(hex->text) + " is not " + std::to_string(bytes.size()) +
                               (bytes.size() == 1 ? " byte" : " bytes") + " in hex");
   }
