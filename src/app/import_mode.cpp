@@ -166,8 +166,12 @@ int runImport(const std::vector<std::string>& arguments, std::istream& in, std::
   }
   const EndSignalsHeld held(out, err);
   if (const SaveFailure failure = saveAll(); failure != SaveFailure::None) {
-    err << "rosteredit: the save failed: " << saveFailureWords(failure)
-        << ". Each file holds its old or its new records; the main file is saved first.\n";
+    err << "rosteredit: the save failed: " << saveFailureWords(failure) << ". ";
+    if (onlyTheMainFileSaved())
+      err << storedFileName(dataState.storedFiles[1]) << " is saved, "
+          << storedFileName(dataState.storedFiles[2]) << " is not.\n";
+    else
+      err << "Each file holds its old or its new records; the main file is saved first.\n";
     return kSaveFailedExitCode;
   }
   out << "records " << summaryOf(outcome) << "; saved " << storedFileName(dataState.storedFiles[1])
