@@ -24,7 +24,7 @@ void placeCursor() { moveCursor(1, rosterState.cursorRow); }
 // A copy's result may still stand on the message line: the line is blanked
 // up to the page indicator first.
 void writeOnBlankLine(const std::string& text) {
-  blankMessageLine(std::string(kPageIndicatorColumn - 1, ' '));
+  clearMessageLine();
   writeText(text);
 }
 

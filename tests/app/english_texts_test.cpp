@@ -199,6 +199,9 @@ TEST(EnglishTexts, MessagesFitTheMessageLine) {
   }
   setLanguage(Language::Japanese);
   EXPECT_LE(roster.english.dataChanged.size() + inBoth(saveTexts).english.question.size(), 47u);
+  // The save question follows it on the line: English words need a blank
+  // between the two sentences, where the Japanese full stop needs none.
+  EXPECT_EQ(roster.english.dataChanged.back(), ' ');
 }
 
 // Each head over its column: the entry line's field, or the blank beside it.
