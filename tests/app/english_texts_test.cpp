@@ -137,6 +137,7 @@ TEST(EnglishTexts, MessagesFitTheMessageLine) {
         {"no entries", t->noEntries},
         {"find prompt and text", t->findPrompt + typed},
         {"not found", t->openQuote + typed + t->notFoundAfter},
+        {"only match", t->openQuote + typed + t->onlyMatchAfter},
         {"find again", t->nothingToFindAgain},
         {"kanji prompt and text", t->kanjiNamePrompt + typed},
         {"kana prompt and text", t->kanaNamePrompt + typed},
