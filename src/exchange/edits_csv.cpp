@@ -89,7 +89,7 @@ EditsRead readCsvEdits(std::string_view text, const std::string& fileName) {
   auto placeOf = [&](int line) { return fileName + ":" + std::to_string(line); };
   auto keptPlaceOf = [&](int line) {
     char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, line).ptr;
+    auto* const end = std::to_chars(digits, digits + sizeof digits, line).ptr;
     return read.texts.keep({fileName, ":", std::string_view(digits, end)});
   };
   if (const std::size_t bad = firstInvalidUtf8(text); bad != std::string_view::npos) {

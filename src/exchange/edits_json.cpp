@@ -8,6 +8,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
 
 #include "data/fields.h"
@@ -67,7 +68,7 @@ class ValueBuilder {
   void start(Json container) {
     if (open_.empty()) {
       value_ = std::move(container);
-      open_.push_back(&value_);
+      open_.push_back(&*value_);
     } else {
       open_.push_back(&add(std::move(container)));
     }
@@ -88,10 +89,12 @@ class ValueBuilder {
     }
     return into[key_] = std::move(value);
   }
-  const Json& value() const { return value_; }
+  const Json& value() const { return *value_; }
 
  private:
-  Json value_;
+  // An optional, so that the builder is made without a document: clang-tidy
+  // takes the making of a null document for one that may throw.
+  std::optional<Json> value_;
   std::vector<Json*> open_;
   std::string key_;
 };
@@ -116,7 +119,7 @@ class JsonEditsReader {
       return giveBytes(read_.texts.keep({value}));
     return other(Json(std::move(value)));
   }
-  bool binary(Json::binary_t& /*bytes*/) { return true; }  // not in JSON text
+  static bool binary(Json::binary_t& /*bytes*/) { return true; }  // not in JSON text
 
   bool start_object(std::size_t /*size*/) { return start(Json::object()); }
   bool start_array(std::size_t /*size*/) { return start(Json::array()); }

@@ -56,11 +56,10 @@ std::string firstUnencodable(std::string_view text) {
 constexpr std::array<std::int8_t, 256> kHexDigits = [] {
   std::array<std::int8_t, 256> digits{};
   digits.fill(-1);
-  for (int d = 0; d < 10; ++d)
-    digits[static_cast<std::size_t>('0' + d)] = static_cast<std::int8_t>(d);
-  for (int d = 0; d < 6; ++d) {
-    digits[static_cast<std::size_t>('A' + d)] = static_cast<std::int8_t>(10 + d);
-    digits[static_cast<std::size_t>('a' + d)] = static_cast<std::int8_t>(10 + d);
+  for (unsigned char c = '0'; c <= '9'; ++c) digits[c] = static_cast<std::int8_t>(c - '0');
+  for (unsigned char c = 'A'; c <= 'F'; ++c) {
+    digits[c] = static_cast<std::int8_t>(10 + c - 'A');
+    digits[c + ('a' - 'A')] = static_cast<std::int8_t>(10 + c - 'A');
   }
   return digits;
 }();

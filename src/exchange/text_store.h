@@ -23,7 +23,7 @@ class TextStore {
   }
 
  private:
-  static constexpr std::size_t kBlockSize = 64 * 1024;
+  static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 
   char* room(std::size_t size) {
     if (size > left_) {

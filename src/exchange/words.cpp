@@ -57,7 +57,7 @@ int formationBitOf(std::string_view name) {
     std::copy(std::begin(kFormationNames), std::end(kFormationNames), all.begin());
     return all;
   }();
-  const auto found = std::find(names.begin(), names.end(), name);
+  const auto* const found = std::find(names.begin(), names.end(), name);
   return found == names.end() ? -1 : static_cast<int>(found - names.begin());
 }
 
