@@ -2,9 +2,10 @@
 #include "exchange/names.h"
 
 #include <array>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
-#include <unordered_map>
 
 #include "console/sjis.h"
 #include "console/virtual_screen.h"
@@ -15,23 +16,20 @@ constexpr char kPlaceholder[] = "\xEF\xBF\xBD";  // U+FFFD
 
 // One character (one byte, or a lead and a trail byte) as UTF-8, empty when
 // it does not decode. The converter is opened for every call, so each code
-// is decoded once and kept: an import decodes every name of the table.
-const std::string& decodeOne(const std::uint8_t* bytes, int size) {
-  static std::unordered_map<int, std::string> decoded;
-  const int code = size == 1 ? bytes[0] : 0x10000 | bytes[0] << 8 | bytes[1];
-  auto found = decoded.find(code);
-  if (found == decoded.end()) {
+// is decoded once and kept, in a table of 256 codes for each lead byte (the
+// single bytes under their own): an import decodes every name of the table.
+std::string_view decodeOne(const std::uint8_t* bytes, int size) {
+  using Codes = std::array<std::optional<std::string>, 256>;
+  static std::array<std::unique_ptr<Codes>, 257> decoded;
+  std::unique_ptr<Codes>& codes = decoded[size == 1 ? 256 : bytes[0]];
+  if (!codes) codes = std::make_unique<Codes>();
+  std::optional<std::string>& character = (*codes)[bytes[size - 1]];
+  if (!character) {
     const std::string_view text(reinterpret_cast<const char*>(bytes),
                                 static_cast<std::size_t>(size));
-    found = decoded.emplace(code, sjisCharToUtf8(text)).first;
+    character = sjisCharToUtf8(text);
   }
-  return found->second;
-}
-
-std::string placeholders(int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += kPlaceholder;
-  return text;
+  return *character;
 }
 
 // The first character of text that has no Shift-JIS form.
@@ -71,6 +69,12 @@ int hexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
 std::string decodeName(std::span<const std::uint8_t> bytes) {
   const int size = static_cast<int>(bytes.size());
   std::string text;
+  auto add = [&](std::string_view character, int count) {
+    if (!character.empty())
+      text += character;
+    else
+      for (int i = 0; i < count; ++i) text += kPlaceholder;
+  };
   for (int at = 0; at < size;) {
     const std::uint8_t byte = bytes[static_cast<std::size_t>(at)];
     const std::uint8_t* here = bytes.data() + at;
@@ -78,14 +82,12 @@ std::string decodeName(std::span<const std::uint8_t> bytes) {
       text += ' ';
       ++at;
     } else if (isSjisLeadByte(byte) && at + 1 < size && isSjisTrailByte(here[1])) {
-      const std::string& character = isUserDefinedLead(byte) ? std::string() : decodeOne(here, 2);
-      text += character.empty() ? placeholders(2) : character;
+      add(isUserDefinedLead(byte) ? std::string_view() : decodeOne(here, 2), 2);
       at += 2;
     } else {
       // A lone lead byte, a control byte or an undefined single byte.
       const bool undecodable = isControlByte(byte) || isSjisLeadByte(byte);
-      const std::string& character = undecodable ? std::string() : decodeOne(here, 1);
-      text += character.empty() ? placeholders(1) : character;
+      add(undecodable ? std::string_view() : decodeOne(here, 1), 1);
       ++at;
     }
   }
