@@ -2,8 +2,8 @@
 of side 2 after side 1 was saved is reported exactly (side 1 saved, side 2
 not, and why); the retry saves side 2 and no later save of the session
 replaces a backup made earlier in it. The same for the script runs (--set):
-the failure names what was saved, and running the same command again keeps
-the backup that holds side 1's content from before the first try."""
+the failure names what was saved, and running the same command again saves
+both files, sub.bak still holding sub.q8 from before the first try."""
 
 import os
 
@@ -108,8 +108,10 @@ def script_try(config, old, new, name, ordinal, line, errno):
         for f in FILES:
             if c.read(folder, f) != new[f]:
                 problems.append("%s is not the new content after the command again" % f)
-        if old["kvdata.q8"] not in previous.backups(folder).values():
-            problems.append("no backup holds kvdata.q8 as it was before the first try")
+        # A new run is a new session: its first save makes each file's backup
+        # the file as that run loaded it (kvdata.q8's new content here).
+        if previous.backups(folder).get("sub.bak") != old["sub.q8"]:
+            problems.append("sub.bak does not hold sub.q8 as it was before the first try")
         if problems:
             return c.lost(what, repro, "; ".join(problems))
         return c.kept(what)
