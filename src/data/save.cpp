@@ -87,6 +87,11 @@ bool savedThisSession(const SaveTarget& target) {
 
 }  // namespace
 
+bool onlyTheMainFileSaved() {
+  return dataState.hasSecondFile && !dataState.storedFiles[1].inImage && sideIsSaved(1) &&
+         !sideIsSaved(2);
+}
+
 SaveFailure saveAll() {
   std::vector<std::string> written;
   for (const SaveTarget& target : planSaves()) {

@@ -24,13 +24,6 @@ std::uint8_t askToSave() {
   return askOnMessageLine(saveTexts().question, std::string(kPromptBlanks, ' '));
 }
 
-// The second file failed after the main one was saved. Files inside one
-// disk image are one save of the image, saved or not together.
-bool onlyTheMainFileSaved() {
-  return dataState.hasSecondFile && !dataState.storedFiles[1].inImage && sideIsSaved(1) &&
-         !sideIsSaved(2);
-}
-
 // Saves both files; true when every file was written. result: what to say.
 bool saveBoth(std::string& result) {
   const SaveFailure failure = saveAll();
