@@ -87,11 +87,6 @@ bool savedThisSession(const SaveTarget& target) {
 
 }  // namespace
 
-bool onlyTheMainFileSaved() {
-  return dataState.hasSecondFile && !dataState.storedFiles[1].inImage && sideIsSaved(1) &&
-         !sideIsSaved(2);
-}
-
 SaveFailure saveAll() {
   std::vector<std::string> written;
   for (const SaveTarget& target : planSaves()) {
@@ -104,4 +99,9 @@ SaveFailure saveAll() {
   dataState.modified = false;
   discardRecovery();
   return SaveFailure::None;
+}
+
+bool onlyTheMainFileSaved() {
+  return dataState.hasSecondFile && !dataState.storedFiles[1].inImage && sideIsSaved(1) &&
+         !sideIsSaved(2);
 }

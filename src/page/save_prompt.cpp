@@ -11,6 +11,7 @@
 #include "page/message_line.h"
 #include "page/save_texts.h"
 #include "page/screen_regions.h"
+#include "page/where_am_i.h"
 
 namespace {
 
@@ -27,6 +28,9 @@ std::uint8_t askToSave() {
 // Saves both files; true when every file was written. result: what to say.
 bool saveBoth(std::string& result) {
   const SaveFailure failure = saveAll();
+  // The title and the status row lose their unsaved mark while the result
+  // is still shown, not only at the next key.
+  showWhereAmI();
   if (failure == SaveFailure::None) {
     result = saveTexts().saved;
     return true;
