@@ -136,7 +136,8 @@ int runImport(const std::vector<std::string>& arguments, std::istream& in, std::
   if (file) {
     std::string text;
     if (!readWhole(*file, in, text)) {
-      err << "rosteredit: " << inertUtf8(*file) << ": cannot be read (" << std::strerror(errno) << ")\n";
+      err << "rosteredit: " << inertUtf8(*file) << ": cannot be read (" << std::strerror(errno)
+          << ")\n";
       return kNoInputExitCode;
     }
     // The places of the problems name the file; it may hold any byte.
