@@ -20,21 +20,25 @@ import common as c
 
 KINDS = ("hangup.tries",)
 DOWN = b"\x1b[B"
-# The state the terminal is closed in: the keys that lead there.
+# The state the terminal is closed in: the keys that lead there, each one
+# written at once (an escape sequence split over writes is a lone ESC and
+# the rest). ESC asks the leave question only after an edit; with nothing
+# changed it leaves at once, and the editor ends before the close.
 STATES = [
-    ("roster", b""),
-    ("item menu", b"E"),
-    ("number prompt", b"E51"),
-    ("name editor", b"E07"),
-    ("help screen", b"?"),
-    ("leave question", b"\x1b"),
-    ("save question", b"S"),
-    ("find prompt", b"/a"),
-    ("go-to prompt", b"g1"),
-    ("copy question", b"C"),
-    ("delete question", b"D"),
-    ("second side", b"\t" + DOWN),
+    ("roster", []),
+    ("item menu", [b"E"]),
+    ("number prompt", [b"E", b"5", b"1"]),
+    ("name editor", [b"E", b"0", b"7"]),
+    ("help screen", [b"?"]),
+    ("leave question", [b"\x1b"]),
+    ("save question", [b"S"]),
+    ("find prompt", [b"/", b"a"]),
+    ("go-to prompt", [b"g", b"1"]),
+    ("copy question", [b"C"]),
+    ("delete question", [b"D"]),
+    ("second side", [b"\t", DOWN]),
 ]
+ONLY_AFTER_AN_EDIT = {"leave question"}
 CPU_LIMIT = 2.0
 END_LIMIT = 10.0
 
@@ -70,7 +74,7 @@ def controlling_terminal():
 def hangup_try(config, state, keys, edit, wait):
     what = "closed in the %s, %s, %s" % (state, "after an edit" if edit else "nothing changed",
                                         "after the screen came" if wait else "at once")
-    typed = (b"E5120\r" if edit else b"") + keys
+    typed = (b"E5120\r" if edit else b"") + b"".join(keys)
     repro = ("sh -c \"trap '' HUP; exec rosteredit --lang=en sub.q8\" on a pty; type %r; "
              "%sclose the pty's master" % (typed, "wait for the screen; " if wait else ""))
     with c.sample_folder(config) as folder:
@@ -93,7 +97,7 @@ def hangup_try(config, state, keys, edit, wait):
                 os.write(master, b"120\r")
                 read_until(master, b"War set to 120.")
             for key in keys:
-                os.write(master, bytes([key]))
+                os.write(master, key)
                 if wait:
                     drain(master, 0.05)
             if wait:
@@ -153,7 +157,7 @@ def restored(config, folder):
 
 def run(config):
     tries = [(state, keys, edit, wait) for state, keys in STATES for edit in (True, False)
-             for wait in (True, False)]
+             for wait in (True, False) if edit or state not in ONLY_AFTER_AN_EDIT]
     wanted = config.count("hangup.tries", len(tries) * 2, 3)
     tries = (tries * (1 + wanted // len(tries)))[:wanted]
     if config.quick:

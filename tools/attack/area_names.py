@@ -46,6 +46,15 @@ def reference_of(data):
     return bytes(0x80 if byte in CONTROLS else byte for byte in data)
 
 
+def shown_file_name(pattern):
+    """The side-2 file name as the editor shows it: "?" for each control
+    byte and for each C1 control written in UTF-8 (two bytes, one
+    character)."""
+    for c1 in range(0x80, 0xA0):
+        pattern = pattern.replace(bytes([0xC2, c1]), b"?")
+    return b"s" + reference_of(pattern).replace(b"\x80", b"?") + b"b.q8"
+
+
 def plant(folder, pattern, reference):
     for name in ("kvdata.q8", "sub.q8"):
         with open(os.path.join(folder, name), "r+b") as data:
@@ -161,7 +170,7 @@ def file_name_try(config, pattern):
             ("--set saved message", [b"--set=2:1.war=7", name]),
             ("--set save failure", [b"--set=2:1.war=8", name]),
         ]
-        plain_name = b"s" + reference_of(pattern).replace(b"\x80", b"?") + b"b.q8"
+        plain_name = shown_file_name(pattern)
         shutil.copy(os.path.join(folder, "sub.q8"), os.path.join(os.fsencode(folder), plain_name))
         with open(os.path.join(os.fsencode(folder), b"short" + plain_name), "wb") as data:
             data.write(b"x")
@@ -177,15 +186,15 @@ def file_name_try(config, pattern):
             label = "file name %s, %s" % (shown, label)
             outcome = raw_bytes_outcome(label, repro, output)
             if outcome.survived and output.count(b"\n") != plain_output.count(b"\n"):
-                outcome = c.lost(label, repro, "%d lines, %d with %r: %r" % (
-                    output.count(b"\n"), plain_output.count(b"\n"), plain_name, output[:200]))
+                outcome = c.lost(label, repro, "%d lines, %d with %r: %r against %r" % (
+                    output.count(b"\n"), plain_output.count(b"\n"), plain_name, output[:200],
+                    plain_output[:200]))
             outcomes.append(outcome)
         # The editor with it as side 2: the status row names it (25 rows).
-        plain = os.path.join(os.fsencode(folder), b"s" + reference_of(pattern).replace(
-            b"\x80", b"?") + b"b.q8")
+        plain = shown_file_name(pattern)
         label = "file name %s, editor's status row and title" % shown
         with c.sample_folder(config) as reference_folder:
-            plain = os.path.join(os.fsencode(reference_folder), os.path.basename(plain))
+            plain = os.path.join(os.fsencode(reference_folder), plain)
             shutil.copy(os.path.join(reference_folder, "sub.q8"), plain)
             with c.start_editor(config, folder, [os.fsdecode(name)], height=25) as hostile, \
                     c.start_editor(config, reference_folder, [os.fsdecode(os.path.basename(

@@ -2,7 +2,9 @@
 of them) at a random moment of the editor's save of both files, slowed by
 30 ms before each fsync. The save finishes first: both files hold their new
 content, no temporary name is left, nothing is unsaved (no recovery file),
-and the editor ends by the first signal (exit 128 + N)."""
+and the editor ends by one of the signals sent (exit 128 + N): held
+during the save, two signals are both pending when it ends, and the
+kernel keeps no order between them."""
 
 import os
 import signal
@@ -42,8 +44,9 @@ def signal_try(config, old, new, signals, delay):
                 os.kill(pid, number)
             code = editor.exit_code()
         problems = []
-        if code != 128 + signals[0]:
-            problems.append("exit %d, not %d" % (code, 128 + signals[0]))
+        if code not in [128 + number for number in signals]:
+            problems.append("exit %d, not %s" % (code, " or ".join(
+                str(128 + number) for number in signals)))
         for name in files:
             if c.read(folder, name) != new[name]:
                 problems.append("%s is %s" % (name, "old" if c.read(folder, name) == old[name]
