@@ -31,7 +31,7 @@ AREAS = [
     ("signals", "area_signals", "6 SIGTERM/SIGHUP/SIGINT during a save"),
     ("names", "area_names", "7 names inert"),
     ("write-error", "area_write_error", "8 failed terminal writes"),
-    ("keys", "area_keys", "random keys and resizes"),
+    ("keys", "area_keys", "9 random keys and resizes"),
 ]
 
 
