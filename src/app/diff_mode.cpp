@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "app/startup.h"
 #include "console/os/runtime.h"
+#include "console/utf8.h"
 #include "data/data_state.h"
 #include "data/loader.h"
 #include "exchange/changes.h"
@@ -23,7 +24,7 @@ std::vector<CharacterRecord> sideRecords(int side) {
 }
 
 int usageError(std::ostream& err, const std::string& problem) {
-  err << "rosteredit: " << problem << "\n";
+  err << "rosteredit: " << inertUtf8(problem) << "\n";
   return kUsageExitCode;
 }
 
@@ -59,7 +60,7 @@ std::string imageHint(const ComparedFile& compared) {
   const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string inside = main.name + ":" + directory + compared.name;
   return "rosteredit: --diff=FILE is a file outside the image; for one inside it, write --diff=" +
-         inside + "\n";
+         inertUtf8(inside) + "\n";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "app/options.h"
 #include "app/startup.h"
+#include "console/utf8.h"
 #include "data/data_state.h"
 #include "data/save.h"
 #include "exchange/apply_edits.h"
@@ -110,7 +111,7 @@ class EndSignalsHeld {
 };
 
 int usageError(std::ostream& err, const std::string& problem) {
-  err << "rosteredit: " << problem << "\n";
+  err << "rosteredit: " << inertUtf8(problem) << "\n";
   return kUsageExitCode;
 }
 
@@ -136,10 +137,12 @@ int runImport(const std::vector<std::string>& arguments, std::istream& in, std::
   EditsRead edits;
   if (file) {
     if (!readWhole(*file, in, text)) {
-      err << "rosteredit: " << *file << ": cannot be read (" << std::strerror(errno) << ")\n";
+      err << "rosteredit: " << inertUtf8(*file) << ": cannot be read (" << std::strerror(errno)
+          << ")\n";
       return kNoInputExitCode;
     }
-    const std::string name = *file == kStandardInput ? "(standard input)" : *file;
+    // The places of the problems name the file; it may hold any byte.
+    const std::string name = *file == kStandardInput ? "(standard input)" : inertUtf8(*file);
     edits = *format == ImportFormat::Csv ? readCsvEdits(text, name) : readJsonEdits(text, name);
   }
   const EditsRead sets = readSetEdits(setValues);
@@ -165,19 +168,19 @@ int runImport(const std::vector<std::string>& arguments, std::istream& in, std::
     out << "dry run: records " << summaryOf(outcome) << "; nothing was written\n";
     return 0;
   }
+  // The names may hold any byte; these lines go to the terminal.
+  const std::string mainFile = inertUtf8(storedFileName(dataState.storedFiles[1]));
+  const std::string secondFile =
+      dataState.hasSecondFile ? inertUtf8(storedFileName(dataState.storedFiles[2])) : "";
   const EndSignalsHeld held(out, err);
   if (const SaveFailure failure = saveAll(); failure != SaveFailure::None) {
-    err << "rosteredit: the save failed: " << saveFailureWords(failure) << ". ";
-    if (onlyTheMainFileSaved())
-      err << storedFileName(dataState.storedFiles[1]) << " is saved, "
-          << storedFileName(dataState.storedFiles[2]) << " is not.\n";
-    else
-      err << "Each file holds its old or its new records; the main file is saved first.\n";
+    err << "rosteredit: the save failed: " << saveFailureWords(failure) << ". "
+        << (onlyTheMainFileSaved()
+                ? mainFile + " holds its new records, " + secondFile + " its old ones.\n"
+                : std::string("Every file holds its old records.\n"));
     return kSaveFailedExitCode;
   }
-  out << "records " << summaryOf(outcome) << "; saved " << storedFileName(dataState.storedFiles[1])
-      << (dataState.hasSecondFile ? " and " + storedFileName(dataState.storedFiles[2])
-                                  : std::string())
-      << "\n";
+  out << "records " << summaryOf(outcome) << "; saved " << mainFile
+      << (dataState.hasSecondFile ? " and " + secondFile : std::string()) << "\n";
   return 0;
 }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "console/utf8.h"
+
 namespace {
 
 enum class ValueRule { None, Required, Optional };
@@ -192,12 +194,13 @@ LongOptionsRead readLongOptions(const std::vector<std::string>& arguments) {
     const std::string_view value = hasValue ? body.substr(equals + 1) : std::string_view{};
     std::string problem = problemOf(findRule(name), name, hasValue, value);
     if (!problem.empty()) {
-      read.usageError = std::move(problem);
+      // An argument may hold any byte, and the line goes to the terminal.
+      read.usageError = inertUtf8(problem);
       return read;
     }
     read.options.given.emplace_back(name, value);
   }
-  read.usageError = combinationProblem(read.options);
+  read.usageError = inertUtf8(combinationProblem(read.options));
   return read;
 }
 
@@ -207,7 +210,8 @@ LanguageChoice languageChoice(const LongOptions& options, const char* environmen
   if (value.empty() && environmentValue != nullptr && *environmentValue != '\0') {
     value = environmentValue;
     if (!isChoice("ja|en", value))
-      return {Language::Japanese, "ROSTEREDIT_LANG=" + value + ": the value must be one of ja|en"};
+      return {Language::Japanese,
+              inertUtf8("ROSTEREDIT_LANG=" + value + ": the value must be one of ja|en")};
   }
   return {value == "en" ? Language::English : Language::Japanese, {}};
 }

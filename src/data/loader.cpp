@@ -9,6 +9,7 @@
 
 #include "console/os/files.h"
 #include "console/os/runtime.h"
+#include "console/utf8.h"
 #include "data/data_state.h"
 #include "data/file_names.h"
 #include "data/file_state.h"
@@ -44,6 +45,12 @@ std::uint64_t sizeForReport(DataFile& file) {
   return fileInfo(file, info).ok() ? info.size : 0;
 }
 
+// Ends the program with the note, which names a file: a file's name may hold
+// any byte, and the note goes to the terminal.
+[[noreturn]] void haltOnLoad(int code, std::uint16_t step, const std::string& note) {
+  haltWithRuntimeError(code, IoPlace{kLoadSegment, step}, inertUtf8(note));
+}
+
 // Ends the program for a failed step, after closing the file so that
 // nothing stays open when a test carries on.
 [[noreturn]] void failStep(DataFile& file, std::uint16_t step, int code, int openError,
@@ -58,7 +65,7 @@ std::uint64_t sizeForReport(DataFile& file) {
     cause = "cannot be read (error " + std::to_string(code) + ")";
   }
   closeAfterFailure(file);
-  haltWithRuntimeError(code, IoPlace{kLoadSegment, step}, name + ": the file " + cause + ".");
+  haltOnLoad(code, step, name + ": the file " + cause + ".");
 }
 
 using Bytes = std::vector<std::uint8_t>;
@@ -82,9 +89,9 @@ void readFromImage(const StoredFile& file, const FileLayout& layout, Bytes& sect
                    Bytes& sectionB) {
   auto read = [&](std::uint32_t offset, Bytes& bytes, LoadStep at) {
     if (!readLoadedBytes(file, offset, bytes.data(), bytes.size()))
-      haltWithRuntimeError(kIoShortRead, IoPlace{kLoadSegment, at},
-                           storedFileName(file) + ": the file " +
-                               tooShortCause(file.inImage->size, layout.end) + ".");
+      haltOnLoad(kIoShortRead, at,
+                 storedFileName(file) + ": the file " +
+                     tooShortCause(file.inImage->size, layout.end) + ".");
   };
   read(layout.sectionA, sectionA, kReadA);
   read(layout.sectionB, sectionB, kReadB);
@@ -95,8 +102,7 @@ std::vector<StoredFile> filesInImage(const FileSource& source,
   try {
     return openImageFiles(source.image, names, source.choice);
   } catch (const ImageError& error) {
-    haltWithRuntimeError(runtimeCodeOf(error), IoPlace{kLoadSegment, kSeekA},
-                         std::string(error.what()) + ".");
+    haltOnLoad(runtimeCodeOf(error), kSeekA, std::string(error.what()) + ".");
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "console/os/files.h"
 #include "console/os/runtime.h"
+#include "console/utf8.h"
 #include "data/data_state.h"
 #include "data/file_names.h"
 #include "data/file_state.h"
@@ -209,14 +210,16 @@ std::string recoveryFileName() {
 std::string writeRecoveryIfUnsaved() {
   if (!filesLoaded() || tableMatchesFiles()) return {};
   const std::string name = recoveryFileName();
-  const std::string lost = "rosteredit: the unsaved changes could not be kept in " + name;
+  // The image's path in it may hold any byte; the lines go to the terminal.
+  const std::string shown = inertUtf8(name);
+  const std::string lost = "rosteredit: the unsaved changes could not be kept in " + shown;
   for (int side = 1; side <= sidesLoaded(); ++side)
     if (namesSameFile(name, sideFileName(side)) || namesSameFile(name, storedFile(side).name))
       return lost + " (it is a data file).\n";
   const Bytes bytes = recoveryBytes();
   if (const IoStatus status = writeFileAtomically(name, bytes); !status.ok())
     return lost + " (error " + std::to_string(status.code) + ").\n";
-  return "rosteredit: the unsaved changes are kept in " + name +
+  return "rosteredit: the unsaved changes are kept in " + shown +
          "; starting again on the same files offers to restore them.\n";
 }
 

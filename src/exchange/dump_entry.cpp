@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "console/utf8.h"
 #include "data/data_state.h"
 #include "data/fields.h"
 #include "data/file_names.h"
@@ -13,11 +14,12 @@
 
 namespace {
 
-// A file as it was found: in the case it has on disk, or as IMAGE:PATH.
+// A file as it was found: in the case it has on disk, or as IMAGE:PATH; its
+// control bytes as "?", since a name may hold any byte.
 std::string sourceOf(int side) {
   const StoredFile& file = dataState.storedFiles[static_cast<std::size_t>(side)];
-  if (side == 2) return file.inImage ? storedFileName(file) : dataState.secondFileName;
-  const std::string name = file.inImage ? storedFileName(file) : mainDataFileName();
+  if (side == 2) return inertUtf8(file.inImage ? storedFileName(file) : dataState.secondFileName);
+  const std::string name = inertUtf8(file.inImage ? storedFileName(file) : mainDataFileName());
   return dataState.saveMode ? name + " slot " + std::to_string(dataState.saveSlot) : name;
 }
 

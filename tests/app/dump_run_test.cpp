@@ -395,6 +395,28 @@ TEST_F(DumpTest, TheHeadingNamesEachFileAsItWasFound) {
   EXPECT_EQ(save.substr(0, save.find('\n')), "side 1: SaveData.Q8 slot 3, 2 records");
 }
 
+// A file's name may hold any byte: the heading and the load failure's note
+// show its control characters (C1 too) as "?", so that none reaches the
+// terminal and every heading stays one line.
+TEST_F(DumpTest, NoControlByteOfAFileNameReachesTheOutput) {
+  const struct {
+    std::string name, shown;
+  } cases[] = {{"b\x1b[2J.q8", "b?[2J.q8"},
+               {"b\n.q8", "b?.q8"},
+               {"b\r\b\a\x7f.q8", "b????.q8"},
+               {"b\xC2\x9B"
+                "2J.q8",
+                "b?2J.q8"}};
+  for (const auto& c : cases) {
+    std::filesystem::copy_file("b.q8", c.name);
+    const std::string out = dump({"--dump", c.name}).out;
+    EXPECT_NE(out.find("\nside 2: " + c.shown + ", 2 records\n"), std::string::npos) << out;
+    const DumpRun missing = dump({"--dump", "missing" + c.name});
+    EXPECT_EQ(missing.err.rfind("missing" + c.shown + ": the file is missing.\n", 0), 0u)
+        << missing.err;
+  }
+}
+
 TEST_F(DumpTest, ForSpreadsheetsTheCsvHasAByteOrderMarkAndHexAsFormulas) {
   const DumpRun run = dump({"--dump=csv", "--bom"});
   ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -92,12 +92,12 @@ TEST_P(ImportSaveFaults, LoseNothing) {
     if (!saved) {
       EXPECT_EQ(code, kSaveFailedExitCode);
       EXPECT_EQ(err.rfind("rosteredit: the save failed: ", 0), 0u) << err;
-      // The message says which file is saved when only the main one is.
-      const bool onlyMainSaved = readFileBytes(files[0].name) == files[0].newBytes &&
-                                 readFileBytes(files[1].name) == files[1].oldBytes;
-      EXPECT_EQ(err.find("kvdata.q8 is saved, sub.q8 is not.\n") != std::string::npos,
-                onlyMainSaved)
-          << err;
+      // The message says which file was saved: the main one only, or none.
+      const bool mainSaved = readFileBytes(files[0].name) == files[0].newBytes;
+      const std::string state = mainSaved ? "kvdata.q8 holds its new records, sub.q8 its old ones."
+                                          : "Every file holds its old records.";
+      EXPECT_NE(err.find(state), std::string::npos) << err;
+      EXPECT_EQ(readFileBytes(files[1].name), files[1].oldBytes);
     }
     // Cleaning up works once the calls work again.
     if (!GetParam().fromThereOn) {

@@ -455,6 +455,9 @@ TEST_F(ImportTest, AnImportFileThatCannotBeReadEndsTheRun) {
   EXPECT_EQ(run.exitCode, kNoInputExitCode);
   EXPECT_EQ(run.err, "rosteredit: missing.json: cannot be read (No such file or directory)\n");
   EXPECT_EQ(files(), before);
+  // A name's control bytes reach the terminal as "?".
+  EXPECT_EQ(runWith({"--import=\x1b[2J\n.json"}).err,
+            "rosteredit: ?[2J?.json: cannot be read (No such file or directory)\n");
 }
 
 struct UsageCase {
