@@ -249,8 +249,9 @@ void checkUndoOfEverything(const Start& start) {
   int undone = 0;
   while (undoChange() != nullptr) ++undone;
   for (const LoadedFile& file : start.files) {
+    const std::string_view sample = sampleBytes(file.name);
     for (int n = 1; n <= dataState.recordCount; ++n)
-      if (!holdsFileRecord(n, file.side, sampleBytes(file.name), start.layout))
+      if (!holdsFileRecord(n, file.side, sample, start.layout))
         invariantBroken("side " + std::to_string(file.side) + " undone is not " + file.name +
                         " as loaded");
     if (dataState.firstEmpty[file.side] != firstEmptyRecord(file.side))
