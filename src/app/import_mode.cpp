@@ -2,6 +2,8 @@
 // list of changes and the save.
 #include "app/import_mode.h"
 
+#include <signal.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -81,6 +83,32 @@ std::string summaryOf(const EditOutcome& outcome) {
          std::to_string(outcome.recordsDeleted) + " deleted";
 }
 
+// SIGHUP, SIGTERM and SIGINT, which end a run for scripts, wait while it
+// saves: one of two files saved and a temporary file left is what a signal
+// half way through would leave. The signal takes effect when the save's
+// result has been written out.
+class EndSignalsHeld {
+ public:
+  EndSignalsHeld(std::ostream& out, std::ostream& err) : out_(out), err_(err) {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signalNumber : {SIGHUP, SIGTERM, SIGINT}) sigaddset(&held, signalNumber);
+    sigprocmask(SIG_BLOCK, &held, &before_);
+  }
+  ~EndSignalsHeld() {
+    out_.flush();
+    err_.flush();
+    sigprocmask(SIG_SETMASK, &before_, nullptr);
+  }
+  EndSignalsHeld(const EndSignalsHeld&) = delete;
+  EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
+
+ private:
+  std::ostream& out_;
+  std::ostream& err_;
+  sigset_t before_{};
+};
+
 int usageError(std::ostream& err, const std::string& problem) {
   err << "rosteredit: " << problem << "\n";
   return kUsageExitCode;
@@ -136,9 +164,14 @@ int runImport(const std::vector<std::string>& arguments, std::istream& in, std::
     out << "dry run: records " << summaryOf(outcome) << "; nothing was written\n";
     return 0;
   }
+  const EndSignalsHeld held(out, err);
   if (const SaveFailure failure = saveAll(); failure != SaveFailure::None) {
-    err << "rosteredit: the save failed: " << saveFailureWords(failure)
-        << ". Each file holds its old or its new records; the main file is saved first.\n";
+    err << "rosteredit: the save failed: " << saveFailureWords(failure) << ". ";
+    if (onlyTheMainFileSaved())
+      err << storedFileName(dataState.storedFiles[1]) << " is saved, "
+          << storedFileName(dataState.storedFiles[2]) << " is not.\n";
+    else
+      err << "Each file holds its old or its new records; the main file is saved first.\n";
     return kSaveFailedExitCode;
   }
   out << "records " << summaryOf(outcome) << "; saved " << storedFileName(dataState.storedFiles[1])

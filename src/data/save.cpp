@@ -100,3 +100,8 @@ SaveFailure saveAll() {
   discardRecovery();
   return SaveFailure::None;
 }
+
+bool onlyTheMainFileSaved() {
+  return dataState.hasSecondFile && !dataState.storedFiles[1].inImage && sideIsSaved(1) &&
+         !sideIsSaved(2);
+}

@@ -50,3 +50,8 @@ SaveFailure saveDataFile(StoredFile& file, int side, const std::string& backupNa
 // modified is cleared and the recovery file removed (data/recovery.h:
 // discardRecovery).
 SaveFailure saveAll();
+
+// After a failed saveAll: the main file was saved and the second file, a
+// plain file of its own, was not. Files inside one disk image are one save
+// of the image, saved or not together.
+bool onlyTheMainFileSaved();

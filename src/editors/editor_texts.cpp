@@ -125,6 +125,7 @@ EditorTexts buildEditorTexts(Language language) {
   texts.noEntries = text("この側にはデータがありません。", "No entries on this side.");
   texts.findPrompt = text("名前で検索：", "Find name: ");
   texts.notFoundAfter = text("」は見つかりませんでした。", "\" not found.");
+  texts.onlyMatchAfter = text("」はこの一件だけです。", "\" is in this entry only.");
   texts.nothingToFindAgain = text("先に[/]で名前を検索して下さい。", "Find a name with [/] first.");
 
   texts.kanjiNamePrompt = text("名前(漢)：", "Name: ");

@@ -59,7 +59,8 @@ struct EditorTexts {
   std::string goToRangeAfter;
   std::string noEntries;
   std::string findPrompt;
-  std::string notFoundAfter;  // after the text searched for, quoted
+  std::string notFoundAfter;   // after the text searched for, quoted
+  std::string onlyMatchAfter;  // after the text searched for, quoted
   std::string nothingToFindAgain;
 
   // The name editor.

@@ -24,7 +24,7 @@ void placeCursor() { moveCursor(1, rosterState.cursorRow); }
 // A copy's result may still stand on the message line: the line is blanked
 // up to the page indicator first.
 void writeOnBlankLine(const std::string& text) {
-  blankMessageLine(std::string(kPageIndicatorColumn - 1, ' '));
+  clearMessageLine();
   writeText(text);
 }
 
@@ -76,19 +76,22 @@ bool nameHolds(const CharacterRecord& record, const std::string& text) {
 }
 
 // Shows the next entry in use after the cursor whose name holds the text
-// searched for; the cursor's own entry comes last.
+// searched for; the cursor's own entry comes last, and when it is the only
+// one the message line says so, since the cursor then does not move.
 void findFromCursor() {
   const int side = rosterState.currentSide;
   const int inUse = entriesInUse(side);
   const int from = cursorRecord();
+  const EditorTexts& texts = editorTexts();
   for (int step = 1; step <= inUse; ++step) {
     const int record = (from - 1 + step) % inUse + 1;
-    if (nameHolds(dataState.records[record][side], rosterState.findText)) {
+    if (!nameHolds(dataState.records[record][side], rosterState.findText)) continue;
+    if (record == from)
+      refuse(texts.openQuote + rosterState.findText + texts.onlyMatchAfter);
+    else
       showRecord(record);
-      return;
-    }
+    return;
   }
-  const EditorTexts& texts = editorTexts();
   refuse(texts.openQuote + rosterState.findText + texts.notFoundAfter);
 }
 

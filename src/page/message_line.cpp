@@ -1,6 +1,8 @@
 // Questions and results on the roster screen's message line.
 #include "page/message_line.h"
 
+#include <string>
+
 #include "console/console.h"
 #include "page/screen_regions.h"
 
@@ -17,6 +19,8 @@ void blankMessageLine(std::string_view blank) {
   writeText(blank);
   toMessageLine();
 }
+
+void clearMessageLine() { blankMessageLine(std::string(kPageIndicatorColumn - 1, ' ')); }
 
 std::uint8_t askOnMessageLine(std::string_view question, std::string_view blank) {
   writeText(question);

@@ -11,6 +11,11 @@ void toMessageLine();
 // Writes blank from column 1 of the message line and goes back there.
 void blankMessageLine(std::string_view blank);
 
+// Blanks the message line in front of the page indicator and goes to column
+// 1 of it: a message that stays there (an undo's, a find's) leaves nothing
+// behind a shorter question written after it.
+void clearMessageLine();
+
 // Writes the question where the cursor stands and waits for one key byte (a
 // key without a character gives its 0 alone); then blanks the line with
 // blank, when given, and goes to column 1 of it. Returns the key.

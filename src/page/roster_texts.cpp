@@ -50,7 +50,7 @@ RosterTexts buildRosterTexts(Language language) {
   texts.nothingToCopy = text("コピーするデータがありません", "Nothing to copy.");
   texts.targetFullBefore = text("コピー先が一杯です。", "Other side full; ");
   texts.targetFullAfter = text("件コピーできません", " not copied.");
-  texts.dataChanged = text("データが変更されています。", "The data has been changed.");
+  texts.dataChanged = text("データが変更されています。", "The data has changed. ");
   texts.sideLabel = english ? "side " : "側";
   texts.slotLabel = english ? "slot " : "スロット";
   texts.entryLabel = english ? "entry " : "No.";

@@ -11,6 +11,7 @@
 #include "page/message_line.h"
 #include "page/save_texts.h"
 #include "page/screen_regions.h"
+#include "page/where_am_i.h"
 
 namespace {
 
@@ -24,16 +25,12 @@ std::uint8_t askToSave() {
   return askOnMessageLine(saveTexts().question, std::string(kPromptBlanks, ' '));
 }
 
-// The second file failed after the main one was saved. Files inside one
-// disk image are one save of the image, saved or not together.
-bool onlyTheMainFileSaved() {
-  return dataState.hasSecondFile && !dataState.storedFiles[1].inImage && sideIsSaved(1) &&
-         !sideIsSaved(2);
-}
-
 // Saves both files; true when every file was written. result: what to say.
 bool saveBoth(std::string& result) {
   const SaveFailure failure = saveAll();
+  // The title and the status row lose their unsaved mark while the result
+  // is still shown, not only at the next key.
+  showWhereAmI();
   if (failure == SaveFailure::None) {
     result = saveTexts().saved;
     return true;

@@ -26,7 +26,7 @@ std::vector<int> recordsToCopy() {
 
 // Asks and clears the question again; returns the answer.
 std::uint8_t ask(const std::string& question) {
-  toMessageLine();
+  clearMessageLine();
   return askOnMessageLine(question, rosterTexts().questionBlank);
 }
 

@@ -112,7 +112,7 @@ std::uint8_t deleteKey() {
 }
 
 std::uint8_t save() {
-  toMessageLine();
+  clearMessageLine();
   const std::uint8_t answer = savePrompt();
   placeCursor();
   return answer;
@@ -182,7 +182,7 @@ void setUpScreen() {
 }
 
 LeaveAnswer offerToSave() {
-  toMessageLine();
+  clearMessageLine();
   writeText(rosterTexts().dataChanged);
   return leaveSavePrompt();
 }

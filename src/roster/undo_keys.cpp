@@ -16,12 +16,9 @@ namespace {
 
 void placeCursor() { moveCursor(1, rosterState.cursorRow); }
 
-// The message line in front of the page indicator, blank.
-void blankMessage() { blankMessageLine(std::string(kPageIndicatorColumn - 1, ' ')); }
-
 void sayChange(const ChangePlace* place, const std::string& done, const std::string& none) {
   if (place == nullptr) {
-    blankMessage();
+    clearMessageLine();
     writeText(none);
     placeCursor();
     return;

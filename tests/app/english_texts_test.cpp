@@ -137,6 +137,7 @@ TEST(EnglishTexts, MessagesFitTheMessageLine) {
         {"no entries", t->noEntries},
         {"find prompt and text", t->findPrompt + typed},
         {"not found", t->openQuote + typed + t->notFoundAfter},
+        {"only match", t->openQuote + typed + t->onlyMatchAfter},
         {"find again", t->nothingToFindAgain},
         {"kanji prompt and text", t->kanjiNamePrompt + typed},
         {"kana prompt and text", t->kanaNamePrompt + typed},
@@ -199,6 +200,9 @@ TEST(EnglishTexts, MessagesFitTheMessageLine) {
   }
   setLanguage(Language::Japanese);
   EXPECT_LE(roster.english.dataChanged.size() + inBoth(saveTexts).english.question.size(), 47u);
+  // The save question follows it on the line: English words need a blank
+  // between the two sentences, where the Japanese full stop needs none.
+  EXPECT_EQ(roster.english.dataChanged.back(), ' ');
 }
 
 // Each head over its column: the entry line's field, or the blank beside it.

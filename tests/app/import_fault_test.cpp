@@ -2,14 +2,19 @@
 // it goes through: every time each file holds exactly its old or its new
 // bytes, the old content keeps a name, no temporary file is left once the
 // calls work again, and the run ends with the save's exit code and message.
+// A signal that arrives during the save ends the run only after it.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/import_mode.h"
+#include "console/os/files.h"
 #include "data/layout.h"
 #include "storage/save_engine.h"
 #include "support/data_files.h"
@@ -87,6 +92,12 @@ TEST_P(ImportSaveFaults, LoseNothing) {
     if (!saved) {
       EXPECT_EQ(code, kSaveFailedExitCode);
       EXPECT_EQ(err.rfind("rosteredit: the save failed: ", 0), 0u) << err;
+      // The message says which file is saved when only the main one is.
+      const bool onlyMainSaved = readFileBytes(files[0].name) == files[0].newBytes &&
+                                 readFileBytes(files[1].name) == files[1].oldBytes;
+      EXPECT_EQ(err.find("kvdata.q8 is saved, sub.q8 is not.\n") != std::string::npos,
+                onlyMainSaved)
+          << err;
     }
     // Cleaning up works once the calls work again.
     if (!GetParam().fromThereOn) {
@@ -115,5 +126,36 @@ TEST_P(ImportSaveFaults, LoseNothing) {
 INSTANTIATE_TEST_SUITE_P(Errors, ImportSaveFaults,
                          testing::Values(FaultCase{ENOSPC, false}, FaultCase{EIO, true},
                                          FaultCase{EACCES, false}));
+
+// A termination request at the save's first rename, as a kill(1) would send
+// it; the rename goes on.
+int renameAfterASignal(const char* from, const char* to) {
+  ::kill(::getpid(), SIGTERM);
+  return realSystemCalls().rename(from, to);
+}
+
+TEST(ImportSignal, ArrivingDuringTheSaveEndsTheRunOnceBothFilesAreSaved) {
+  TempDir dir;
+  std::string war1, war2;
+  const std::vector<SavedFile> files = {prepare("kvdata.q8", "kvdata.bak", 1, war1),
+                                        prepare("sub.q8", "sub.bak", 2, war2)};
+  const pid_t child = ::fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    systemCalls.rename = renameAfterASignal;
+    std::string err;
+    ::_exit(importWith({"sub.q8", "--set=1.war=" + war1, "--set=2:1.war=" + war2}, err));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "ended with " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  for (const SavedFile& file : files) {
+    EXPECT_TRUE(readFileBytes(file.name) == file.newBytes) << file.name << " is not saved";
+    EXPECT_TRUE(readFileBytes(file.backup) == file.oldBytes) << file.name << " has no backup";
+  }
+  EXPECT_FALSE(fileExists(kTempFileName));
+  EXPECT_FALSE(fileExists(kTempBackupName));
+}
 
 }  // namespace

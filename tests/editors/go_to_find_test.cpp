@@ -134,18 +134,21 @@ TEST(Find, FindsTheNextNameAfterTheCursorInEveryFormOfKana) {
     const char* what;
     std::string keys;
     int record;
-    int timesNotFound;  // 1: the message stands at the end
+    const char* message;  // what stands on the message line at the end
   } cases[] = {
-      {"hiragana finds half-width katakana", find("ぶしょう"), 4, 0},
-      {"full-width katakana", find("ブショウ"), 4, 0},
-      {"half-width katakana", find("ﾌﾞｼｮｳ"), 4, 0},
-      {"a kanji name", find("鶴"), 14, 0},
-      {"part of a kana name", find("しょ"), 4, 0},
-      {"n goes on to the next", keyBytes(find("ぶしょう"), 'n'), 12, 0},
-      {"n wraps round past the last entry", keyBytes(find("ぶしょう"), "nnn"), 4, 0},
-      {"from the cursor on, wrapping", keyBytes(goTo("13"), find("ぶしょう")), 22, 0},
-      {"the cursor's own entry comes last", keyBytes(goTo("22"), find("ﾀﾞｲ")), 22, 0},
-      {"not found leaves the cursor", keyBytes(goTo("7"), find("ぱ")), 7, 1},
+      {"hiragana finds half-width katakana", find("ぶしょう"), 4, ""},
+      {"full-width katakana", find("ブショウ"), 4, ""},
+      {"half-width katakana", find("ﾌﾞｼｮｳ"), 4, ""},
+      {"a kanji name", find("鶴"), 14, ""},
+      {"part of a kana name", find("しょ"), 4, ""},
+      {"n goes on to the next", keyBytes(find("ぶしょう"), 'n'), 12, ""},
+      {"n wraps round past the last entry", keyBytes(find("ぶしょう"), "nnn"), 4, ""},
+      {"from the cursor on, wrapping", keyBytes(goTo("13"), find("ぶしょう")), 22, ""},
+      {"the cursor's own entry comes last", keyBytes(goTo("22"), find("ﾀﾞｲ")), 22,
+       "「ﾀﾞｲ」はこの一件だけです。"},
+      {"n on the only match says so", keyBytes(find("鶴"), 'n'), 14, "「鶴」はこの一件だけです。"},
+      {"not found leaves the cursor", keyBytes(goTo("7"), find("ぱ")), 7,
+       "「ぱ」は見つかりませんでした。"},
   };
   for (const auto& c : cases) {
     Roster roster(100, 25);
@@ -156,9 +159,7 @@ TEST(Find, FindsTheNextNameAfterTheCursorInEveryFormOfKana) {
     roster.run(c.keys);
     EXPECT_EQ(cursorRecord(), c.record) << c.what;
     EXPECT_EQ(roster.numberUnderCursor(), number3(c.record)) << c.what;
-    EXPECT_EQ(roster.message() == asShown(sjis("「ぱ」は見つかりませんでした。")),
-              c.timesNotFound == 1)
-        << c.what;
+    EXPECT_EQ(roster.message(), asShown(sjis(c.message))) << c.what;
   }
 }
 

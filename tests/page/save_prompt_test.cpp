@@ -18,6 +18,7 @@
 #include "page/roster_state.h"
 #include "page/save_texts.h"
 #include "page/screen_regions.h"
+#include "page/where_am_i.h"
 #include "storage/save_engine.h"
 #include "support/data_files.h"
 #include "support/keys.h"
@@ -114,6 +115,23 @@ TEST_F(Saving, ThePromptLeavesABlankMessageLineAndTheCursorAtColumn21) {
               std::string(69, ' ') + "1/1" + std::string(8, ' '));
     EXPECT_EQ(cursorColumnInWindow(), 21);
     EXPECT_EQ(cursorRowInWindow(), kMessageLine);
+  }
+}
+
+// While the result is shown, the status row tells what the result says.
+TEST_F(Saving, TheStatusRowDropsItsUnsavedMarkWithTheSave) {
+  const struct {
+    const char* key;
+    bool unsavedMark;
+  } cases[] = {{"y", false}, {"n", true}};
+  for (const auto& c : cases) {
+    loadBase(dataFileBytes(baseLayout(), 6900, 10, 1));
+    editWar(1, 1, 99);
+    showWhereAmI();
+    answer(c.key);
+    ASSERT_FALSE(screen.heldStatusRows.empty());
+    EXPECT_EQ(screen.heldStatusRows.back().find("未セーブ") != std::string::npos, c.unsavedMark)
+        << c.key << ": " << screen.heldStatusRows.back();
   }
 }
 

@@ -6,6 +6,7 @@
 #include "data/data_state.h"
 #include "page/roster_state.h"
 #include "page/roster_texts.h"
+#include "page/save_texts.h"
 #include "roster_test_support.h"
 #include "support/keys.h"
 
@@ -320,6 +321,33 @@ TEST(Leaving, WithChangesOffersToSave) {
   // The offer waits for its answer, which this script does not give.
   EXPECT_THROW(runLoop(session, keyBytes(kKeyEsc)), KeyScriptExhausted);
   EXPECT_EQ(columns(session, screenRowOf(21), 1, 26), rosterTexts().dataChanged);
+}
+
+// A message that stays on the line (an undo's, a find's) is blanked before
+// a question is written there: no rest of it stands after a shorter one.
+TEST(Questions, StandOnABlankMessageLine) {
+  // Ten full-width characters that no entry holds: the message naming them
+  // is 46 bytes, longer than the copy and delete questions.
+  const std::string notFound = keyBytes("/", sjis("ヲヲヲヲヲヲヲヲヲヲ"), kKeyReturn);
+  const struct {
+    const char* name;
+    std::string keys;  // a message, then the key that asks
+    std::string question;
+  } cases[] = {
+      {"SaveAfterAnUndo", keyBytes("E5", "77", kKeyReturn, "uS"), saveTexts().question},
+      {"SaveAfterNothingToFindAgain", "nS", saveTexts().question},
+      {"CopyAfterANameNotFound", notFound + "C", rosterTexts().copyQuestion},
+      {"DeleteAfterANameNotFound", notFound + "D", rosterTexts().deleteQuestion},
+  };
+  for (const auto& c : cases) {
+    ScriptedSession session;
+    fillSide(1, 100, 5);
+    // The question waits for its answer, which the script does not give.
+    EXPECT_THROW(runLoop(session, c.keys), KeyScriptExhausted) << c.name;
+    std::string line(69, ' ');
+    place(line, 1, c.question);
+    EXPECT_EQ(columns(session, screenRowOf(21), 1, 69), line) << c.name;
+  }
 }
 
 }  // namespace

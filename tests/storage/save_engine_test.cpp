@@ -165,6 +165,28 @@ TEST(SaveBackup, ThatIsAlreadyALinkOfTheFileStays) {
   EXPECT_FALSE(leftovers());
 }
 
+// Whatever holds a temporary name when a save starts, a leftover of a save
+// cut short or a link planted there, is replaced and never written through:
+// the file a planted link names keeps its bytes.
+TEST(SaveTemporaryNames, ALeftoverOrAPlantedLinkIsNotWrittenThrough) {
+  for (const char* name : {kTempFileName, kTempBackupName}) {
+    for (const bool planted : {false, true}) {
+      TempDir dir;
+      Saved saved;
+      writeFileBytes("elsewhere", "not ours");
+      if (planted)
+        std::filesystem::create_symlink("elsewhere", name);
+      else
+        writeFileBytes(name, "left over");
+      ASSERT_TRUE(saved.saveWith({}).ok()) << name << (planted ? " planted" : " left over");
+      EXPECT_TRUE(holds("file.dat", saved.wanted)) << name;
+      EXPECT_TRUE(holds("file.bak", saved.old)) << name;
+      EXPECT_TRUE(holds("elsewhere", "not ours")) << name;
+      EXPECT_FALSE(leftovers()) << name;
+    }
+  }
+}
+
 // Three ways of copying the old content, each giving the same bytes; the
 // two that follow the data ranges keep a sparse file sparse.
 struct CopyCase {

@@ -12,6 +12,7 @@ void MessageRecorder::present(const VirtualScreen& screen) {
 
 void MessageRecorder::sleepMs(int milliseconds) {
   heldMessages.push_back(consoleScreen().rowBytes(kMessageScreenRow));
+  heldStatusRows.push_back(consoleScreen().statusRow);
   MemoryBackend::sleepMs(milliseconds);
 }
 

@@ -22,6 +22,8 @@ class MessageRecorder : public MemoryBackend {
   // the program waited: for a key, or before a pause) and at every pause.
   std::vector<std::string> shownMessages;
   std::vector<std::string> heldMessages;
+  // The status row (UTF-8, beside the grid) at every pause.
+  std::vector<std::string> heldStatusRows;
   // Keys typed later: they are not waiting when the program polls, but
   // arrive once it blocks for a key, as the answer to the offer to save does.
   std::string typedLater;

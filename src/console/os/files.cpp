@@ -40,13 +40,6 @@ IoStatus openExisting(DataFile& file, const std::string& name) {
   return file.fd >= 0 ? kIoOk : failureFromErrno();
 }
 
-IoStatus createFile(DataFile& file, const std::string& name) {
-  file.name = name;
-  file.fd =
-      systemCalls.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  return file.fd >= 0 ? kIoOk : failureFromErrno();
-}
-
 IoStatus readBlock(DataFile& file, void* buffer, std::size_t count, std::size_t* transferred) {
   std::size_t done = 0;
   if (transferred != nullptr) *transferred = 0;
@@ -61,20 +54,6 @@ IoStatus readBlock(DataFile& file, void* buffer, std::size_t count, std::size_t*
     if (transferred != nullptr) *transferred = done;
   }
   return done == count ? kIoOk : IoStatus{kIoShortRead};
-}
-
-IoStatus writeBlock(DataFile& file, const void* buffer, std::size_t count) {
-  if (notOpen(file)) return kNotOpen;
-  const auto* bytes = static_cast<const unsigned char*>(buffer);
-  std::size_t done = 0;
-  while (done < count) {
-    const ssize_t put = systemCalls.write(file.fd, bytes + done, count - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return failureFromErrno();
-    if (put == 0) return IoStatus{kIoShortWrite};
-    done += static_cast<std::size_t>(put);
-  }
-  return kIoOk;
 }
 
 IoStatus seekTo(DataFile& file, std::uint32_t position) {
@@ -94,16 +73,6 @@ IoStatus fileInfo(DataFile& file, FileInfo& info) {
   return kIoOk;
 }
 
-IoStatus syncFile(DataFile& file) {
-  if (notOpen(file)) return kNotOpen;
-  return systemCalls.fsync(file.fd) == 0 ? kIoOk : failureFromErrno();
-}
-
-IoStatus setPermissions(DataFile& file, mode_t permissions) {
-  if (notOpen(file)) return kNotOpen;
-  return systemCalls.fchmod(file.fd, permissions) == 0 ? kIoOk : failureFromErrno();
-}
-
 IoStatus closeFile(DataFile& file) {
   if (notOpen(file)) return kNotOpen;
   const int fd = file.fd;
@@ -118,28 +87,6 @@ void closeAfterFailure(DataFile& file) {
 
 IoStatus deleteFile(const std::string& name) {
   return (systemCalls.unlink(name.c_str()) == 0 || errno == ENOENT) ? kIoOk : failureFromErrno();
-}
-
-IoStatus renameFile(const std::string& from, const std::string& to) {
-  return systemCalls.rename(from.c_str(), to.c_str()) == 0 ? kIoOk : failureFromErrno();
-}
-
-LinkOutcome linkFile(const std::string& from, const std::string& to) {
-  if (systemCalls.link(from.c_str(), to.c_str()) == 0) return {kIoOk, false};
-  // FAT-like file systems answer EPERM, others ENOTSUP or EMLINK.
-  if (errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP || errno == EMLINK)
-    return {kIoOk, true};
-  return {failureFromErrno(), false};
-}
-
-IoStatus syncDirectory(const std::string& path) {
-  DataFile directory;
-  directory.name = path;
-  directory.fd = systemCalls.open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (directory.fd < 0) return failureFromErrno();
-  const IoStatus synced = syncFile(directory);
-  const IoStatus closed = closeFile(directory);
-  return closed.ok() ? synced : closed;
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

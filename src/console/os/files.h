@@ -51,14 +51,10 @@ struct DataFile {
 
 // Opens an existing file for reading and writing.
 IoStatus openExisting(DataFile& file, const std::string& name);
-// Creates a new file, write only, with mode 0600. Never follows a symbolic
-// link and never opens a file that already exists.
-IoStatus createFile(DataFile& file, const std::string& name);
-// Moves exactly count bytes; fewer (end of file, full disk) gives 100 or 101.
-// transferred, when given, receives how many bytes did move.
+// Reads exactly count bytes; fewer (the end of the file) gives 100.
+// transferred, when given, receives how many bytes were read.
 IoStatus readBlock(DataFile& file, void* buffer, std::size_t count,
                    std::size_t* transferred = nullptr);
-IoStatus writeBlock(DataFile& file, const void* buffer, std::size_t count);
 // Positions from the start of the file; beyond the end is no error.
 IoStatus seekTo(DataFile& file, std::uint32_t position);
 // Size, permission bits and device of an open file.
@@ -68,9 +64,6 @@ struct FileInfo {
   dev_t device = 0;
 };
 IoStatus fileInfo(DataFile& file, FileInfo& info);
-// Flushes the file's content to the disk.
-IoStatus syncFile(DataFile& file);
-IoStatus setPermissions(DataFile& file, mode_t permissions);
 // Closing a file that is not open gives 103.
 IoStatus closeFile(DataFile& file);
 // Closes the file if it is still open, after a failure that the caller
@@ -80,17 +73,6 @@ void closeAfterFailure(DataFile& file);
 // Removes a name; kIoOk as well when there was nothing of that name. A
 // symbolic link is removed itself, never its target.
 IoStatus deleteFile(const std::string& name);
-// Gives from the name to, replacing whatever to named, in one step.
-IoStatus renameFile(const std::string& from, const std::string& to);
-// A second name for the file from. refused: the file system keeps one name
-// per file (the caller copies instead), which is no failure of its own.
-struct [[nodiscard]] LinkOutcome {
-  IoStatus status;
-  bool refused = false;
-};
-LinkOutcome linkFile(const std::string& from, const std::string& to);
-// Flushes a directory, so that renames in it survive a crash.
-IoStatus syncDirectory(const std::string& path);
 // True when both names exist and name the same file.
 bool sameFile(const std::string& a, const std::string& b);
 

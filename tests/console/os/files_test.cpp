@@ -1,5 +1,5 @@
-// The file services: path splitting, exact reads and writes, steps on a
-// file that is not open, and exclusive creation.
+// The file services: path splitting, exact reads, steps on a file that is
+// not open, deleting, and telling two names of one file.
 #include "console/os/files.h"
 
 #include <gtest/gtest.h>
@@ -68,38 +68,17 @@ TEST_F(FileServices, EveryStepOnAFileThatIsNotOpenIs103) {
          char b;
          return readBlock(f, &b, 1);
        }},
-      {"write", [](DataFile& f) { return writeBlock(f, "x", 1); }},
       {"seek", [](DataFile& f) { return seekTo(f, 0); }},
       {"info",
        [](DataFile& f) {
          FileInfo i;
          return fileInfo(f, i);
        }},
-      {"sync", [](DataFile& f) { return syncFile(f); }},
-      {"permissions", [](DataFile& f) { return setPermissions(f, 0600); }},
       {"close", [](DataFile& f) { return closeFile(f); }},
   };
   for (const auto& [name, step] : steps) {
     EXPECT_EQ(step(file).code, kIoFileNotOpen) << name;
   }
-}
-
-TEST_F(FileServices, CreateFileNeverOpensAnExistingNameNorFollowsALink) {
-  writeFileBytes("target", "keep");
-  std::filesystem::create_symlink("target", "link");
-  writeFileBytes("plain", "keep too");
-  for (const char* name : {"link", "plain"}) {
-    DataFile file;
-    EXPECT_EQ(createFile(file, name).code, kIoAccessDenied) << name;
-  }
-  EXPECT_EQ(readFileBytes("target"), "keep");
-  EXPECT_EQ(readFileBytes("plain"), "keep too");
-
-  DataFile fresh;
-  ASSERT_TRUE(createFile(fresh, "new").ok());
-  EXPECT_TRUE(writeBlock(fresh, "abc", 3).ok());
-  EXPECT_TRUE(closeFile(fresh).ok());
-  EXPECT_EQ(readFileBytes("new"), "abc");
 }
 
 TEST_F(FileServices, DeleteRemovesALinkItselfAndAcceptsAMissingName) {
@@ -111,20 +90,21 @@ TEST_F(FileServices, DeleteRemovesALinkItselfAndAcceptsAMissingName) {
   EXPECT_TRUE(deleteFile("never-there").ok());
 }
 
-TEST_F(FileServices, RenameReplacesAndLinkGivesASecondName) {
-  writeFileBytes("a", "new");
-  writeFileBytes("b", "old");
-  EXPECT_TRUE(renameFile("a", "b").ok());
-  EXPECT_FALSE(fileExists("a"));
-  EXPECT_EQ(readFileBytes("b"), "new");
-  const LinkOutcome linked = linkFile("b", "c");
-  EXPECT_TRUE(linked.status.ok());
-  EXPECT_FALSE(linked.refused);
-  EXPECT_TRUE(sameFile("b", "c"));
-  const LinkOutcome taken = linkFile("b", "c");
-  EXPECT_EQ(taken.status.code, kIoAccessDenied);
-  EXPECT_FALSE(taken.refused);
-  EXPECT_EQ(renameFile("gone", "d").code, kIoNotFound);
+// A second file name given as the main one is the main file: a hard link or
+// a symbolic link to it is, a copy of its bytes or a missing name is not.
+TEST_F(FileServices, SameFileTellsNamesOfOneFileFromCopies) {
+  writeFileBytes("main", "bytes");
+  writeFileBytes("copy", "bytes");
+  std::filesystem::create_hard_link("main", "hard");
+  std::filesystem::create_symlink("main", "soft");
+  const struct {
+    const char* other;
+    bool same;
+  } cases[] = {{"main", true}, {"hard", true}, {"soft", true}, {"copy", false}, {"gone", false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(sameFile("main", c.other), c.same) << c.other;
+    EXPECT_EQ(sameFile(c.other, "main"), c.same) << c.other;
+  }
 }
 
 }  // namespace
