@@ -193,14 +193,6 @@ ssize_t memoryPread(int fd, void* buffer, std::size_t count, off_t offset) {
   return readAt(*file->inode, buffer, count, offset);
 }
 
-ssize_t memoryWrite(int fd, const void* buffer, std::size_t count) {
-  OpenFile* file = fileFor(fd, true);
-  if (file == nullptr) return -1;
-  const ssize_t moved = writeAt(*file->inode, buffer, count, file->offset);
-  file->offset += moved;
-  return moved;
-}
-
 ssize_t memoryPwrite(int fd, const void* buffer, std::size_t count, off_t offset) {
   OpenFile* file = fileFor(fd, true);
   if (file == nullptr) return -1;
@@ -332,9 +324,9 @@ ssize_t memoryCopyRange(int in, off64_t* inOffset, int out, off64_t* outOffset, 
 }
 
 constexpr SystemCalls kMemoryCalls = {
-    memoryOpen,  memoryClose,  memoryRead,      memoryPread,  memoryWrite,     memoryLseek,
-    memoryFstat, memoryStat,   memoryFsync,     memoryFchmod, memoryUnlink,    memoryRename,
-    memoryLink,  memoryPwrite, memoryFtruncate, memoryClone,  memoryCopyRange, memoryFchown};
+    memoryOpen,   memoryClose,     memoryRead,   memoryPread,     memoryLseek,  memoryFstat,
+    memoryStat,   memoryFsync,     memoryFchmod, memoryUnlink,    memoryRename, memoryLink,
+    memoryPwrite, memoryFtruncate, memoryClone,  memoryCopyRange, memoryFchown};
 
 }  // namespace
 

@@ -131,9 +131,10 @@ int runImport(const std::vector<std::string>& arguments, std::istream& in, std::
       return usageError(
           err, "--set=" + value + ": write --set=N.FIELD=VALUE, or 2:N.FIELD=VALUE for side 2");
 
+  // The values read point into the text.
+  std::string text;
   EditsRead edits;
   if (file) {
-    std::string text;
     if (!readWhole(*file, in, text)) {
       err << "rosteredit: " << *file << ": cannot be read (" << std::strerror(errno) << ")\n";
       return kNoInputExitCode;

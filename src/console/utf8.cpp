@@ -3,8 +3,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace {
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
 
 bool isContinuation(std::uint8_t byte) { return (byte & 0xC0u) == 0x80u; }
 
@@ -83,6 +86,19 @@ std::u32string decodeUtf8(std::string_view text, char32_t replacement) {
 
 std::size_t firstInvalidUtf8(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
+    // The common case, ASCII, taken eight bytes at a time without a call.
+    std::uint64_t eight = 0;
+    if (text.size() - at >= sizeof eight) {
+      std::memcpy(&eight, text.data() + at, sizeof eight);
+      if ((eight & kHighBits) == 0) {
+        at += sizeof eight;
+        continue;
+      }
+    }
+    if (static_cast<std::uint8_t>(text[at]) < 0x80) {
+      ++at;
+      continue;
+    }
     char32_t character = 0;
     const std::size_t length = validSequence(text.substr(at), character);
     if (length == 0) return at;

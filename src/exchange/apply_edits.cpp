@@ -16,7 +16,7 @@ namespace {
 
 struct Plan {
   int row;  // the input row, rows before sets
-  std::string place;
+  std::string_view place;
   int side;
   int number;
   bool empty;
@@ -64,7 +64,7 @@ class Importer {
       if (!value)
         sink_.problem(*side, quotedText(side->text) + " is not a whole number");
       else if (*value != 1 && *value != 2)
-        sink_.problem(*side, side->text + " is out of range (1 to 2)");
+        sink_.problem(*side, std::string(side->text) + " is out of range (1 to 2)");
       else if (*value == 2 && !dataState.hasSecondFile)
         sink_.problem(*side, "side 2 is not loaded: no second file was named");
       else
@@ -72,20 +72,20 @@ class Importer {
     }
     const GivenValue* number = given.find(kNumberKey);
     if (number == nullptr) {
-      sink_.problem(row.place + ": no record " + std::string(kNumberKey));
+      sink_.problem(std::string(row.place) + ": no record " + std::string(kNumberKey));
     } else {
       const std::optional<long long> value = wholeNumber(number->text);
       if (!value)
         sink_.problem(*number, quotedText(number->text) + " is not a whole number");
       else if (*value < 1 || *value > dataState.recordCount)
-        sink_.problem(*number, number->text + " is out of range (1 to " +
+        sink_.problem(*number, std::string(number->text) + " is out of range (1 to " +
                                    std::to_string(dataState.recordCount) + ")");
       else
         plan.number = static_cast<int>(*value);
     }
     plan.empty = false;
     if (const GivenValue* empty = given.find(kEmptyKey)) {
-      std::string lower = empty->text;
+      std::string lower(empty->text);
       for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       if (lower != "true" && lower != "false")
         sink_.problem(*empty, quotedText(empty->text) + " is neither true nor false");
@@ -112,8 +112,8 @@ class Importer {
       for (const GivenValue& value : row.values) found.given.add(value);
       if (next.given.find(kEmptyKey) != nullptr) found.empty = next.empty;
     } else {
-      sink_.problem(row.place + ": " + recordName(next.side, next.number) +
-                    " is given twice (first at " + found.place + ")");
+      sink_.problem(std::string(row.place) + ": " + recordName(next.side, next.number) +
+                    " is given twice (first at " + std::string(found.place) + ")");
     }
   }
 
@@ -148,17 +148,18 @@ class Importer {
       if (name != nullptr)
         sink_.problem(*name, message);
       else
-        sink_.problem(plan.place + ": " + message);
+        sink_.problem(std::string(plan.place) + ": " + message);
     }
+    std::vector<std::string> lines = fieldChanges(side, target, old, updated);
     if (appending) {
-      outcome_.changes.push_back(recordName(side, target) + " appended (" + plan.place + ")");
+      outcome_.changes.push_back(recordName(side, target) + " appended (" +
+                                 std::string(plan.place) + ")");
       ++outcome_.recordsAppended;
       ++dataState.firstEmpty[side];
-    } else if (!sameRecord(old, updated)) {
+    } else if (!lines.empty()) {  // the fields cover every byte of the record
       ++outcome_.recordsChanged;
     }
-    const std::vector<std::string> lines = fieldChanges(side, target, old, updated);
-    outcome_.changes.insert(outcome_.changes.end(), lines.begin(), lines.end());
+    std::move(lines.begin(), lines.end(), std::back_inserter(outcome_.changes));
     dataState.records[target][side] = updated;
   }
 

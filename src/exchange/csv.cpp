@@ -1,17 +1,27 @@
 // Writing and reading CSV fields.
 #include "exchange/csv.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// The bytes at which a field that is not quoted may end or go wrong.
+constexpr std::array<bool, 256> kPlainStops = [] {
+  std::array<bool, 256> stops{};
+  for (const char c : {',', '\n', '\r', '"'}) stops[static_cast<unsigned char>(c)] = true;
+  return stops;
+}();
+
 class CsvReader {
  public:
-  explicit CsvReader(std::string_view text) : text_(text) {
+  CsvReader(std::string_view text, TextStore& store) : text_(text), store_(store) {
     if (text_.starts_with(kByteOrderMark)) text_.remove_prefix(kByteOrderMark.size());
   }
 
-  CsvRead read() {
+  CsvViews read() {
     while (at_ < text_.size() && result_.problem.empty()) readRow();
     return std::move(result_);
   }
@@ -33,15 +43,16 @@ class CsvReader {
   }
 
   void readRow() {
-    CsvRow row{line_, {}};
+    CsvViewRow row{line_, {}};
     if (atLineEnd()) {  // an empty line
       passLineEnd();
       return;
     }
+    row.fields.reserve(fieldsPerRow_);
     for (;;) {
-      std::string field;
+      std::string_view field;
       if (!readField(field)) return;
-      row.fields.push_back(std::move(field));
+      row.fields.push_back(field);
       if (at_ == text_.size()) break;
       if (text_[at_] == ',') {
         ++at_;
@@ -53,40 +64,55 @@ class CsvReader {
       passLineEnd();
       break;
     }
+    fieldsPerRow_ = row.fields.size();
     result_.rows.push_back(std::move(row));
   }
 
   // Reads one field up to the comma or line end that follows it.
-  bool readField(std::string& field) {
+  bool readField(std::string_view& field) {
     if (at_ < text_.size() && text_[at_] == '"') return readQuoted(field);
-    while (at_ < text_.size() && text_[at_] != ',' && !atLineEnd()) {
+    const std::size_t start = at_;
+    for (;;) {
+      while (at_ < text_.size() && !kPlainStops[static_cast<unsigned char>(text_[at_])]) ++at_;
+      if (at_ == text_.size() || text_[at_] == ',' || atLineEnd()) break;
       if (text_[at_] == '"') {
         fail("a quote inside a field that does not begin with one", line_);
         return false;
       }
-      field += text_[at_++];
+      ++at_;  // a CR that ends no line
     }
+    field = text_.substr(start, at_ - start);
     return true;
   }
 
-  bool readQuoted(std::string& field) {
+  bool readQuoted(std::string_view& field) {
     const int opened = line_;
     ++at_;
+    std::string unquoted;  // only for a field with doubled quotes
+    bool doubled = false;
     for (;;) {
-      if (at_ == text_.size()) {
+      const std::size_t start = at_;
+      const std::size_t quote = text_.find('"', at_);
+      if (quote == std::string_view::npos) {
         fail("a quoted field that is never closed", opened);
         return false;
       }
-      const char c = text_[at_++];
-      if (c == '\n') ++line_;
-      if (c != '"') {
-        field += c;
-      } else if (at_ < text_.size() && text_[at_] == '"') {
-        field += '"';
-        ++at_;
-      } else {
+      const std::string_view part = text_.substr(start, quote - start);
+      line_ += static_cast<int>(std::count(part.begin(), part.end(), '\n'));
+      at_ = quote + 1;
+      const bool again = at_ < text_.size() && text_[at_] == '"';
+      if (!again && !doubled) {
+        field = part;
         break;
       }
+      doubled = true;
+      unquoted.append(part);
+      if (!again) {
+        field = store_.keep({unquoted});
+        break;
+      }
+      unquoted += '"';
+      ++at_;
     }
     if (at_ < text_.size() && text_[at_] != ',' && !atLineEnd()) {
       fail("text after the closing quote of a field", line_);
@@ -96,9 +122,11 @@ class CsvReader {
   }
 
   std::string_view text_;
+  TextStore& store_;
   std::size_t at_ = 0;
   int line_ = 1;
-  CsvRead result_;
+  std::size_t fieldsPerRow_ = 0;
+  CsvViews result_;
 };
 
 }  // namespace
@@ -110,4 +138,16 @@ std::string csvField(const std::string& text) {
   return quoted + "\"";
 }
 
-CsvRead readCsv(std::string_view text) { return CsvReader(text).read(); }
+CsvViews readCsvViews(std::string_view text, TextStore& store) {
+  return CsvReader(text, store).read();
+}
+
+CsvRead readCsv(std::string_view text) {
+  TextStore store;
+  CsvViews views = readCsvViews(text, store);
+  CsvRead read{{}, std::move(views.problem), views.problemLine};
+  read.rows.reserve(views.rows.size());
+  for (const CsvViewRow& row : views.rows)
+    read.rows.push_back({row.line, {row.fields.begin(), row.fields.end()}});
+  return read;
+}

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/text_store.h"
+
 // The field as it goes into a row: quoted only when it holds a comma, a
 // quote or a line break, with each quote inside doubled.
 std::string csvField(const std::string& text);
@@ -27,3 +29,16 @@ struct CsvRead {
   int problemLine = 0;
 };
 CsvRead readCsv(std::string_view text);
+
+// The same rows with each field a view into text, or into store for a
+// quoted field that held doubled quotes.
+struct CsvViewRow {
+  int line;
+  std::vector<std::string_view> fields;
+};
+struct CsvViews {
+  std::vector<CsvViewRow> rows;
+  std::string problem;
+  int problemLine = 0;
+};
+CsvViews readCsvViews(std::string_view text, TextStore& store);

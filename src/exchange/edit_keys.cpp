@@ -15,25 +15,26 @@ const RecordField* fieldOf(std::string_view key) {
 }  // namespace
 
 KeyMeaning meaningOf(std::string_view key, Spelling spelling) {
-  const std::string name(key);
-  if (key == kSideKey || key == kNumberKey || key == kEmptyKey)
-    return {KeyKind::Row, name, 0, false, false};
-  if (key == kParentsKey) return {KeyKind::Ignored, name, 0, false, false};
+  for (std::string_view row : {kSideKey, kNumberKey, kEmptyKey})
+    if (key == row) return {KeyKind::Row, row, 0, false, false};
+  if (key == kParentsKey) return {KeyKind::Ignored, kParentsKey, 0, false, false};
   if (key == kSkillWordsKey)
-    return {spelling == Spelling::Csv ? KeyKind::Unknown : KeyKind::SkillWords, name, 0, false,
-            false};
+    return {spelling == Spelling::Csv ? KeyKind::Unknown : KeyKind::SkillWords, kSkillWordsKey, 0,
+            false, false};
   if (const int slot = skillColumnSlot(key); slot >= 0)
-    return {spelling == Spelling::Json ? KeyKind::Unknown : KeyKind::SkillWord,
-            std::string(kSkillWordsKey), slot, false, false};
+    return {spelling == Spelling::Json ? KeyKind::Unknown : KeyKind::SkillWord, kSkillWordsKey,
+            slot, false, false};
   if (spelling == Spelling::Set && key.starts_with(std::string(kOpaqueKey) + "."))
-    return meaningOf(std::string(kOpaqueKey) + name.substr(kOpaqueKey.size() + 1), Spelling::Csv);
+    return meaningOf(std::string(kOpaqueKey).append(key.substr(kOpaqueKey.size() + 1)),
+                     Spelling::Csv);
   const RecordField* field = fieldOf(key);
-  if (field == nullptr) return {KeyKind::Unknown, name, 0, false, false};
+  if (field == nullptr) return {KeyKind::Unknown, {}, 0, false, false};
   if (field->kind == FieldKind::Hex && spelling == Spelling::Json)
-    return {KeyKind::Unknown, name, 0, false, false};
-  if (field->slots > 1 && field->key == key) return {KeyKind::SkillCodes, name, 0, false, false};
+    return {KeyKind::Unknown, {}, 0, false, false};
+  const std::string_view own = field->key == key ? field->key : field->otherKey;
+  if (field->slots > 1 && field->key == key) return {KeyKind::SkillCodes, own, 0, false, false};
   const bool nameBytes = field->kind == FieldKind::Name && field->otherKey == key;
-  return {KeyKind::Value, name, 0, nameBytes || field->kind == FieldKind::Hex, nameBytes};
+  return {KeyKind::Value, own, 0, nameBytes || field->kind == FieldKind::Hex, nameBytes};
 }
 
 std::string_view labelOf(std::string_view key) {

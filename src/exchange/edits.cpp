@@ -5,7 +5,9 @@
 
 #include "data/record.h"
 #include "exchange/edit_keys.h"
+#include "exchange/keys.h"
 #include "exchange/names.h"
+#include "exchange/record_editor.h"
 #include "exchange/words.h"
 
 namespace {
@@ -13,10 +15,10 @@ namespace {
 constexpr char kSetOption[] = "--set=";
 
 struct SetParts {
-  std::string side;  // empty: side 1
-  std::string number;
-  std::string field;
-  std::string value;
+  std::string_view side;  // empty: side 1
+  std::string_view number;
+  std::string_view field;
+  std::string_view value;
 };
 
 // [SIDE:]N.FIELD=VALUE; FIELD may hold a dot itself (opaque.A0).
@@ -36,15 +38,14 @@ bool splitSet(std::string_view text, SetParts& parts) {
   return !parts.number.empty();
 }
 
-std::vector<std::string> splitAt(const std::string& text, char separator) {
-  std::vector<std::string> items(1);
-  for (char c : text) {
-    if (c == separator)
-      items.emplace_back();
-    else
-      items.back() += c;
+std::vector<std::string_view> splitAt(std::string_view text, char separator) {
+  std::vector<std::string_view> items;
+  for (;;) {
+    const std::size_t end = text.find(separator);
+    items.push_back(text.substr(0, end));
+    if (end == std::string_view::npos) return items;
+    text.remove_prefix(end + 1);
   }
-  return items;
 }
 
 }  // namespace
@@ -54,12 +55,16 @@ int lineOf(std::string_view text, std::size_t offset) {
   return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
 }
 
-std::string fieldProblem(const std::string& place, std::string_view key, std::string_view shownKey,
+std::string fieldProblem(std::string_view place, std::string_view key, std::string_view shownKey,
                          const std::string& message) {
   const std::string_view label = labelOf(key);
-  const std::string name = label.empty() ? std::string(shownKey)
-                                         : std::string(label) + " (" + std::string(shownKey) + ")";
-  return place + ": field " + name + ": " + message;
+  std::string line(place);
+  line.append(": field ");
+  if (label.empty())
+    line.append(shownKey);
+  else
+    line.append(label).append(" (").append(shownKey).append(")");
+  return line.append(": ").append(message);
 }
 
 bool isSetValue(std::string_view value) {
@@ -71,28 +76,32 @@ EditsRead readSetEdits(const std::vector<std::string>& values) {
   EditsRead read;
   for (const std::string& value : values) {
     SetParts parts;
-    const std::string place = kSetOption + value;
-    if (!splitSet(value, parts)) {
-      read.problems.push_back(place + ": not [SIDE:]N.FIELD=VALUE");
+    const std::string_view place = read.texts.keep({kSetOption, value});
+    if (!splitSet(place.substr(std::string_view(kSetOption).size()), parts)) {
+      read.problems.push_back(std::string(place) + ": not [SIDE:]N.FIELD=VALUE");
       continue;
     }
     RowEdit row{place, {}};
-    if (!parts.side.empty()) row.values.push_back({"side", 0, "side", parts.side, place});
-    row.values.push_back({"number", 0, "number", parts.number, place});
+    if (!parts.side.empty())
+      row.values.push_back({kSideKey, 0, kSideKey, parts.side, place, firstSlotNumber(kSideKey)});
+    row.values.push_back(
+        {kNumberKey, 0, kNumberKey, parts.number, place, firstSlotNumber(kNumberKey)});
     const KeyMeaning meaning = meaningOf(parts.field, Spelling::Set);
+    const int first = firstSlotNumber(meaning.key);
     switch (meaning.kind) {
       case KeyKind::Row:
       case KeyKind::Value:
-        row.values.push_back({meaning.key, 0, parts.field, parts.value, place});
+        row.values.push_back({meaning.key, 0, parts.field, parts.value, place, first});
         break;
       case KeyKind::SkillWord:
-        row.values.push_back({meaning.key, meaning.slot, parts.field, parts.value, place});
+        row.values.push_back(
+            {meaning.key, meaning.slot, parts.field, parts.value, place, first + meaning.slot});
         break;
       case KeyKind::SkillCodes:
       case KeyKind::SkillWords: {
-        std::vector<std::string> items = meaning.kind == KeyKind::SkillWords
-                                             ? splitAt(parts.value, ',')
-                                             : splitWords(parts.value);
+        const std::vector<std::string_view> items = meaning.kind == KeyKind::SkillWords
+                                                        ? splitAt(parts.value, ',')
+                                                        : splitWordViews(parts.value);
         if (items.size() != kSkillSlots) {
           read.problems.push_back(fieldProblem(place, meaning.key, parts.field,
                                                quotedText(parts.value) + " holds " +
@@ -101,12 +110,12 @@ EditsRead readSetEdits(const std::vector<std::string>& values) {
         }
         for (int slot = 0; slot < kSkillSlots; ++slot)
           row.values.push_back({meaning.key, slot, parts.field,
-                                std::move(items[static_cast<std::size_t>(slot)]), place});
+                                items[static_cast<std::size_t>(slot)], place, first + slot});
         break;
       }
       case KeyKind::Ignored:
       case KeyKind::Unknown:
-        read.problems.push_back(place + ": no field " + quotedText(parts.field) +
+        read.problems.push_back(std::string(place) + ": no field " + quotedText(parts.field) +
                                 " that the import sets");
         continue;
     }

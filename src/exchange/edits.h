@@ -8,24 +8,30 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/text_store.h"
+
+// The texts are views: into the text that was read (which must outlive
+// them), into the read's own store, or into the field table.
 struct GivenValue {
   // A field's key or its other key (sex, skills, formations, nameKanjiBytes),
   // or side, number, empty.
-  std::string key;
-  int slot;              // skills and skillCodes: 0 to 5; else 0
-  std::string shownKey;  // as the input names it: skill3 in CSV, skills in JSON
-  std::string text;
-  std::string place;  // FILE:LINE, FILE:$[3].war or --set=12.war=5
+  std::string_view key;
+  int slot;                   // skills and skillCodes: 0 to 5; else 0
+  std::string_view shownKey;  // as the input names it: skill3 in CSV, skills in JSON
+  std::string_view text;
+  std::string_view place;  // FILE:LINE, FILE:$[3].war or --set=12.war=5
+  int number;              // the slot's place among every key's slots (firstSlotNumber)
 };
 
 struct RowEdit {
-  std::string place;  // FILE:LINE, FILE:$[3] or --set=12.war=5
+  std::string_view place;  // FILE:LINE, FILE:$[3] or --set=12.war=5
   std::vector<GivenValue> values;
 };
 
 struct EditsRead {
   std::vector<RowEdit> rows;
   std::vector<std::string> problems;  // whole lines, place first
+  TextStore texts;                    // what the views of rows point into besides the input
 };
 
 // The rows of a CSV file as --dump=csv writes it, with or without --bom;
@@ -44,5 +50,5 @@ int lineOf(std::string_view text, std::size_t offset);
 
 // "PLACE: field LABEL (KEY): MESSAGE", the label as the field table has it
 // (none for the opaque bytes and the row's own keys).
-std::string fieldProblem(const std::string& place, std::string_view key, std::string_view shownKey,
+std::string fieldProblem(std::string_view place, std::string_view key, std::string_view shownKey,
                          const std::string& message);

@@ -1,5 +1,6 @@
 // Reading the edits of a CSV file.
 #include <algorithm>
+#include <charconv>
 
 #include "console/utf8.h"
 #include "data/record.h"
@@ -8,29 +9,31 @@
 #include "exchange/edits.h"
 #include "exchange/keys.h"
 #include "exchange/names.h"
+#include "exchange/record_editor.h"
 #include "exchange/words.h"
 
 namespace {
 
 struct Column {
   KeyMeaning meaning;
-  std::string name;
+  std::string_view name;
+  int first;  // firstSlotNumber of the meaning's key
 };
 
 // A spreadsheet's way of keeping hex as text: ="05E4" (written by --bom),
 // or '05E4 (typed by hand).
-std::string unwrapHex(const std::string& cell) {
+std::string_view unwrapHex(std::string_view cell) {
   if (cell.size() >= 3 && cell.starts_with("=\"") && cell.ends_with("\""))
     return cell.substr(2, cell.size() - 3);
   if (cell.starts_with("'")) return cell.substr(1);
   return cell;
 }
 
-std::vector<Column> readHeader(const CsvRow& header, const std::string& place,
+std::vector<Column> readHeader(const CsvViewRow& header, const std::string& place,
                                std::vector<std::string>& problems) {
   std::vector<Column> columns;
   bool hasNumber = false;
-  for (const std::string& name : header.fields) {
+  for (const std::string_view name : header.fields) {
     const KeyMeaning meaning = meaningOf(name, Spelling::Csv);
     if (meaning.kind == KeyKind::Unknown)
       problems.push_back(place + ": unknown column " + quotedText(name));
@@ -38,28 +41,29 @@ std::vector<Column> readHeader(const CsvRow& header, const std::string& place,
                                    [&](const Column& column) { return column.name == name; });
     if (twice) problems.push_back(place + ": column " + quotedText(name) + " appears twice");
     hasNumber = hasNumber || name == kNumberKey;
-    columns.push_back({meaning, name});
+    columns.push_back({meaning, name, firstSlotNumber(meaning.key)});
   }
   if (!hasNumber)
     problems.push_back(place + ": no " + quotedText(std::string(kNumberKey)) + " column");
   return columns;
 }
 
-void addCell(const Column& column, const std::string& cell, const std::string& place, RowEdit& row,
+void addCell(const Column& column, std::string_view cell, std::string_view place, RowEdit& row,
              std::vector<std::string>& problems) {
   const KeyMeaning& meaning = column.meaning;
-  const std::string text = meaning.hex ? unwrapHex(cell) : cell;
+  const std::string_view text = meaning.hex ? unwrapHex(cell) : cell;
   switch (meaning.kind) {
     case KeyKind::Row:
     case KeyKind::Value:
       if (!(meaning.blankIsNone && text.empty()))
-        row.values.push_back({meaning.key, 0, column.name, text, place});
+        row.values.push_back({meaning.key, 0, column.name, text, place, column.first});
       return;
     case KeyKind::SkillWord:
-      row.values.push_back({meaning.key, meaning.slot, column.name, text, place});
+      row.values.push_back(
+          {meaning.key, meaning.slot, column.name, text, place, column.first + meaning.slot});
       return;
     case KeyKind::SkillCodes: {
-      const std::vector<std::string> codes = splitWords(text);
+      const std::vector<std::string_view> codes = splitWordViews(text);
       if (codes.size() != kSkillSlots) {
         problems.push_back(fieldProblem(
             place, meaning.key, column.name,
@@ -67,8 +71,8 @@ void addCell(const Column& column, const std::string& cell, const std::string& p
         return;
       }
       for (int slot = 0; slot < kSkillSlots; ++slot)
-        row.values.push_back(
-            {meaning.key, slot, column.name, codes[static_cast<std::size_t>(slot)], place});
+        row.values.push_back({meaning.key, slot, column.name, codes[static_cast<std::size_t>(slot)],
+                              place, column.first + slot});
       return;
     }
     case KeyKind::SkillWords:
@@ -83,12 +87,17 @@ void addCell(const Column& column, const std::string& cell, const std::string& p
 EditsRead readCsvEdits(std::string_view text, const std::string& fileName) {
   EditsRead read;
   auto placeOf = [&](int line) { return fileName + ":" + std::to_string(line); };
+  auto keptPlaceOf = [&](int line) {
+    char digits[16];
+    auto* const end = std::to_chars(digits, digits + sizeof digits, line).ptr;
+    return read.texts.keep({fileName, ":", std::string_view(digits, end)});
+  };
   if (const std::size_t bad = firstInvalidUtf8(text); bad != std::string_view::npos) {
     read.problems.push_back(placeOf(lineOf(text, bad)) +
                             ": the text is not UTF-8 (a spreadsheet must save it as CSV UTF-8)");
     return read;
   }
-  const CsvRead csv = readCsv(text);
+  const CsvViews csv = readCsvViews(text, read.texts);
   if (!csv.problem.empty()) {
     read.problems.push_back(placeOf(csv.problemLine) + ": " + csv.problem);
     return read;
@@ -101,15 +110,16 @@ EditsRead readCsvEdits(std::string_view text, const std::string& fileName) {
       readHeader(csv.rows[0], placeOf(csv.rows[0].line), read.problems);
   if (!read.problems.empty()) return read;
   for (std::size_t r = 1; r < csv.rows.size(); ++r) {
-    const CsvRow& csvRow = csv.rows[r];
-    const std::string place = placeOf(csvRow.line);
+    const CsvViewRow& csvRow = csv.rows[r];
     // A spreadsheet may save rows with nothing in them.
     if (std::all_of(csvRow.fields.begin(), csvRow.fields.end(),
-                    [](const std::string& field) { return field.empty(); }))
+                    [](std::string_view field) { return field.empty(); }))
       continue;
+    const std::string_view place = keptPlaceOf(csvRow.line);
     if (csvRow.fields.size() != columns.size()) {
-      read.problems.push_back(place + ": the row has " + counted(csvRow.fields.size(), "field") +
-                              ", the header " + std::to_string(columns.size()));
+      read.problems.push_back(std::string(place) + ": the row has " +
+                              counted(csvRow.fields.size(), "field") + ", the header " +
+                              std::to_string(columns.size()));
       continue;
     }
     RowEdit row{place, {}};

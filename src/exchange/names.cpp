@@ -1,9 +1,11 @@
 // Name decoding and encoding, hex, and quoting.
 #include "exchange/names.h"
 
+#include <array>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
-#include <unordered_map>
 
 #include "console/sjis.h"
 #include "console/virtual_screen.h"
@@ -14,23 +16,20 @@ constexpr char kPlaceholder[] = "\xEF\xBF\xBD";  // U+FFFD
 
 // One character (one byte, or a lead and a trail byte) as UTF-8, empty when
 // it does not decode. The converter is opened for every call, so each code
-// is decoded once and kept: an import decodes every name of the table.
-const std::string& decodeOne(const std::uint8_t* bytes, int size) {
-  static std::unordered_map<int, std::string> decoded;
-  const int code = size == 1 ? bytes[0] : 0x10000 | bytes[0] << 8 | bytes[1];
-  auto found = decoded.find(code);
-  if (found == decoded.end()) {
+// is decoded once and kept, in a table of 256 codes for each lead byte (the
+// single bytes under their own): an import decodes every name of the table.
+std::string_view decodeOne(const std::uint8_t* bytes, int size) {
+  using Codes = std::array<std::optional<std::string>, 256>;
+  static std::array<std::unique_ptr<Codes>, 257> decoded;
+  std::unique_ptr<Codes>& codes = decoded[size == 1 ? 256 : bytes[0]];
+  if (!codes) codes = std::make_unique<Codes>();
+  std::optional<std::string>& character = (*codes)[bytes[size - 1]];
+  if (!character) {
     const std::string_view text(reinterpret_cast<const char*>(bytes),
                                 static_cast<std::size_t>(size));
-    found = decoded.emplace(code, sjisCharToUtf8(text)).first;
+    character = sjisCharToUtf8(text);
   }
-  return found->second;
-}
-
-std::string placeholders(int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += kPlaceholder;
-  return text;
+  return *character;
 }
 
 // The first character of text that has no Shift-JIS form.
@@ -51,18 +50,31 @@ std::string firstUnencodable(std::string_view text) {
   return {};
 }
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
+// The value of each byte as a hex digit of either case, -1 for none.
+constexpr std::array<std::int8_t, 256> kHexDigits = [] {
+  std::array<std::int8_t, 256> digits{};
+  digits.fill(-1);
+  for (unsigned char c = '0'; c <= '9'; ++c) digits[c] = static_cast<std::int8_t>(c - '0');
+  for (unsigned char c = 'A'; c <= 'F'; ++c) {
+    digits[c] = static_cast<std::int8_t>(10 + c - 'A');
+    digits[c + ('a' - 'A')] = static_cast<std::int8_t>(10 + c - 'A');
+  }
+  return digits;
+}();
+
+int hexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
 std::string decodeName(std::span<const std::uint8_t> bytes) {
   const int size = static_cast<int>(bytes.size());
   std::string text;
+  auto add = [&](std::string_view character, int count) {
+    if (!character.empty())
+      text += character;
+    else
+      for (int i = 0; i < count; ++i) text += kPlaceholder;
+  };
   for (int at = 0; at < size;) {
     const std::uint8_t byte = bytes[static_cast<std::size_t>(at)];
     const std::uint8_t* here = bytes.data() + at;
@@ -70,14 +82,12 @@ std::string decodeName(std::span<const std::uint8_t> bytes) {
       text += ' ';
       ++at;
     } else if (isSjisLeadByte(byte) && at + 1 < size && isSjisTrailByte(here[1])) {
-      const std::string& character = isUserDefinedLead(byte) ? std::string() : decodeOne(here, 2);
-      text += character.empty() ? placeholders(2) : character;
+      add(isUserDefinedLead(byte) ? std::string_view() : decodeOne(here, 2), 2);
       at += 2;
     } else {
       // A lone lead byte, a control byte or an undefined single byte.
       const bool undecodable = isControlByte(byte) || isSjisLeadByte(byte);
-      const std::string& character = undecodable ? std::string() : decodeOne(here, 1);
-      text += character.empty() ? placeholders(1) : character;
+      add(undecodable ? std::string_view() : decodeOne(here, 1), 1);
       ++at;
     }
   }
@@ -128,14 +138,18 @@ std::string hexBytes(std::span<const std::uint8_t> bytes) {
 }
 
 bool parseHex(std::string_view text, std::size_t size, std::vector<std::uint8_t>& bytes) {
-  if (text.size() != 2 * size) return false;
-  bytes.clear();
-  for (std::size_t at = 0; at < text.size(); at += 2) {
-    const int high = hexDigit(text[at]);
-    const int low = hexDigit(text[at + 1]);
-    if (high < 0 || low < 0) return false;
-    bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
-  }
+  std::vector<std::uint8_t> parsed(size);
+  if (!parseHex(text, parsed)) return false;
+  bytes = std::move(parsed);
+  return true;
+}
+
+bool parseHex(std::string_view text, std::span<std::uint8_t> bytes) {
+  if (text.size() != 2 * bytes.size()) return false;
+  for (char c : text)
+    if (hexDigit(c) < 0) return false;
+  for (std::size_t at = 0; at < bytes.size(); ++at)
+    bytes[at] = static_cast<std::uint8_t>(hexDigit(text[2 * at]) << 4 | hexDigit(text[2 * at + 1]));
   return true;
 }
 

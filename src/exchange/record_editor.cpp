@@ -80,7 +80,8 @@ Checked checkNumber(const RecordField& field, int slot, const CharacterRecord& o
     sink.problem(*checked.at, quotedText(checked.at->text) + " is not a whole number");
   } else if (*value != field.get(old, slot) &&
              !(std::abs(*value) < kHuge && acceptsValue(field, static_cast<int>(*value)))) {
-    sink.problem(*checked.at, checked.at->text + " is out of range (" + rangeText(field) + ")");
+    sink.problem(*checked.at,
+                 std::string(checked.at->text) + " is out of range (" + rangeText(field) + ")");
   } else {
     checked.value = static_cast<int>(*value);
   }
@@ -134,19 +135,17 @@ class RecordEditor {
     const GivenValue* hex = given_.findOther(field);
     const std::span<std::uint8_t> bytes = field.bytes(record_);
     if (hex != nullptr) {
-      std::vector<std::uint8_t> parsed;
-      if (!parseHex(hex->text, bytes.size(), parsed)) {
+      if (!parseHex(hex->text, bytes)) {
         sink_.problem(*hex, quotedText(hex->text) + " is not " + std::to_string(bytes.size()) +
                                 " bytes in hex");
         return;
       }
-      const std::string shown = decodeName(parsed);
+      const std::string shown = decodeName(bytes);
       // The bytes win; a text beside them must be what they show.
       if (text != nullptr && text->text != shown)
         sink_.problem(*text, quotedText(text->text) + " is not what " +
                                  std::string(field.otherKey) + " shows (" + quotedText(shown) +
                                  ")" + kChangeBoth);
-      std::copy(parsed.begin(), parsed.end(), bytes.begin());
     } else if (text != nullptr && text->text != decodeName(fieldBytes(field, old_))) {
       const EncodedName encoded = encodeName(text->text, bytes.size());
       if (!encoded.problem.empty())
@@ -160,10 +159,7 @@ class RecordEditor {
     const GivenValue* hex = given_.find(field);
     if (hex == nullptr) return;
     const std::span<std::uint8_t> bytes = field.bytes(record_);
-    std::vector<std::uint8_t> parsed;
-    if (parseHex(hex->text, bytes.size(), parsed))
-      std::copy(parsed.begin(), parsed.end(), bytes.begin());
-    else
+    if (!parseHex(hex->text, bytes))
       sink_.problem(*hex, quotedText(hex->text) + " is not " + std::to_string(bytes.size()) +
                               (bytes.size() == 1 ? " byte" : " bytes") + " in hex");
   }
@@ -218,7 +214,7 @@ class RecordEditor {
     std::optional<int> named;
     if (names != nullptr) {
       named = 0;
-      for (const std::string& word : splitWords(names->text)) {
+      for (const std::string_view word : splitWordViews(names->text)) {
         const int bit = formationBitOf(word);
         if (bit < 0) {
           sink_.problem(*names, quotedText(word) + " is not a formation name");
@@ -294,7 +290,13 @@ class RecordEditor {
 Given::Given() : values_(static_cast<std::size_t>(keyNumbers().count), nullptr) {}
 
 void Given::add(const GivenValue& value) {
-  values_[slotNumber(keyNumbers().first.at(value.key), value.slot)] = &value;
+  values_[static_cast<std::size_t>(value.number)] = &value;
+}
+
+int firstSlotNumber(std::string_view key) {
+  const auto& first = keyNumbers().first;
+  const auto found = first.find(key);
+  return found == first.end() ? -1 : found->second;
 }
 
 const GivenValue* Given::find(std::string_view key) const {
@@ -313,7 +315,7 @@ void Sink::problem(const GivenValue& value, const std::string& message) {
   problem(fieldProblem(value.place, value.key, value.shownKey, message));
 }
 
-std::optional<long long> wholeNumber(const std::string& text) {
+std::optional<long long> wholeNumber(std::string_view text) {
   std::size_t at = 0;
   const bool negative = !text.empty() && text[0] == '-';
   if (!text.empty() && (text[0] == '-' || text[0] == '+')) at = 1;

@@ -13,6 +13,10 @@
 #include "data/record.h"
 #include "exchange/edits.h"
 
+// Every key that a value can be given under has its slots numbered: the
+// number of a key's slot 0, -1 for a key that gives no value.
+int firstSlotNumber(std::string_view key);
+
 // The values given for one record; of the same key and slot the last counts.
 class Given {
  public:
@@ -51,7 +55,7 @@ struct Sink {
 
 // An optional sign and decimal digits; values too large for any field are
 // kept far from overflowing.
-std::optional<long long> wholeNumber(const std::string& text);
+std::optional<long long> wholeNumber(std::string_view text);
 
 // old with the given values applied. Its problems go to sink, and so does its
 // parent face when that changed, under sink's row and side.

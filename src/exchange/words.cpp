@@ -1,6 +1,9 @@
 // Words for codes and back.
 #include "exchange/words.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "data/formation_names.h"
 #include "data/record.h"
 #include "data/skill_names.h"
@@ -12,32 +15,40 @@ const char* sexWord(std::uint8_t sexCode) {
 
 namespace {
 
-// The names in UTF-8, decoded once the skill-name table is built.
-const std::vector<std::string>& skillWords() {
-  static std::vector<std::string> words;
-  if (words.empty() && !skillName(0).empty()) {
+// The names in UTF-8, decoded once the skill-name table is built, and the
+// code of each (the first, should two codes share a name).
+struct SkillWords {
+  std::vector<std::string> words;
+  std::unordered_map<std::string_view, int> codes;
+};
+
+const SkillWords& skillWords() {
+  static SkillWords all;
+  if (all.words.empty() && !skillName(0).empty()) {
     for (int code = 0; code < kSkillCount; ++code) {
       const std::string_view name = skillName(static_cast<std::uint8_t>(code));
-      words.push_back(
+      all.words.push_back(
           decodeName(std::span(reinterpret_cast<const std::uint8_t*>(name.data()), name.size())));
     }
+    for (std::size_t code = 0; code < all.words.size(); ++code)
+      all.codes.emplace(all.words[code], static_cast<int>(code));
   }
-  return words;
+  return all;
 }
 
 }  // namespace
 
 std::string skillWord(int code) {
-  const std::vector<std::string>& words = skillWords();
+  const std::vector<std::string>& words = skillWords().words;
   if (code < 0 || code >= static_cast<int>(words.size())) return {};
   return words[static_cast<std::size_t>(code)];
 }
 
 int skillCodeOf(std::string_view name) {
   if (name.empty()) return kNoSkill;
-  for (int code = 0; code < kSkillCount; ++code)
-    if (skillWord(code) == name) return code;
-  return -1;
+  const auto& codes = skillWords().codes;
+  const auto found = codes.find(name);
+  return found == codes.end() ? -1 : found->second;
 }
 
 std::vector<std::string> formationWords(std::uint16_t bits) {
@@ -48,9 +59,13 @@ std::vector<std::string> formationWords(std::uint16_t bits) {
 }
 
 int formationBitOf(std::string_view name) {
-  for (int bit = 0; bit < kFormationCount; ++bit)
-    if (name == kFormationNames[bit]) return bit;
-  return -1;
+  static const std::unordered_map<std::string_view, int> bits = [] {
+    std::unordered_map<std::string_view, int> all;
+    for (int bit = 0; bit < kFormationCount; ++bit) all.emplace(kFormationNames[bit], bit);
+    return all;
+  }();
+  const auto found = bits.find(name);
+  return found == bits.end() ? -1 : found->second;
 }
 
 std::string counted(std::size_t count, std::string_view noun) {
@@ -67,7 +82,12 @@ std::string joinWords(const std::vector<std::string>& words, std::string_view se
 }
 
 std::vector<std::string> splitWords(std::string_view text) {
-  std::vector<std::string> words;
+  const std::vector<std::string_view> views = splitWordViews(text);
+  return {views.begin(), views.end()};
+}
+
+std::vector<std::string_view> splitWordViews(std::string_view text) {
+  std::vector<std::string_view> words;
   std::size_t at = 0;
   while (at < text.size()) {
     const std::size_t start = text.find_first_not_of(' ', at);

@@ -31,3 +31,5 @@ std::string counted(std::size_t count, std::string_view noun);
 std::string joinWords(const std::vector<std::string>& words, std::string_view separator = " ");
 // The words of a text between blanks (runs of blanks count as one).
 std::vector<std::string> splitWords(std::string_view text);
+// The same words as views into text.
+std::vector<std::string_view> splitWordViews(std::string_view text);

@@ -60,9 +60,6 @@ const SystemCalls kCounting = {
     .pread = [](int fd, void* b, std::size_t n, off_t o) -> ssize_t {
       return failNow("pread") ? -1 : real().pread(fd, b, n, o);
     },
-    .write = [](int fd, const void* b, std::size_t n) -> ssize_t {
-      return failNow("write") ? -1 : real().write(fd, b, n);
-    },
     .lseek = [](int fd, off_t o, int w) -> off_t {
       return failNow("lseek") ? -1 : real().lseek(fd, o, w);
     },

@@ -18,7 +18,6 @@ struct SystemCalls {
   int (*close)(int fd);
   ssize_t (*read)(int fd, void* buffer, std::size_t count);
   ssize_t (*pread)(int fd, void* buffer, std::size_t count, off_t offset);
-  ssize_t (*write)(int fd, const void* buffer, std::size_t count);
   off_t (*lseek)(int fd, off_t offset, int whence);
   int (*fstat)(int fd, struct stat* info);
   int (*stat)(const char* path, struct stat* info);

@@ -1,0 +1,44 @@
+// Texts that the import's values point into where the input's own text will
+// not do (places, unescaped strings, numbers): copied into blocks that never
+// move, so that the views stay good when the store itself is moved.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class TextStore {
+ public:
+  // The parts one after the other, as one text.
+  std::string_view keep(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (std::string_view part : parts) size += part.size();
+    char* const start = room(size);
+    char* at = start;
+    for (std::string_view part : parts) at = std::copy(part.begin(), part.end(), at);
+    return {start, size};
+  }
+
+ private:
+  static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
+
+  char* room(std::size_t size) {
+    if (size > left_) {
+      const std::size_t block = std::max(kBlockSize, size);
+      blocks_.push_back(std::make_unique_for_overwrite<char[]>(block));
+      free_ = blocks_.back().get();
+      left_ = block;
+    }
+    char* const at = free_;
+    free_ += size;
+    left_ -= size;
+    return at;
+  }
+
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* free_ = nullptr;
+  std::size_t left_ = 0;
+};
