@@ -283,13 +283,11 @@ TEST(Repaint, ShowsEachChangeSinceThePaintBefore) {
   const Case cases[] = {
       {"war of a shown record", [] { dataState.records[2][1].war = 7; }, firstLineRow(2), 48, 50,
        "  7"},
-      {"a face on another page", [] { dataState.records[40][1].faceNo = 41; }, firstLineRow(1),
-       64, 67, " 40 "},
-      {"the first empty record", [] { dataState.firstEmpty[1] = 3; }, firstLineRow(3), 1, 3,
-       "   "},
+      {"a face on another page", [] { dataState.records[40][1].faceNo = 41; }, firstLineRow(1), 64,
+       67, " 40 "},
+      {"the first empty record", [] { dataState.firstEmpty[1] = 3; }, firstLineRow(3), 1, 3, "   "},
       {"the language", [] { setLanguage(Language::English); }, firstLineRow(1), 25, 26, "M "},
-      {"the window", [] { setWindow(1, 4, kScreenColumns, 23); }, firstLineRow(1) + 1, 1, 3,
-       "  1"},
+      {"the window", [] { setWindow(1, 4, kScreenColumns, 23); }, firstLineRow(1) + 1, 1, 3, "  1"},
   };
   for (const Case& c : cases) {
     ScriptedSession session;
