@@ -32,6 +32,9 @@ void checkScreen(const VirtualScreen& screen, const ScreenCells* passedBefore) {
     invariantBroken("cursor column outside the window");
   if (screen.cursorLine < screen.windowTop || screen.cursorLine > screen.windowBottom)
     invariantBroken("cursor row outside the window");
+  // A screen that changed beside the grid alone (the highlight after a
+  // cursor move, the title) passes as a whole.
+  if (passedBefore != nullptr && sameBytes(*passedBefore, screen.cells)) return;
   for (std::size_t row = 0; row < screen.cells.size(); ++row) {
     if (passedBefore != nullptr && sameBytes((*passedBefore)[row], screen.cells[row])) continue;
     // A cell is a trail cell exactly when the cell before it is a lead cell,
@@ -67,7 +70,17 @@ bool sideLoaded(int side) { return side == 1 || dataState.hasSecondFile; }
 }  // namespace
 
 void checkRecordsOutsideTable() {
-  for (int i = 0; i <= kMaxRecordCount; ++i) {
+  // The rows past the table hold no record of any side: when all their
+  // bytes are zero, as they are unless a stray write hit them, they need no
+  // look record by record.
+  const int firstUnused = dataState.recordCount + 1;
+  static const CharacterRecord zeroRows[kMaxRecordCount + 1][3]{};
+  const std::size_t unusedBytes =
+      sizeof zeroRows[0] * static_cast<std::size_t>(kMaxRecordCount + 1 - firstUnused);
+  const int last = sameBytes(dataState.records[firstUnused], zeroRows, unusedBytes)
+                       ? firstUnused - 1
+                       : kMaxRecordCount;
+  for (int i = 0; i <= last; ++i) {
     for (int side = 0; side <= 2; ++side) {
       const bool inTable = side > 0 && sideLoaded(side) && i >= 1 && i <= dataState.recordCount;
       if (!inTable && !isAllZero(dataState.records[i][side]))

@@ -177,6 +177,10 @@ void checkSavedFile(const LoadedFile& loaded, const FileLayout& layout) {
       stretch(after, endA, layout.sectionB) != stretch(before, endA, layout.sectionB) ||
       stretch(after, endB, after.size()) != stretch(before, endB, before.size()))
     invariantBroken(loaded.name + " changed outside its record sections");
+  // Sections saved as the sample holds them hold every record as loaded.
+  const bool sectionsAsSample =
+      stretch(after, layout.sectionA, endA) == stretch(before, layout.sectionA, endA) &&
+      stretch(after, layout.sectionB, endB) == stretch(before, layout.sectionB, endB);
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t a = layout.sectionA + i * kSectionAPartSize;
     const std::size_t b = layout.sectionB + i * kSectionBPartSize;
@@ -184,7 +188,9 @@ void checkSavedFile(const LoadedFile& loaded, const FileLayout& layout) {
     std::string_view wantB = before.substr(b, kSectionBPartSize);
     std::uint8_t partA[kSectionAPartSize], partB[kSectionBPartSize];
     const CharacterRecord& record = dataState.records[i + 1][loaded.side];
-    if (!sameBytes(record, recordsAsLoaded[i + 1][loaded.side])) {
+    const bool recordAsLoaded = sameBytes(record, recordsAsLoaded[i + 1][loaded.side]);
+    if (recordAsLoaded && sectionsAsSample) continue;
+    if (!recordAsLoaded) {
       encodeSectionA(record, partA);
       encodeSectionB(record, partB);
       wantA = partBytes(partA, kSectionAPartSize);
@@ -228,10 +234,18 @@ struct TableCopy {
 
 TableCopy tableLeft;
 
+// Rows 1 to recordCount of the table hold the same bytes as those of copy:
+// then every record of theirs is the same, and none needs a look of its own.
+bool sameRows(const RecordTable& copy) {
+  return sameBytes(dataState.records[1], copy[1],
+                   sizeof copy[1] * static_cast<std::size_t>(dataState.recordCount));
+}
+
 bool sameTable(const TableCopy& copy) {
+  const bool rowsSame = sameRows(copy.records);
   for (int side = 1; side <= 2; ++side) {
     if (dataState.firstEmpty[side] != copy.firstEmpty[side]) return false;
-    for (int n = 1; n <= dataState.recordCount; ++n) {
+    for (int n = 1; n <= dataState.recordCount && !rowsSame; ++n) {
       const CharacterRecord& record = dataState.records[n][side];
       if (!sameBytes(record, copy.records[n][side]) &&
           recordBytes(record) != recordBytes(copy.records[n][side]))
@@ -248,9 +262,11 @@ void checkUndoOfEverything(const Start& start) {
   std::memcpy(tableLeft.firstEmpty, dataState.firstEmpty, sizeof tableLeft.firstEmpty);
   int undone = 0;
   while (undoChange() != nullptr) ++undone;
+  const bool asLoaded = sameRows(recordsAsLoaded);
   for (const LoadedFile& file : start.files) {
-    for (int n = 1; n <= dataState.recordCount; ++n)
-      if (!holdsFileRecord(n, file.side, sampleBytes(file.name), start.layout))
+    const std::string_view sample = sampleBytes(file.name);
+    for (int n = 1; n <= dataState.recordCount && !asLoaded; ++n)
+      if (!holdsFileRecord(n, file.side, sample, start.layout))
         invariantBroken("side " + std::to_string(file.side) + " undone is not " + file.name +
                         " as loaded");
     if (dataState.firstEmpty[file.side] != firstEmptyRecord(file.side))

@@ -189,8 +189,8 @@ namespace {
 // Marks the screen changed only when the value does change, so that an
 // unchanged title or highlight costs no present.
 template <typename Value>
-void changeBesideGrid(Value VirtualScreen::*field, Value value) {
-  if (console.screen.*field != value) changedScreen().*field = std::move(value);
+void changeBesideGrid(Value VirtualScreen::*field, const Value& value) {
+  if (console.screen.*field != value) changedScreen().*field = value;
 }
 
 }  // namespace
@@ -201,10 +201,36 @@ void setHighlight(int screenRow, int firstColumn, int lastColumn) {
 
 void clearHighlight() { changeBesideGrid(&VirtualScreen::highlight, Highlight{}); }
 
+namespace {
+
+// The inert form of the text last given, kept: the roster gives the same
+// title and status row after most keys.
+class InertMemo {
+ public:
+  const std::string& of(std::string_view utf8) {
+    if (!made_ || utf8 != given_) {
+      given_.assign(utf8);
+      inert_ = inertUtf8(utf8);
+      made_ = true;
+    }
+    return inert_;
+  }
+
+ private:
+  bool made_ = false;
+  std::string given_;
+  std::string inert_;
+};
+
+InertMemo titleMemo;
+InertMemo statusRowMemo;
+
+}  // namespace
+
 void setTerminalTitle(std::string_view utf8) {
-  changeBesideGrid(&VirtualScreen::title, inertUtf8(utf8));
+  changeBesideGrid(&VirtualScreen::title, titleMemo.of(utf8));
 }
 
 void setStatusRow(std::string_view utf8) {
-  changeBesideGrid(&VirtualScreen::statusRow, inertUtf8(utf8));
+  changeBesideGrid(&VirtualScreen::statusRow, statusRowMemo.of(utf8));
 }

@@ -107,7 +107,24 @@ std::size_t firstInvalidUtf8(std::string_view text) {
   return std::string_view::npos;
 }
 
+namespace {
+
+// Valid UTF-8 without a control character, the usual title and status row,
+// is its own inert form.
+bool isInert(std::string_view text) {
+  while (!text.empty()) {
+    char32_t character = 0;
+    const std::size_t length = validSequence(text, character);
+    if (length == 0 || isControlCharacter(character)) return false;
+    text.remove_prefix(length);
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string inertUtf8(std::string_view text) {
+  if (isInert(text)) return std::string(text);
   std::string inert;
   for (const char32_t character : decodeUtf8(text, U'?'))
     inert += isControlCharacter(character) ? std::string("?") : utf8Of(character);

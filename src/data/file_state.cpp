@@ -1,6 +1,8 @@
 // The record sections each data file holds, as this session loaded or wrote them.
 #include "data/file_state.h"
 
+#include <cstring>
+
 #include "data/data_state.h"
 #include "data/record.h"
 
@@ -37,7 +39,24 @@ void noteSideOnFile(int side, SideSections sections, bool written) {
 
 bool sideMatchesFile(int side) {
   const SideOnFile& file = dataState.onFile[static_cast<std::size_t>(side)];
-  return file.firstEmpty == dataState.firstEmpty[side] && file.sections == encodeSide(side);
+  const auto count = static_cast<std::size_t>(dataState.recordCount);
+  if (file.firstEmpty != dataState.firstEmpty[side] ||
+      file.sections.a.size() != count * kSectionAPartSize ||
+      file.sections.b.size() != count * kSectionBPartSize)
+    return false;
+  // Record by record, so that the first that differs ends the comparison
+  // and no copy of the side is made.
+  std::uint8_t partA[kSectionAPartSize];
+  std::uint8_t partB[kSectionBPartSize];
+  for (std::size_t n = 0; n < count; ++n) {
+    const CharacterRecord& record = dataState.records[n + 1][side];
+    encodeSectionA(record, partA);
+    encodeSectionB(record, partB);
+    if (std::memcmp(partA, &file.sections.a[n * kSectionAPartSize], kSectionAPartSize) != 0 ||
+        std::memcmp(partB, &file.sections.b[n * kSectionBPartSize], kSectionBPartSize) != 0)
+      return false;
+  }
+  return true;
 }
 
 bool tableMatchesFiles() {

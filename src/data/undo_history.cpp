@@ -2,6 +2,7 @@
 #include "data/undo_history.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "data/data_state.h"
 #include "data/file_state.h"
@@ -10,15 +11,44 @@ namespace {
 
 constexpr int kSides = 2;
 
+constexpr std::size_t kSideColumns = 3;  // a row of the table: sides 0, 1 and 2
+// Rows compared as one block before any record of them is: most rows are
+// left as they were, byte for byte.
+constexpr std::size_t kRowsPerBlock = 16;
+
+// Whether two stretches of memory hold the same bytes, padding included:
+// a record that differs only there is compared field by field after.
+bool sameBytes(const void* one, const void* other, std::size_t size) {
+  return std::memcmp(one, other, size) == 0;
+}
+
+// The rows from first on (at most kRowsPerBlock) hold the same bytes as
+// when the snapshot was taken.
+bool blockUnchanged(const TableSnapshot& before, std::size_t first) {
+  const std::size_t rows = std::min(kRowsPerBlock, before.rows.size() / kSideColumns - first);
+  return sameBytes(&before.rows[first * kSideColumns], dataState.records[first + 1],
+                   rows * kSideColumns * sizeof(CharacterRecord));
+}
+
+// Records with the same bytes are equal; others are compared field by
+// field, which only padding that differs would need.
+bool sameRecord(const CharacterRecord& one, const CharacterRecord& other) {
+  return sameBytes(&one, &other, sizeof one) || one == other;
+}
+
 // The side's change from the snapshot to the table; no records and an
 // unchanged firstEmpty when the side did not change.
 SideChange sideChange(const TableSnapshot& before, int side) {
   SideChange change{side, before.firstEmpty[side], dataState.firstEmpty[side], {}};
-  const std::vector<CharacterRecord>& old = before.records[side];
-  for (std::size_t i = 0; i < old.size(); ++i) {
-    const auto number = static_cast<std::uint16_t>(i + 1);
-    const CharacterRecord& now = dataState.records[number][side];
-    if (!(old[i] == now)) change.records.push_back({number, old[i], now});
+  const std::size_t count = before.rows.size() / kSideColumns;
+  for (std::size_t first = 0; first < count; first += kRowsPerBlock) {
+    if (blockUnchanged(before, first)) continue;
+    for (std::size_t i = first; i < std::min(count, first + kRowsPerBlock); ++i) {
+      const auto number = static_cast<std::uint16_t>(i + 1);
+      const CharacterRecord& old = before.rows[i * kSideColumns + static_cast<std::size_t>(side)];
+      const CharacterRecord& now = dataState.records[number][side];
+      if (!sameRecord(old, now)) change.records.push_back({number, old, now});
+    }
   }
   return change;
 }
@@ -47,12 +77,11 @@ const ChangePlace& applyStep(const UndoStep& step, bool after) {
 
 TableSnapshot snapshotTable() {
   TableSnapshot snapshot;
-  for (int side = 1; side <= kSides; ++side) {
-    snapshot.firstEmpty[side] = dataState.firstEmpty[side];
-    snapshot.records[side].reserve(dataState.recordCount);
-    for (int n = 1; n <= dataState.recordCount; ++n)
-      snapshot.records[side].push_back(dataState.records[n][side]);
-  }
+  for (int side = 1; side <= kSides; ++side) snapshot.firstEmpty[side] = dataState.firstEmpty[side];
+  // The rows are one block of the table: copied at once.
+  const CharacterRecord* first = dataState.records[1];
+  snapshot.rows.assign(first,
+                       first + static_cast<std::size_t>(dataState.recordCount) * kSideColumns);
   return snapshot;
 }
 

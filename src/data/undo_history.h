@@ -45,7 +45,9 @@ struct UndoHistory {
 
 // Both sides of the table while one change runs; only the difference stays.
 struct TableSnapshot {
-  std::vector<CharacterRecord> records[3];  // records[side][n - 1] for record n
+  // Records 1 to recordCount as the table lays them out, all three sides of
+  // each in turn (side 0 unused): record n of side s at (n - 1) * 3 + s.
+  std::vector<CharacterRecord> rows;
   std::uint16_t firstEmpty[3] = {};
 };
 

@@ -7,6 +7,7 @@
 #include "data/column_texts.h"
 #include "data/data_state.h"
 #include "data/skill_names.h"
+#include "page/painted_entries.h"
 #include "page/roster_state.h"
 #include "page/roster_texts.h"
 #include "page/screen_regions.h"
@@ -121,6 +122,18 @@ void writeSecondLine(const CharacterRecord& record) {
   writeText(line);
 }
 
+void writeEntries(int side) {
+  for (int entry = 1; entry <= kEntriesPerPage; ++entry) {
+    const int recordNumber = rosterState.currentPage * kEntriesPerPage + entry;
+    writeFirstLine(recordNumber, side);
+    newLine();
+    writeSecondLine(dataState.records[recordNumber][side]);
+    if (entry != kEntriesPerPage) newLine();
+    // The entries from the first empty record on stay blank.
+    if (recordNumber + 1 == dataState.firstEmpty[side]) break;
+  }
+}
+
 }  // namespace
 
 std::string formatDecimal(std::uint16_t value, int width) {
@@ -132,14 +145,9 @@ std::string formatDecimal(std::uint16_t value, int width) {
 void paintPage(int side, bool resetCursor) {
   if (resetCursor) rosterState.cursorRow = 1;
   clearWindow();
-  for (int entry = 1; entry <= kEntriesPerPage; ++entry) {
-    const int recordNumber = rosterState.currentPage * kEntriesPerPage + entry;
-    writeFirstLine(recordNumber, side);
-    newLine();
-    writeSecondLine(dataState.records[recordNumber][side]);
-    if (entry != kEntriesPerPage) newLine();
-    // The entries from the first empty record on stay blank.
-    if (recordNumber + 1 == dataState.firstEmpty[side]) break;
+  if (!putBackPaintedEntries(side)) {
+    writeEntries(side);
+    keepPaintedEntries(side);
   }
   moveCursor(kPageIndicatorColumn, kMessageLine);
   writeNumber(rosterState.currentPage + 1);

@@ -48,15 +48,70 @@ std::string keepEnd(const std::string& text, int columns, std::size_t keptBytes)
   return kCutMark + text.substr(start);
 }
 
-// The side's file as the messages name it ("KVDATA.Q8" as found,
-// "game.hdi:GAME/KVDATA.Q8"), within columns.
-std::string fileName(int side, int columns) {
+int digitsOf(int number) { return static_cast<int>(std::to_string(number).size()); }
+
+// The parts of the title and the status row that do not follow the cursor
+// or the modified flag: the side's file within its room, the slot and the
+// side. The roster asks for them after every key and they change only with
+// the side shown, its file or the language, so they are made again only then.
+struct NameParts {
+  std::string after;  // " スロット3 側1", " slot 3 side 1": after the file's name
+  std::string titleName;
+  std::string statusName;
+};
+
+// What NameParts are made from.
+struct NameInputs {
+  const RosterTexts* texts;  // the language's texts, which never move
+  int side;
+  bool saveMode;
+  int saveSlot;
+  int recordCount;
+  std::string fileName;  // as the messages name it, whole
+  std::size_t inside;    // the bytes of its path inside an image, and the "/" before them
+  bool operator==(const NameInputs&) const = default;
+};
+
+NameInputs nameInputs(int side) {
   const StoredFile& file = dataState.storedFiles[static_cast<std::size_t>(side)];
-  const std::size_t inside = file.inImage ? file.inImage->path.size() + 1 : 0;
-  return keepEnd(storedFileName(file), columns, inside);
+  return {&rosterTexts(),
+          side,
+          dataState.saveMode,
+          dataState.saveSlot,
+          dataState.recordCount,
+          storedFileName(file),
+          file.inImage ? file.inImage->path.size() + 1 : 0};
 }
 
-int digitsOf(int number) { return static_cast<int>(std::to_string(number).size()); }
+constexpr char kMark[] = " *";
+
+NameParts namePartsOf(const NameInputs& in) {
+  const RosterTexts& texts = *in.texts;
+  NameParts parts;
+  if (in.saveMode) parts.after += " " + texts.slotLabel + std::to_string(in.saveSlot);
+  parts.after += " " + texts.sideLabel + std::to_string(in.side);
+  // The name gets what the rest leaves of 80 columns at its longest, so
+  // that it does not change while the cursor moves or "*" comes and goes.
+  const int numberColumns = 2 * digitsOf(in.recordCount) + 1;
+  const int titleRoom = kScreenColumns - columnsOf(kTitleStart + parts.after + kMark);
+  const int statusRoom =
+      kScreenColumns - columnsOf(parts.after + "  " + texts.entryLabel + "  " + texts.unsavedNote) -
+      numberColumns;
+  parts.titleName = keepEnd(in.fileName, titleRoom, in.inside);
+  parts.statusName = keepEnd(in.fileName, statusRoom, in.inside);
+  return parts;
+}
+
+const NameParts& nameParts(int side) {
+  static NameInputs madeFrom{};
+  static NameParts parts;
+  NameInputs now = nameInputs(side);
+  if (madeFrom.texts == nullptr || !(now == madeFrom)) {
+    parts = namePartsOf(now);
+    madeFrom = std::move(now);
+  }
+  return parts;
+}
 
 }  // namespace
 
@@ -64,24 +119,14 @@ WhereAmI whereAmI() {
   const RosterTexts& texts = rosterTexts();
   const int side = rosterState.currentSide;
   const bool unsaved = dataState.modified;
-  // " スロット3 側1", " slot 3 side 1": after the file's name.
-  std::string after;
-  if (dataState.saveMode) after += " " + texts.slotLabel + std::to_string(dataState.saveSlot);
-  after += " " + texts.sideLabel + std::to_string(side);
-  const std::string mark = " *";
-  const std::string unsavedNote = "  " + texts.unsavedNote;
-  // The name gets what the rest leaves of 80 columns at its longest, so
-  // that it does not change while the cursor moves or "*" comes and goes.
-  const int numberColumns = 2 * digitsOf(dataState.recordCount) + 1;
-  const std::string entry = "  " + texts.entryLabel;
-  const int titleRoom = kScreenColumns - columnsOf(kTitleStart + after + mark);
-  const int statusRoom = kScreenColumns - columnsOf(after + entry + unsavedNote) - numberColumns;
+  const NameParts& parts = nameParts(side);
 
   WhereAmI where;
   where.highlightRow = kListWindowTop + rosterState.cursorRow - 1;
-  where.title = kTitleStart + fileName(side, titleRoom) + after + (unsaved ? mark : "");
-  where.statusRow = fileName(side, statusRoom) + after + entry + std::to_string(cursorRecord()) +
-                    "/" + std::to_string(entriesInUse(side)) + (unsaved ? unsavedNote : "");
+  where.title = kTitleStart + parts.titleName + parts.after + (unsaved ? kMark : "");
+  where.statusRow = parts.statusName + parts.after + "  " + texts.entryLabel +
+                    std::to_string(cursorRecord()) + "/" + std::to_string(entriesInUse(side)) +
+                    (unsaved ? "  " + texts.unsavedNote : "");
   return where;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/language.h"
 #include "data/data_state.h"
 #include "page/roster_state.h"
 #include "support/session.h"
@@ -266,6 +267,39 @@ TEST(ParentColumn, NamesEveryRecordWithTheParentFace) {
         << "entry " << c.entry;
   }
   EXPECT_EQ(columns(session, firstLineRow(4), 71, 75), ",2  0");
+}
+
+// A repaint of the same page after each change it could miss: the page
+// shows what the table, the texts and the window hold now, not the cells
+// kept from the paint before. Entry 1's parent is record 40's face once
+// record 40 (on another page) takes it.
+TEST(Repaint, ShowsEachChangeSinceThePaintBefore) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int screenRow, from, to;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"war of a shown record", [] { dataState.records[2][1].war = 7; }, firstLineRow(2), 48, 50,
+       "  7"},
+      {"a face on another page", [] { dataState.records[40][1].faceNo = 41; }, firstLineRow(1), 64,
+       67, " 40 "},
+      {"the first empty record", [] { dataState.firstEmpty[1] = 3; }, firstLineRow(3), 1, 3, "   "},
+      {"the language", [] { setLanguage(Language::English); }, firstLineRow(1), 25, 26, "M "},
+      {"the window", [] { setWindow(1, 4, kScreenColumns, 23); }, firstLineRow(1) + 1, 1, 3, "  1"},
+  };
+  for (const Case& c : cases) {
+    ScriptedSession session;
+    fillSide(1, 100, 50);
+    dataState.records[1][1].parentFaceNo = 41;
+    dataState.records[1][1].parentFaceBank = 2;
+    paintFirstSide(0);
+    c.change();
+    paintPage(1, true);
+    EXPECT_EQ(columns(session, c.screenRow, c.from, c.to), c.expected) << c.what;
+    setLanguage(Language::Japanese);
+  }
 }
 
 TEST(SecondLine, SkillTextThenTwoBlanksThenFormations) {
