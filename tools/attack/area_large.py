@@ -114,10 +114,7 @@ def large_try(config, size, slot, way, small_rss=None):
             with c.start_editor(config, folder, ["-s%d" % slot]) as editor:
                 editor.wait_for(c.roster_shown)
                 c.set_war(editor, 7)
-                editor.send("S")
-                c.wait_message(editor, "Save now?")
-                editor.send("y")
-                c.wait_message(editor, "Saved.", timeout=120)
+                c.save(editor, timeout=120)
                 with open("/proc/%d/status" % editor.editor_pid()) as status:
                     rss = int(next(line for line in status if line.startswith("VmHWM:"))
                               .split()[1])

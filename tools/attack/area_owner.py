@@ -37,14 +37,8 @@ def owner_try(config, uid, gid, mode, way):
             code = done.returncode
         else:
             with c.start_editor(config, folder, ["sub.q8"]) as editor:
-                editor.wait_for(c.roster_shown)
-                c.set_war(editor, 7)
-                editor.send("Tab")
-                c.set_war(editor, 9)
-                editor.send("S")
-                c.wait_message(editor, "Save now?")
-                editor.send("y")
-                c.wait_message(editor, "Saved.")
+                c.edit_both_sides(editor)
+                c.save(editor)
                 editor.send("Escape")
                 code = editor.exit_code()
         problems = [] if code == 0 else ["exit %d" % code]

@@ -68,19 +68,23 @@ def check_after_cut(folder, files, old, new):
     return problems
 
 
+def saved_whole(folder, files, new, when):
+    """A save that said it was done: every file new, no temporary name."""
+    problems = ["%s %s is not the new content" % (when, name) for name in files
+                if c.read(folder, name) != new[name]]
+    left = [name for name in c.TEMP_NAMES if os.path.exists(os.path.join(folder, name))]
+    if left:
+        problems.append("%s %s still there" % (when, left))
+    return problems
+
+
 def check_next_save(config, folder, args, files, new):
     done = c.run_editor(config, folder, args)
     problems = []
     if done.returncode != 0:
         problems.append("the next save failed (%d): %s" % (done.returncode,
                                                            done.stderr.decode(errors="replace")))
-    for name in files:
-        if c.read(folder, name) != new[name]:
-            problems.append("after the next save %s is not the new content" % name)
-    left = [name for name in c.TEMP_NAMES if os.path.exists(os.path.join(folder, name))]
-    if left:
-        problems.append("after the next save %s still there" % left)
-    return problems
+    return problems + saved_whole(folder, files, new, "after the next save")
 
 
 def fault_try(config, kind, old, new, name, ordinal, line, injection):
@@ -89,11 +93,8 @@ def fault_try(config, kind, old, new, name, ordinal, line, injection):
     what = "%s save, %s at %s" % (kind, injection, c.call_head(line))
     repro = c.shell_line(None, args, strace)
     with c.sample_folder(config) as folder:
-        trace = os.path.join(folder, "trace")
-        done = c.run_editor(config, folder, args, strace=strace + ["-o", trace])
-        hit = c.injected_line(trace)
-        os.remove(trace)
-        if hit is None or c.call_head(hit) != c.call_head(line):
+        done = c.run_injected(config, folder, args, strace, line)
+        if done is None:
             return c.UNAIMED  # the count did not land on the call wanted: not a try
         problems = []
         killed = "signal=" in injection
@@ -101,12 +102,7 @@ def fault_try(config, kind, old, new, name, ordinal, line, injection):
             if done.returncode != -signal.SIGKILL:
                 problems.append("exit %d, not killed" % done.returncode)
         elif done.returncode == 0:
-            for file in files:
-                if c.read(folder, file) != new[file]:
-                    problems.append("exit 0 but %s is not the new content" % file)
-            left = [t for t in c.TEMP_NAMES if os.path.exists(os.path.join(folder, t))]
-            if left:
-                problems.append("exit 0 and %s left" % left)
+            problems += saved_whole(folder, files, new, "exit 0 but")
         elif done.returncode != 74:
             problems.append("exit %d: %s" % (done.returncode, done.stderr[-300:]))
         problems += check_after_cut(folder, files, old, new)
@@ -124,20 +120,7 @@ def timed_kill_try(config, old, new, delay):
     repro = ("edit war of entry 1 on both sides to 7 and 9, attach strace -e "
              "inject=fsync:delay_enter=30000, S y, kill -KILL after %.3f s" % delay)
     with c.sample_folder(config) as folder, c.start_editor(config, folder, ["sub.q8"]) as editor:
-        editor.wait_for(c.roster_shown)
-        c.set_war(editor, 7)
-        editor.send("Tab")
-        c.set_war(editor, 9)
-        pid = editor.editor_pid()
-        trace = os.path.join(editor.workdir, "trace")
-        with c.attached_strace(pid, ["-e", "inject=fsync:delay_enter=30000"], trace):
-            editor.send("S")
-            c.wait_message(editor, "Save now?")
-            editor.send("y")
-            deadline = time.monotonic() + c.TIMEOUT
-            while "tmp.$$$" not in open(trace, errors="replace").read():
-                assert time.monotonic() < deadline, "the save never began"
-                time.sleep(0.005)
+        with c.slowed_save_of_both(editor) as pid:
             time.sleep(delay)
             os.kill(pid, signal.SIGKILL)
             editor.exit_code()

@@ -25,20 +25,7 @@ def signal_try(config, old, new, signals, delay):
              "inject=fsync:delay_enter=30000; S y; kill -%s after %.3f s"
              % (names, delay))
     with c.sample_folder(config) as folder, c.start_editor(config, folder, ["sub.q8"]) as editor:
-        editor.wait_for(c.roster_shown)
-        c.set_war(editor, 7)
-        editor.send("Tab")
-        c.set_war(editor, 9)
-        pid = editor.editor_pid()
-        trace = os.path.join(editor.workdir, "trace")
-        with c.attached_strace(pid, ["-e", "inject=fsync:delay_enter=30000"], trace):
-            editor.send("S")
-            c.wait_message(editor, "Save now?")
-            editor.send("y")
-            deadline = time.monotonic() + c.TIMEOUT
-            while "tmp.$$$" not in open(trace, errors="replace").read():
-                assert time.monotonic() < deadline, "the save never began"
-                time.sleep(0.005)
+        with c.slowed_save_of_both(editor) as pid:
             time.sleep(delay)
             for number in signals:
                 os.kill(pid, number)

@@ -29,10 +29,7 @@ def editor_try(config, old, new, name, ordinal, line, errno):
              "inject=%s:error=%s:when=%d (counted from the attach); S y; S y; Down, war 8; S y"
              % (name, errno, ordinal))
     with c.sample_folder(config) as folder, c.start_editor(config, folder, ["sub.q8"]) as editor:
-        editor.wait_for(c.roster_shown)
-        c.set_war(editor, 7)
-        editor.send("Tab")
-        c.set_war(editor, 9)
+        c.edit_both_sides(editor)
         editor.send("S")
         c.wait_message(editor, "Save now?")
         trace = os.path.join(editor.workdir, "trace")
@@ -61,17 +58,11 @@ def editor_try(config, old, new, name, ordinal, line, errno):
             problems.append("files: side 1 %s, side 2 %s; message %r" % (
                 "new" if state[0] else "old" if olds[0] else "neither",
                 "new" if state[1] else "old" if olds[1] else "neither", message))
-        editor.send("S")
-        c.wait_message(editor, "Save now?")
-        editor.send("y")
-        c.wait_message(editor, "Saved.")
+        c.save(editor)
         editor.send("Down")
         editor.send("Tab")
         c.set_war(editor, 8)
-        editor.send("S")
-        c.wait_message(editor, "Save now?")
-        editor.send("y")
-        c.wait_message(editor, "Saved.")
+        c.save(editor)
         editor.send("Escape")
         if editor.exit_code() != 0:
             problems.append("the editor did not end with 0")
@@ -90,11 +81,8 @@ def script_try(config, old, new, name, ordinal, line, errno):
     what = "--set, %s at %s" % (errno, c.call_head(line))
     repro = c.shell_line(None, args, strace) + "; then the same command without strace"
     with c.sample_folder(config) as folder:
-        trace = os.path.join(folder, "trace")
-        done = c.run_editor(config, folder, args, strace=strace + ["-o", trace])
-        hit = c.injected_line(trace)
-        os.remove(trace)
-        if hit is None or c.call_head(hit) != c.call_head(line):
+        done = c.run_injected(config, folder, args, strace, line)
+        if done is None:
             return c.UNAIMED
         problems = []
         if done.returncode == 74:
@@ -137,10 +125,7 @@ def attached_save_calls(config):
     """The calls of the editor's save of both files, as strace counts them
     from an attach made while the save question is shown."""
     with c.sample_folder(config) as folder, c.start_editor(config, folder, ["sub.q8"]) as editor:
-        editor.wait_for(c.roster_shown)
-        c.set_war(editor, 7)
-        editor.send("Tab")
-        c.set_war(editor, 9)
+        c.edit_both_sides(editor)
         editor.send("S")
         c.wait_message(editor, "Save now?")
         trace = os.path.join(editor.workdir, "trace")

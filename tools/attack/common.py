@@ -166,6 +166,18 @@ def file_calls(lines):
     return calls
 
 
+def run_injected(config, folder, args, strace, aimed_at):
+    """The editor run under strace with an injection; None when the fault
+    landed on another call than aimed_at (not a try)."""
+    trace = os.path.join(folder, "trace")
+    done = run_editor(config, folder, args, strace=strace + ["-o", trace])
+    hit = injected_line(trace)
+    os.remove(trace)
+    if hit is None or call_head(hit) != call_head(aimed_at):
+        return None
+    return done
+
+
 def injected_line(path):
     for line in trace_lines(path):
         if "(INJECTED" in line:
@@ -196,6 +208,42 @@ def attached_strace(pid, options, trace_path):
         except subprocess.TimeoutExpired:
             tracer.kill()
             tracer.wait()
+
+
+def edit_both_sides(editor):
+    """Once the roster is shown: war of entry 1 set to 7 on side 1 and 9 on
+    side 2."""
+    editor.wait_for(roster_shown)
+    set_war(editor, 7)
+    editor.send("Tab")
+    set_war(editor, 9)
+
+
+def save(editor, timeout=TIMEOUT):
+    """S y, until the save says it is done."""
+    editor.send("S")
+    wait_message(editor, "Save now?")
+    editor.send("y")
+    wait_message(editor, "Saved.", timeout=timeout)
+
+
+@contextlib.contextmanager
+def slowed_save_of_both(editor):
+    """War of entry 1 set to 7 on side 1 and 9 on side 2, then S y with
+    strace attached to slow each fsync by 30 ms; yields the editor's pid
+    once the save has begun (its temporary file is in the trace)."""
+    edit_both_sides(editor)
+    pid = editor.editor_pid()
+    trace = os.path.join(editor.workdir, "trace")
+    with attached_strace(pid, ["-e", "inject=fsync:delay_enter=30000"], trace):
+        editor.send("S")
+        wait_message(editor, "Save now?")
+        editor.send("y")
+        deadline = time.monotonic() + TIMEOUT
+        while "tmp.$$$" not in open(trace, errors="replace").read():
+            assert time.monotonic() < deadline, "the save never began"
+            time.sleep(0.005)
+        yield pid
 
 
 def start_editor(config, folder, args, width=80, height=24):
