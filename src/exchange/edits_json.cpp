@@ -4,17 +4,17 @@
 // skills, the formations, the opaque bytes), or one that a problem shows,
 // is built as a document. Keys are told in the order of their bytes, and of
 // a key given twice the last counts, as in the library's own document.
-#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <nlohmann/json.hpp>
-#include <numeric>
-#include <optional>
 #include <unordered_map>
 
 #include "data/fields.h"
 #include "data/record.h"
 #include "exchange/edit_keys.h"
 #include "exchange/edits.h"
+#include "exchange/gathered_keys.h"
+#include "exchange/json_value_builder.h"
 #include "exchange/keys.h"
 #include "exchange/names.h"
 #include "exchange/record_editor.h"
@@ -59,44 +59,6 @@ struct KeyInfo {
   bool plain;
   int first;               // firstSlotNumber of the meaning's key
   std::size_t seenIn = 0;  // 1 + the index of the last record that gave it
-};
-
-// The document of one array or object, built from the parser's events.
-class ValueBuilder {
- public:
-  bool active() const { return !open_.empty(); }
-  void start(Json container) {
-    if (open_.empty()) {
-      value_ = std::move(container);
-      open_.push_back(&*value_);
-    } else {
-      open_.push_back(&add(std::move(container)));
-    }
-  }
-  // True when the value is whole.
-  bool end() {
-    open_.pop_back();
-    return open_.empty();
-  }
-  void key(std::string& key) { key_ = std::move(key); }
-  // A container's own address stays while it is open: its parent gets no
-  // other element meanwhile.
-  Json& add(Json value) {
-    Json& into = *open_.back();
-    if (into.is_array()) {
-      into.push_back(std::move(value));
-      return into.back();
-    }
-    return into[key_] = std::move(value);
-  }
-  const Json& value() const { return *value_; }
-
- private:
-  // An optional, so that the builder is made without a document: clang-tidy
-  // takes the making of a null document for one that may throw.
-  std::optional<Json> value_;
-  std::vector<Json*> open_;
-  std::string key_;
 };
 
 // The parser's events (nlohmann's SAX interface) turned into rows.
@@ -150,55 +112,6 @@ class JsonEditsReader {
   // Top: before the array; Records: in it; Record: in a record's object;
   // Opaque: in its opaque object.
   enum class Where { Top, Records, Record, Opaque, Done };
-
-  // Where the values and the problems of one key begin.
-  struct Entry {
-    std::string_view key;
-    std::size_t values;
-    std::size_t problems;
-  };
-
-  // The values of one object's keys, for telling them in key order.
-  struct Gathered {
-    std::vector<Entry> entries;
-    std::vector<GivenValue> values;
-    std::vector<std::string> problems;
-    bool twice = false;  // a key given twice
-    void clear() {
-      entries.clear();
-      values.clear();
-      problems.clear();
-      twice = false;
-    }
-    // The values and problems of each key in the order of the keys' bytes,
-    // of a key given twice only the last; values as they came where no key
-    // was given twice.
-    void moveInKeyOrder(std::vector<GivenValue>& toValues, std::vector<std::string>& toProblems,
-                        std::vector<std::size_t>& order) {
-      if (!twice && problems.empty()) {
-        toValues.insert(toValues.end(), values.begin(), values.end());
-        return;
-      }
-      const std::size_t count = entries.size();
-      order.resize(count);
-      std::iota(order.begin(), order.end(), std::size_t{0});
-      std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return entries[a].key < entries[b].key;
-      });
-      for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t e = order[k];
-        if (k + 1 < count && entries[order[k + 1]].key == entries[e].key) continue;
-        const bool last = e + 1 == count;
-        const auto from = values.begin();
-        toValues.insert(toValues.end(), from + static_cast<long>(entries[e].values),
-                        last ? values.end() : from + static_cast<long>(entries[e + 1].values));
-        const auto told = problems.begin();
-        std::move(told + static_cast<long>(entries[e].problems),
-                  last ? problems.end() : told + static_cast<long>(entries[e + 1].problems),
-                  std::back_inserter(toProblems));
-      }
-    }
-  };
 
   // A key of the opaque object as first met.
   struct MemberInfo {
@@ -363,7 +276,7 @@ class JsonEditsReader {
     }
     if (key_->seenIn == index_ + 1) record_.twice = true;
     key_->seenIn = index_ + 1;
-    record_.entries.push_back({key_->kept, record_.values.size(), record_.problems.size()});
+    record_.startKey(key_->kept);
   }
 
   KeyInfo& keyInfo(const std::string& key) {
@@ -396,7 +309,7 @@ class JsonEditsReader {
     member_ = &found->second;
     if (member_->seenIn == index_ + 1) opaque_.twice = true;
     member_->seenIn = index_ + 1;
-    opaque_.entries.push_back({member_->kept, opaque_.values.size(), opaque_.problems.size()});
+    opaque_.startKey(member_->kept);
   }
 
   void endRecord() {
@@ -591,12 +504,12 @@ class JsonEditsReader {
   Where where_ = Where::Top;
   bool notArray_ = false;
   int skip_ = 0;  // the depth inside a value that nothing reads
-  ValueBuilder builder_;
+  JsonValueBuilder builder_;
   std::size_t index_ = 0;  // of the record in the array
   RowEdit row_;            // the record being read: its place
-  Gathered record_;        // its keys' values and problems
-  Gathered opaque_;        // and those of its opaque object
-  Gathered* at_ = &record_;
+  GatheredKeys record_;    // its keys' values and problems
+  GatheredKeys opaque_;    // and those of its opaque object
+  GatheredKeys* at_ = &record_;
   std::vector<std::size_t> order_;
   // The items of the skills, their codes or the formations while every one
   // is of the type they take.
