@@ -9,6 +9,7 @@
 
 #include "bench_support.h"
 #include "console/console.h"
+#include "data/data_state.h"
 #include "page/paint.h"
 #include "page/roster_state.h"
 #include "roster/loop.h"
@@ -17,14 +18,22 @@
 
 namespace {
 
-void paintFullPage(benchmark::State& state) {
+// changed: a value of the page's first entry changes before each repaint,
+// so that every line is built; otherwise the same entries are repainted,
+// and the cells kept from the paint before are put back.
+void paintFullPage(benchmark::State& state, bool changed) {
   ScriptedSession session;
   loadSampleBaseFiles();
   session.keys.type(keyBytes(kKeyEsc));
   rosterLoop();  // lays out the screen and leaves the list window set
-  for (auto _ : state) paintPage(1, true);
+  std::uint8_t& war = dataState.records[1][1].war;
+  for (auto _ : state) {
+    if (changed) war ^= 1;
+    paintPage(1, true);
+  }
 }
-BENCHMARK(paintFullPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(paintFullPage, changed, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(paintFullPage, unchanged, false)->Unit(benchmark::kMicrosecond);
 
 // Hands the main loop one key byte per benchmark iteration, cycling through
 // keys, and ESC once the benchmark has run enough.

@@ -27,7 +27,7 @@
 
 namespace {
 
-// The screens, as the main loop leaves them after its keys.
+// The screens, as the main loop shows them after its keys.
 struct Screens {
   VirtualScreen blank;
   VirtualScreen firstPage;   // the roster as it comes up
@@ -40,7 +40,9 @@ VirtualScreen afterKeys(const std::string& keys) {
   loadSampleBaseFiles();
   session.keys.type(keyBytes(keys, kKeyEsc));
   rosterLoop();
-  return consoleScreen();
+  // As last shown while the roster waited for its next key: with the
+  // cursor's entry highlighted, the status row and the title.
+  return session.keys.shown();
 }
 
 // Reads the master side of the pseudo-terminal and counts every byte.
