@@ -7,7 +7,6 @@ instead of waiting for a key that can never come."""
 
 import fcntl
 import os
-import select
 import shlex
 import signal
 import struct
@@ -15,35 +14,15 @@ import subprocess
 import sys
 import tempfile
 import termios
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tmux_harness as th  # noqa: E402
+from pty_harness import controlling_terminal, read_until  # noqa: E402
 
 # How long the roster may take to come up, and the editor to end: a bound
 # for a failure report, not a measure of speed.
 TIMEOUT = 10.0
 HELP_ROW_MARK = "[ESC]".encode()
-
-
-def read_until(master, needle, timeout=TIMEOUT):
-    """Reads what the editor sends until needle has come; returns it all."""
-    seen = b""
-    deadline = time.monotonic() + timeout
-    while needle not in seen:
-        left = deadline - time.monotonic()
-        if left <= 0:
-            raise AssertionError("never saw %r; got %r" % (needle, seen[-300:]))
-        ready, _, _ = select.select([master], [], [], left)
-        if ready:
-            seen += os.read(master, 4096)
-    return seen
-
-
-def controlling_terminal():
-    """In the child: a session of its own with the pty as its terminal."""
-    os.setsid()
-    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
 
 def start_under_a_shell_that_ignores_hangups(folder, workdir, keys=()):
@@ -58,7 +37,7 @@ def start_under_a_shell_that_ignores_hangups(folder, workdir, keys=()):
     shell = subprocess.Popen(["sh", "-c", script], cwd=folder, stdin=slave, stdout=slave,
                              stderr=slave, env=environment, preexec_fn=controlling_terminal)
     os.close(slave)
-    read_until(master, HELP_ROW_MARK)
+    read_until(master, HELP_ROW_MARK, TIMEOUT)
     for key in keys:
         os.write(master, key)
     return master, shell, exit_file, errors

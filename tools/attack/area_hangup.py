@@ -17,6 +17,7 @@ import termios
 import time
 
 import common as c
+from pty_harness import controlling_terminal, read_until
 
 KINDS = ("hangup.tries",)
 DOWN = b"\x1b[B"
@@ -43,19 +44,6 @@ CPU_LIMIT = 2.0
 END_LIMIT = 10.0
 
 
-def read_until(master, needle, timeout=c.TIMEOUT):
-    seen = b""
-    deadline = time.monotonic() + timeout
-    while needle not in seen:
-        left = deadline - time.monotonic()
-        if left <= 0:
-            raise AssertionError("never saw %r; got %r" % (needle, seen[-200:]))
-        ready, _, _ = select.select([master], [], [], left)
-        if ready:
-            seen += os.read(master, 65536)
-    return seen
-
-
 def drain(master, quiet=0.3):
     """Reads until the editor has sent nothing for a while."""
     while select.select([master], [], [], quiet)[0]:
@@ -64,11 +52,6 @@ def drain(master, quiet=0.3):
                 return
         except OSError:
             return
-
-
-def controlling_terminal():
-    os.setsid()
-    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
 
 def hangup_try(config, state, keys, edit, wait):
@@ -88,14 +71,14 @@ def hangup_try(config, state, keys, edit, wait):
                                   preexec_fn=controlling_terminal)
         os.close(slave)
         try:
-            read_until(master, c.HELP_ROW.encode())
+            read_until(master, c.HELP_ROW.encode(), c.TIMEOUT)
             if edit:
                 os.write(master, b"E")
-                read_until(master, b"Item?")
+                read_until(master, b"Item?", c.TIMEOUT)
                 os.write(master, b"5")
-                read_until(master, b"War:")
+                read_until(master, b"War:", c.TIMEOUT)
                 os.write(master, b"120\r")
-                read_until(master, b"War set to 120.")
+                read_until(master, b"War set to 120.", c.TIMEOUT)
             for key in keys:
                 os.write(master, key)
                 if wait:
