@@ -99,3 +99,16 @@ void encodeSectionB(const CharacterRecord& record, std::uint8_t* part) {
   PartWriter writer(part);
   walkSectionB(writer, record);
 }
+
+namespace {
+
+// Plain memory, so that the padding of the records is compared knowingly.
+bool sameBytes(const void* one, const void* other, std::size_t size) {
+  return std::memcmp(one, other, size) == 0;
+}
+
+}  // namespace
+
+bool sameRecordBytes(const CharacterRecord* one, const CharacterRecord* other, std::size_t count) {
+  return sameBytes(one, other, count * sizeof(CharacterRecord));
+}

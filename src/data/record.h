@@ -2,6 +2,7 @@
 // section A and a 38-byte part in section B, decoded field by field.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr int kSectionAPartSize = 31;
@@ -55,5 +56,10 @@ void decodeSectionA(const std::uint8_t* part, CharacterRecord& record);
 void encodeSectionA(const CharacterRecord& record, std::uint8_t* part);
 void decodeSectionB(const std::uint8_t* part, CharacterRecord& record);
 void encodeSectionB(const CharacterRecord& record, std::uint8_t* part);
+
+// Whether count records hold the same bytes as count others, padding
+// included: a quick first look for tables that are mostly unchanged.
+// Records that differ only in padding are equal all the same (==).
+bool sameRecordBytes(const CharacterRecord* one, const CharacterRecord* other, std::size_t count);
 
 inline bool isEmptyRecord(const CharacterRecord& record) { return record.nameKanji[0] == 0; }

@@ -2,7 +2,6 @@
 #include "data/undo_history.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "data/data_state.h"
 #include "data/file_state.h"
@@ -16,24 +15,18 @@ constexpr std::size_t kSideColumns = 3;  // a row of the table: sides 0, 1 and 2
 // left as they were, byte for byte.
 constexpr std::size_t kRowsPerBlock = 16;
 
-// Whether two stretches of memory hold the same bytes, padding included:
-// a record that differs only there is compared field by field after.
-bool sameBytes(const void* one, const void* other, std::size_t size) {
-  return std::memcmp(one, other, size) == 0;
-}
-
 // The rows from first on (at most kRowsPerBlock) hold the same bytes as
 // when the snapshot was taken.
 bool blockUnchanged(const TableSnapshot& before, std::size_t first) {
   const std::size_t rows = std::min(kRowsPerBlock, before.rows.size() / kSideColumns - first);
-  return sameBytes(&before.rows[first * kSideColumns], dataState.records[first + 1],
-                   rows * kSideColumns * sizeof(CharacterRecord));
+  return sameRecordBytes(&before.rows[first * kSideColumns], dataState.records[first + 1],
+                         rows * kSideColumns);
 }
 
 // Records with the same bytes are equal; others are compared field by
 // field, which only padding that differs would need.
 bool sameRecord(const CharacterRecord& one, const CharacterRecord& other) {
-  return sameBytes(&one, &other, sizeof one) || one == other;
+  return sameRecordBytes(&one, &other, 1) || one == other;
 }
 
 // The side's change from the snapshot to the table; no records and an

@@ -54,18 +54,15 @@ KeptEntries& keptEntries() {
   return kept;
 }
 
-// Whether two stretches of memory hold the same bytes: a record that
-// differs only in padding is taken as changed, which costs a repaint only.
-bool sameBytes(const void* one, const void* other, std::size_t size) {
-  return std::memcmp(one, other, size) == 0;
-}
-
 bool sourceIsCurrent(const EntriesSource& source, int side) {
   return source.side == side && source.page == rosterState.currentPage &&
          source.recordCount == dataState.recordCount &&
          source.firstEmpty == dataState.firstEmpty[side] && source.texts == &rosterTexts() &&
          source.skillNames == skillNameTable &&
-         sameBytes(source.records, dataState.records, sizeof source.records);
+         // A record that differs only in padding is taken as changed, which
+         // costs a repaint only.
+         sameRecordBytes(&source.records[0][0], &dataState.records[0][0],
+                         sizeof source.records / sizeof(CharacterRecord));
 }
 
 }  // namespace
