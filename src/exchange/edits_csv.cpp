@@ -63,11 +63,15 @@ void addCell(const Column& column, std::string_view cell, std::string_view place
           {meaning.key, meaning.slot, column.name, text, place, column.first + meaning.slot});
       return;
     case KeyKind::SkillCodes: {
-      const std::vector<std::string_view> codes = splitWordViews(text);
-      if (codes.size() != kSkillSlots) {
-        problems.push_back(fieldProblem(
-            place, meaning.key, column.name,
-            quotedText(text) + " holds " + counted(codes.size(), "code") + ", six needed"));
+      std::string_view codes[kSkillSlots];
+      std::size_t count = 0;
+      std::size_t at = 0;
+      for (std::string_view code = nextWord(text, at); !code.empty(); code = nextWord(text, at))
+        if (count++ < kSkillSlots) codes[count - 1] = code;
+      if (count != kSkillSlots) {
+        problems.push_back(
+            fieldProblem(place, meaning.key, column.name,
+                         quotedText(text) + " holds " + counted(count, "code") + ", six needed"));
         return;
       }
       for (int slot = 0; slot < kSkillSlots; ++slot)

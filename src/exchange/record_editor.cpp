@@ -194,6 +194,11 @@ class RecordEditor {
   void applySkill(const RecordField& field, int slot) {
     const Checked code = check(field, slot);
     const GivenValue* name = given_.findOther(field, slot);
+    // The name of the code given, or of the record's, asks no look-up and
+    // changes nothing.
+    if (name != nullptr &&
+        name->text == skillWord(code.value ? *code.value : field.get(old_, slot)))
+      name = nullptr;
     int named = -1;
     if (name != nullptr && (named = skillCodeOf(name->text)) < 0)
       sink_.problem(*name, quotedText(name->text) + " is not a skill name");
@@ -214,7 +219,9 @@ class RecordEditor {
     std::optional<int> named;
     if (names != nullptr) {
       named = 0;
-      for (const std::string_view word : splitWordViews(names->text)) {
+      std::size_t at = 0;
+      for (std::string_view word = nextWord(names->text, at); !word.empty();
+           word = nextWord(names->text, at)) {
         const int bit = formationBitOf(word);
         if (bit < 0) {
           sink_.problem(*names, quotedText(word) + " is not a formation name");
@@ -287,7 +294,10 @@ class RecordEditor {
 
 }  // namespace
 
-Given::Given() : values_(static_cast<std::size_t>(keyNumbers().count), nullptr) {}
+Given::Given()
+    : values_(static_cast<std::size_t>(keyNumbers().count), nullptr),
+      ofKey_(keyNumbers().ofKey.data()),
+      ofOtherKey_(keyNumbers().ofOtherKey.data()) {}
 
 void Given::add(const GivenValue& value) {
   values_[static_cast<std::size_t>(value.number)] = &value;
@@ -304,11 +314,11 @@ const GivenValue* Given::find(std::string_view key) const {
 }
 
 const GivenValue* Given::find(const RecordField& field, int slot) const {
-  return values_[slotNumber(keyNumbers().ofKey[placeOf(field)], slot)];
+  return values_[slotNumber(ofKey_[placeOf(field)], slot)];
 }
 
 const GivenValue* Given::findOther(const RecordField& field, int slot) const {
-  return values_[slotNumber(keyNumbers().ofOtherKey[placeOf(field)], slot)];
+  return values_[slotNumber(ofOtherKey_[placeOf(field)], slot)];
 }
 
 void Sink::problem(const GivenValue& value, const std::string& message) {
