@@ -10,8 +10,10 @@
 // 64 bits, which its document holds as a float), its document's dump is read.
 #include <simdjson.h>
 
+#include <array>
 #include <charconv>
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
@@ -106,7 +108,10 @@ Json documentOf(dom::element element) {
 struct KeyInfo {
   KeyMeaning meaning;
   JsonType type;
-  std::string_view kept;  // in the read's texts, for the values
+  std::string_view kept;    // in the read's texts, for the values
+  std::string_view dotted;  // ".war": the value's place after the record's
+  // Those of the items of a list of slots: ".skills[2]".
+  std::array<std::string_view, kSkillSlots> items;
   bool opaque;
   // One value that fits goes straight into the row.
   bool plain;
@@ -121,6 +126,7 @@ struct KeyInfo {
 struct MemberInfo {
   KeyMeaning meaning;  // spelt as a CSV column
   std::string_view kept;
+  std::string_view dotted;  // ".opaque.A0"
   bool known;
   int first;               // firstSlotNumber of the meaning's key
   std::size_t seenIn = 0;  // 1 + the record's index
@@ -194,8 +200,15 @@ class JsonEditsReader {
       const bool list =
           !opaque && (kind == KeyKind::SkillCodes || kind == KeyKind::SkillWords || formations);
       const JsonType listType = kind == KeyKind::SkillCodes ? JsonType::Integer : JsonType::Text;
+      const std::string_view kept = read_.texts.keep({key});
+      const std::string_view dotted = read_.texts.keep({".", key});
+      std::array<std::string_view, kSkillSlots> items;
+      for (std::size_t slot = 0; slot < items.size(); ++slot) {
+        const char digit = static_cast<char>('0' + slot);
+        items[slot] = read_.texts.keep({dotted, "[", std::string_view(&digit, 1), "]"});
+      }
       found = keys_
-                  .emplace(name, KeyInfo{meaning, typeOf(meaning), read_.texts.keep({key}), opaque,
+                  .emplace(name, KeyInfo{meaning, typeOf(meaning), kept, dotted, items, opaque,
                                          plain, list, listType, firstSlotNumber(meaning.key)})
                   .first;
     }
@@ -217,7 +230,7 @@ class JsonEditsReader {
     if (key_->plain && textHere(value, key_->type, text)) {
       if (!(key_->meaning.blankIsNone && text.empty()))
         at_->values.push_back({key_->meaning.key, 0, key_->kept, text,
-                               read_.texts.keep({place_, ".", key_->kept}), key_->first});
+                               read_.texts.keep({place_, key_->dotted}), key_->first});
       return;
     }
     if (key_->list && value.is_array() && readList(value)) return;
@@ -241,7 +254,7 @@ class JsonEditsReader {
         return true;
       case dom::element_type::STRING:
         if (type != JsonType::Text) return false;
-        text = read_.texts.keep({value.get_string().value_unsafe()});
+        text = value.get_string().value_unsafe();
         return true;
       case dom::element_type::ARRAY:
       case dom::element_type::OBJECT:
@@ -269,8 +282,9 @@ class JsonEditsReader {
     }
     const KeyMeaning& meaning = key_->meaning;
     const std::string_view key = key_->kept;
-    const std::string_view path = read_.texts.keep({place_, ".", key});
+    const std::string_view path = read_.texts.keep({place_, key_->dotted});
     auto itemPath = [&](std::size_t k) {
+      if (k < kSkillSlots) return read_.texts.keep({place_, key_->items[k]});
       char digits[24];
       const char* const end = std::to_chars(digits, digits + sizeof digits, k).ptr;
       return read_.texts.keep({path, "[", std::string_view(digits, end), "]"});
@@ -305,9 +319,8 @@ class JsonEditsReader {
       newMember(member.key);
       if (member_->known && member.value.is_string()) {
         const std::string_view key = member_->meaning.key;
-        at_->values.push_back(
-            {key, 0, key, read_.texts.keep({member.value.get_string().value_unsafe()}),
-             read_.texts.keep({place_, ".", kOpaqueKey, ".", member_->kept}), member_->first});
+        at_->values.push_back({key, 0, key, member.value.get_string().value_unsafe(),
+                               read_.texts.keep({place_, member_->dotted}), member_->first});
       } else {
         readBytes(documentOf(member.value), pathOfKey().append(".").append(member_->kept));
       }
@@ -323,7 +336,8 @@ class JsonEditsReader {
       const KeyMeaning meaning = meaningOf(std::string(kOpaqueKey).append(name), Spelling::Csv);
       const bool known = meaning.kind == KeyKind::Value && meaning.hex && !meaning.blankIsNone;
       found = members_
-                  .emplace(key, MemberInfo{meaning, read_.texts.keep({name}), known,
+                  .emplace(key, MemberInfo{meaning, read_.texts.keep({name}),
+                                           read_.texts.keep({".", kOpaqueKey, ".", name}), known,
                                            firstSlotNumber(meaning.key)})
                   .first;
     }
@@ -482,11 +496,13 @@ simdjson::error_code parse(dom::parser& parser, std::string_view text, dom::elem
 
 EditsRead readJsonEdits(std::string_view text, const std::string& fileName) {
   EditsRead read;
-  dom::parser parser;
+  // The values' strings are views into the parser's document.
+  const auto parser = std::make_shared<dom::parser>();
+  read.document = parser;
   dom::element top;
   std::string_view body = text;
   if (body.starts_with(kByteOrderMark)) body.remove_prefix(kByteOrderMark.size());
-  simdjson::error_code error = parse(parser, body, top);
+  simdjson::error_code error = parse(*parser, body, top);
   if (error != simdjson::SUCCESS) {
     Json document;
     DocumentOrFlaw events(document);
@@ -495,7 +511,7 @@ EditsRead readJsonEdits(std::string_view text, const std::string& fileName) {
                               ": not valid JSON: " + events.flaw);
       return read;
     }
-    error = parse(parser, document.dump(), top);
+    error = parse(*parser, document.dump(), top);
   }
   if (error != simdjson::SUCCESS) {
     read.problems.push_back(fileName + ":1: not valid JSON: " + simdjson::error_message(error));
