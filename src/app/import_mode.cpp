@@ -49,7 +49,7 @@ std::optional<ImportFormat> formatOf(const std::string& file, const LongOptions&
 // In blocks straight into the text: a stream copied into a string stream
 // goes a few bytes at a time.
 bool readAll(std::istream& in, std::string& text) {
-  constexpr std::streamsize kBlock = 64 * 1024;
+  constexpr std::streamsize kBlock = std::streamsize{64} * 1024;
   std::vector<char> block(kBlock);
   while (in.read(block.data(), kBlock) || in.gcount() > 0)
     text.append(block.data(), static_cast<std::size_t>(in.gcount()));

@@ -132,6 +132,29 @@ struct MemberInfo {
   std::size_t seenIn = 0;  // 1 + the record's index
 };
 
+// What each key of an object means, worked out when it is first met.
+// Records give their keys in the same order: the one at the same place in
+// the object before is tried first.
+template <class Info>
+class KeyTable {
+ public:
+  template <class Meaning>
+  Info& at(std::string_view key, std::size_t place, Meaning meaning) {
+    if (place < last_.size() && last_[place]->kept == key) return *last_[place];
+    auto found = all_.find(std::string(key));
+    if (found == all_.end()) found = all_.emplace(std::string(key), meaning()).first;
+    if (place < last_.size())
+      last_[place] = &found->second;
+    else
+      last_.push_back(&found->second);
+    return found->second;
+  }
+
+ private:
+  std::unordered_map<std::string, Info> all_;
+  std::vector<Info*> last_;  // the keys of the object before, in order
+};
+
 // The records of simdjson's document turned into rows.
 class JsonEditsReader {
  public:
@@ -170,49 +193,32 @@ class JsonEditsReader {
   }
 
   void newEntry(std::string_view key, std::size_t place) {
-    // Records give their keys in the same order: the one at this place in
-    // the record before is the likely one.
-    if (place < lastKeys_.size() && lastKeys_[place]->kept == key) {
-      key_ = lastKeys_[place];
-    } else {
-      key_ = &keyInfo(key);
-      if (place < lastKeys_.size())
-        lastKeys_[place] = key_;
-      else
-        lastKeys_.push_back(key_);
-    }
+    key_ = &keys_.at(key, place, [&] { return keyInfo(key); });
     if (key_->seenIn == index_ + 1) record_.twice = true;
     key_->seenIn = index_ + 1;
     record_.startKey(key_->kept);
   }
 
-  KeyInfo& keyInfo(std::string_view key) {
-    const std::string name(key);
-    auto found = keys_.find(name);
-    if (found == keys_.end()) {
-      const KeyMeaning meaning = meaningOf(key, Spelling::Json);
-      const KeyKind kind = meaning.kind;
-      const bool opaque = key == kOpaqueKey;
-      const bool formations = meaning.key == kFormationWordsKey;
-      const bool plain =
-          !opaque && !formations &&
-          (kind == KeyKind::Row || kind == KeyKind::Value || kind == KeyKind::SkillWord);
-      const bool list =
-          !opaque && (kind == KeyKind::SkillCodes || kind == KeyKind::SkillWords || formations);
-      const JsonType listType = kind == KeyKind::SkillCodes ? JsonType::Integer : JsonType::Text;
-      const std::string_view kept = read_.texts.keep({key});
-      const std::string_view dotted = read_.texts.keep({".", key});
-      std::array<std::string_view, kSkillSlots> items;
-      for (std::size_t slot = 0; slot < items.size(); ++slot) {
-        const char digit = static_cast<char>('0' + slot);
-        items[slot] = read_.texts.keep({dotted, "[", std::string_view(&digit, 1), "]"});
-      }
-      found = keys_
-                  .emplace(name, KeyInfo{meaning, typeOf(meaning), kept, dotted, items, opaque,
-                                         plain, list, listType, firstSlotNumber(meaning.key)})
-                  .first;
+  KeyInfo keyInfo(std::string_view key) {
+    const KeyMeaning meaning = meaningOf(key, Spelling::Json);
+    const KeyKind kind = meaning.kind;
+    const bool opaque = key == kOpaqueKey;
+    const bool formations = meaning.key == kFormationWordsKey;
+    const bool plain =
+        !opaque && !formations &&
+        (kind == KeyKind::Row || kind == KeyKind::Value || kind == KeyKind::SkillWord);
+    const bool list =
+        !opaque && (kind == KeyKind::SkillCodes || kind == KeyKind::SkillWords || formations);
+    const JsonType listType = kind == KeyKind::SkillCodes ? JsonType::Integer : JsonType::Text;
+    const std::string_view kept = read_.texts.keep({key});
+    const std::string_view dotted = read_.texts.keep({".", key});
+    std::array<std::string_view, kSkillSlots> items;
+    for (std::size_t slot = 0; slot < items.size(); ++slot) {
+      const char digit = static_cast<char>('0' + slot);
+      items[slot] = read_.texts.keep({dotted, "[", std::string_view(&digit, 1), "]"});
     }
-    return found->second;
+    return {meaning, typeOf(meaning), kept, dotted,   items,
+            opaque,  plain,           list, listType, firstSlotNumber(meaning.key)};
   }
 
   void readEntry(dom::element value) {
@@ -315,8 +321,9 @@ class JsonEditsReader {
   void readOpaqueObject(dom::object members) {
     opaque_.clear();
     at_ = &opaque_;
+    std::size_t count = 0;
     for (const dom::key_value_pair member : members) {
-      newMember(member.key);
+      newMember(member.key, count++);
       if (member_->known && member.value.is_string()) {
         const std::string_view key = member_->meaning.key;
         at_->values.push_back({key, 0, key, member.value.get_string().value_unsafe(),
@@ -329,19 +336,14 @@ class JsonEditsReader {
     opaque_.moveInKeyOrder(record_.values, record_.problems, order_);
   }
 
-  void newMember(std::string_view name) {
-    const std::string key(name);
-    auto found = members_.find(key);
-    if (found == members_.end()) {
+  void newMember(std::string_view name, std::size_t place) {
+    member_ = &members_.at(name, place, [&] {
       const KeyMeaning meaning = meaningOf(std::string(kOpaqueKey).append(name), Spelling::Csv);
       const bool known = meaning.kind == KeyKind::Value && meaning.hex && !meaning.blankIsNone;
-      found = members_
-                  .emplace(key, MemberInfo{meaning, read_.texts.keep({name}),
-                                           read_.texts.keep({".", kOpaqueKey, ".", name}), known,
-                                           firstSlotNumber(meaning.key)})
-                  .first;
-    }
-    member_ = &found->second;
+      return MemberInfo{meaning, read_.texts.keep({name}),
+                        read_.texts.keep({".", kOpaqueKey, ".", name}), known,
+                        firstSlotNumber(meaning.key)};
+    });
     if (member_->seenIn == index_ + 1) opaque_.twice = true;
     member_->seenIn = index_ + 1;
     opaque_.startKey(member_->kept);
@@ -475,9 +477,8 @@ class JsonEditsReader {
   KeyInfo* key_ = nullptr;
   MemberInfo* member_ = nullptr;
   // Every record has the same keys: each is looked up once.
-  std::unordered_map<std::string, KeyInfo> keys_;
-  std::vector<KeyInfo*> lastKeys_;  // the keys of the record before, in order
-  std::unordered_map<std::string, MemberInfo> members_;
+  KeyTable<KeyInfo> keys_;
+  KeyTable<MemberInfo> members_;
 };
 
 // simdjson's document of the text, or its error.

@@ -88,12 +88,21 @@ Checked checkNumber(const RecordField& field, int slot, const CharacterRecord& o
   return checked;
 }
 
-const RecordField& fieldNamed(std::string_view key) { return *findRecordField(key); }
+// The face and the parent's face, looked up once: number and bank go together.
+struct FaceFields {
+  const RecordField& faceNo = *findRecordField("faceNo");
+  const RecordField& faceBank = *findRecordField("faceBank");
+  const RecordField& parentFaceNo = *findRecordField("parentFaceNo");
+  const RecordField& parentFaceBank = *findRecordField("parentFaceBank");
+  bool holds(const RecordField& field) const {
+    return &field == &faceNo || &field == &faceBank || &field == &parentFaceNo ||
+           &field == &parentFaceBank;
+  }
+};
 
-// The face and the parent's face: number and bank go together.
-bool isFaceField(const RecordField& field) {
-  constexpr std::string_view kFaceKeys[] = {"faceNo", "faceBank", "parentFaceNo", "parentFaceBank"};
-  return std::ranges::any_of(kFaceKeys, [&](std::string_view key) { return field.key == key; });
+const FaceFields& faceFields() {
+  static const FaceFields fields;
+  return fields;
 }
 
 class RecordEditor {
@@ -102,6 +111,7 @@ class RecordEditor {
       : old_(old), record_(old), given_(given), sink_(sink) {}
 
   CharacterRecord apply() {
+    const FaceFields& faces = faceFields();
     for (const RecordField& field : recordFields()) {
       if (field.kind == FieldKind::Name)
         applyName(field);
@@ -113,7 +123,7 @@ class RecordEditor {
         for (int slot = 0; slot < field.slots; ++slot) applySkill(field, slot);
       else if (field.otherKey == kFormationWordsKey)
         applyFormations(field);
-      else if (!isFaceField(field))
+      else if (!faces.holds(field))
         applyNumber(field);
     }
     applyFace();
@@ -247,10 +257,8 @@ class RecordEditor {
   // other than the record's is given; a face and bank that changed must
   // then belong together.
   void applyFace() {
-    const RecordField& faceNo = fieldNamed("faceNo");
-    const RecordField& faceBank = fieldNamed("faceBank");
-    const Checked face = check(faceNo);
-    const Checked bank = check(faceBank);
+    const Checked face = check(faceFields().faceNo);
+    const Checked bank = check(faceFields().faceBank);
     const bool bankChanged = bank.value && *bank.value != old_.faceBank;
     if (face.value) record_.faceNo = static_cast<std::uint8_t>(*face.value);
     if (bankChanged) record_.faceBank = static_cast<std::uint8_t>(*bank.value);
@@ -267,8 +275,8 @@ class RecordEditor {
   // Likewise the parent's bank; a parent that changed is checked against the
   // faces in use once every record is in place.
   void applyParent() {
-    const Checked face = check(fieldNamed("parentFaceNo"));
-    const Checked bank = check(fieldNamed("parentFaceBank"));
+    const Checked face = check(faceFields().parentFaceNo);
+    const Checked bank = check(faceFields().parentFaceBank);
     const bool bankChanged = bank.value && *bank.value != old_.parentFaceBank;
     if (face.value) record_.parentFaceNo = static_cast<std::uint8_t>(*face.value);
     if (bankChanged) record_.parentFaceBank = static_cast<std::uint8_t>(*bank.value);
