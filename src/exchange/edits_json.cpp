@@ -234,25 +234,27 @@ class JsonEditsReader {
     if (key_->meaning.kind == KeyKind::Ignored) return;
     std::string_view text;
     if (key_->plain && textHere(value, key_->type, text)) {
-      if (!(key_->meaning.blankIsNone && text.empty()))
-        at_->values.push_back({key_->meaning.key, 0, key_->kept, text,
-                               read_.texts.keep({place_, key_->dotted}), key_->first});
+      if (!(key_->meaning.blankIsNone && text.empty())) {
+        const auto [place, kept] = placed(key_->dotted, text);
+        at_->values.push_back({key_->meaning.key, 0, key_->kept, kept, place, key_->first});
+      }
       return;
     }
     if (key_->list && value.is_array() && readList(value)) return;
     readValue(key_->meaning, key_->kept, documentOf(value), pathOfKey());
   }
 
-  // The value's text when it is of the type, as a CSV cell would hold it.
+  // The value's text when it is of the type, as a CSV cell would hold it: a
+  // string's in the document, a number's digits in digits_ until the next.
   bool textHere(dom::element value, JsonType type, std::string_view& text) {
     switch (value.type()) {
       case dom::element_type::INT64:
         if (type != JsonType::Integer) return false;
-        text = keptNumber(read_.texts, value.get_int64().value_unsafe());
+        text = digitsOf(value.get_int64().value_unsafe());
         return true;
       case dom::element_type::UINT64:
         if (type != JsonType::Integer) return false;
-        text = keptNumber(read_.texts, value.get_uint64().value_unsafe());
+        text = digitsOf(value.get_uint64().value_unsafe());
         return true;
       case dom::element_type::BOOL:
         if (type != JsonType::Boolean) return false;
@@ -271,6 +273,22 @@ class JsonEditsReader {
     return false;
   }
 
+  template <class Number>
+  std::string_view digitsOf(Number number) {
+    const char* const end = std::to_chars(digits_.begin(), digits_.end(), number).ptr;
+    return {digits_.data(), static_cast<std::size_t>(end - digits_.data())};
+  }
+
+  // The place of a value (its part after the record's), and its text, kept
+  // with it in one piece when it is a number's digits.
+  std::pair<std::string_view, std::string_view> placed(std::string_view after,
+                                                       std::string_view text) {
+    if (text.data() != digits_.data()) return {read_.texts.keep({place_, after}), text};
+    const std::string_view both = read_.texts.keep({place_, after, text});
+    const std::size_t split = both.size() - text.size();
+    return {both.substr(0, split), both.substr(split)};
+  }
+
   std::string pathOfKey() const {
     std::string path(place_);
     return path.append(".").append(key_->kept);
@@ -279,42 +297,48 @@ class JsonEditsReader {
   // The skills, their codes or the formations, when every item is of the
   // type they take; false, with nothing given, otherwise.
   bool readList(dom::element value) {
-    const dom::array items = value.get_array().value_unsafe();
+    const KeyMeaning& meaning = key_->meaning;
+    const bool slots = meaning.key != kFormationWordsKey;
     list_.clear();
+    places_.clear();
+    std::size_t count = 0;
+    const dom::array items = value.get_array().value_unsafe();
     for (const dom::element item : items) {
       std::string_view text;
       if (!textHere(item, key_->listType, text)) return false;
-      list_.push_back(text);
-    }
-    const KeyMeaning& meaning = key_->meaning;
-    const std::string_view key = key_->kept;
-    const std::string_view path = read_.texts.keep({place_, key_->dotted});
-    auto itemPath = [&](std::size_t k) {
-      if (k < kSkillSlots) return read_.texts.keep({place_, key_->items[k]});
-      char digits[24];
-      const char* const end = std::to_chars(digits, digits + sizeof digits, k).ptr;
-      return read_.texts.keep({path, "[", std::string_view(digits, end), "]"});
-    };
-    if (meaning.key == kFormationWordsKey) {
-      words_.clear();
-      for (std::size_t k = 0; k < list_.size(); ++k) {
-        const std::string_view word = list_[k];
-        if (word.empty() || word.find(' ') != std::string_view::npos) {
-          problem(itemPath(k), meaning, key, quotedText(word) + " is not a formation name");
-          return true;
-        }
-        words_.append(k == 0 ? "" : " ").append(word);
+      // The formations' names are strings, which stay in the document.
+      if (!slots) {
+        list_.push_back(text);
+      } else if (count < kSkillSlots) {
+        const auto [place, kept] = placed(key_->items[count], text);
+        list_.push_back(kept);
+        places_.push_back(place);
       }
-      keptValue(meaning, 0, key, read_.texts.keep({words_}), path);
+      ++count;
+    }
+    const std::string_view key = key_->kept;
+    if (slots && count != kSkillSlots) {
+      problem(pathOfKey(), meaning, key, documentOf(value).dump() + " is not an array of six");
       return true;
     }
-    if (list_.size() != kSkillSlots) {
-      problem(path, meaning, key, documentOf(value).dump() + " is not an array of six");
+    if (slots) {
+      for (int slot = 0; slot < kSkillSlots; ++slot)
+        keptValue(meaning, slot, key, list_[static_cast<std::size_t>(slot)],
+                  places_[static_cast<std::size_t>(slot)]);
       return true;
     }
-    for (int slot = 0; slot < kSkillSlots; ++slot)
-      keptValue(meaning, slot, key, list_[static_cast<std::size_t>(slot)],
-                itemPath(static_cast<std::size_t>(slot)));
+    words_.clear();
+    for (std::size_t k = 0; k < list_.size(); ++k) {
+      const std::string_view word = list_[k];
+      if (word.empty() || word.find(' ') != std::string_view::npos) {
+        const std::string itemPath = pathOfKey() + "[" + std::to_string(k) + "]";
+        problem(itemPath, meaning, key, quotedText(word) + " is not a formation name");
+        return true;
+      }
+      words_.append(k == 0 ? "" : " ").append(word);
+    }
+    keptValue(meaning, 0, key, read_.texts.keep({words_}),
+              read_.texts.keep({place_, key_->dotted}));
     return true;
   }
 
@@ -472,8 +496,11 @@ class JsonEditsReader {
   GatheredKeys opaque_;     // and those of its opaque object
   GatheredKeys* at_ = &record_;
   std::vector<std::size_t> order_;
-  std::vector<std::string_view> list_;  // the items of a list read straight
-  std::string words_;                   // the formations' names as one text
+  // The items of a list read straight, and the places of a list of slots.
+  std::vector<std::string_view> list_;
+  std::vector<std::string_view> places_;
+  std::array<char, 24> digits_{};  // a number's digits, for a moment
+  std::string words_;              // the formations' names as one text
   KeyInfo* key_ = nullptr;
   MemberInfo* member_ = nullptr;
   // Every record has the same keys: each is looked up once.

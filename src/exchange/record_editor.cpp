@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "data/formation_names.h"
 #include "exchange/changes.h"
 #include "exchange/keys.h"
 #include "exchange/names.h"
@@ -17,6 +18,9 @@ constexpr long long kHuge = 1'000'000'000'000LL;
 constexpr int kFormationMask = kFormationBitsRange.high;
 constexpr std::uint8_t kSexCodeLowBits = 0x3F;
 constexpr char kChangeBoth[] = "; change both, or give one of them";
+
+// The row's keys, numbered first, one slot each.
+constexpr std::string_view kRowKeys[] = {kSideKey, kNumberKey, kEmptyKey};
 
 // Every key that a value can be given under, each slot numbered: the row's
 // keys, the fields' keys and their other keys.
@@ -35,7 +39,7 @@ struct KeyNumbers {
 const KeyNumbers& keyNumbers() {
   static const KeyNumbers numbers = [] {
     KeyNumbers all;
-    for (std::string_view key : {kSideKey, kNumberKey, kEmptyKey}) all.add(key, 1);
+    for (std::string_view key : kRowKeys) all.add(key, 1);
     for (const RecordField& field : recordFields()) {
       all.ofKey.push_back(all.add(field.key, field.slots));
       all.ofOtherKey.push_back(field.otherKey.empty() ? -1 : all.add(field.otherKey, field.slots));
@@ -229,16 +233,23 @@ class RecordEditor {
     std::optional<int> named;
     if (names != nullptr) {
       named = 0;
+      // Names in bit order, as the dump writes them, are tried against the
+      // bits of the code first, which spares the look-up.
+      const int expected = code.value ? *code.value : old_.formations;
+      int next = 0;
       std::size_t at = 0;
       for (std::string_view word = nextWord(names->text, at); !word.empty();
            word = nextWord(names->text, at)) {
-        const int bit = formationBitOf(word);
+        while (next < kFormationCount && (expected & (1 << next)) == 0) ++next;
+        const int bit =
+            next < kFormationCount && word == kFormationNames[next] ? next : formationBitOf(word);
         if (bit < 0) {
           sink_.problem(*names, quotedText(word) + " is not a formation name");
           named.reset();
           break;
         }
         *named |= 1 << bit;
+        next = bit + 1;
       }
     }
     if (code.at != nullptr) {
@@ -318,7 +329,9 @@ int firstSlotNumber(std::string_view key) {
 }
 
 const GivenValue* Given::find(std::string_view key) const {
-  return values_[slotNumber(keyNumbers().first.at(key), 0)];
+  for (std::size_t number = 0; number < std::size(kRowKeys); ++number)
+    if (key == kRowKeys[number]) return values_[number];
+  return nullptr;
 }
 
 const GivenValue* Given::find(const RecordField& field, int slot) const {
