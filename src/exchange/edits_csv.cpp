@@ -1,4 +1,6 @@
 // Reading the edits of a CSV file.
+#include <simdjson.h>
+
 #include <algorithm>
 #include <charconv>
 
@@ -96,7 +98,10 @@ EditsRead readCsvEdits(std::string_view text, const std::string& fileName) {
     auto* const end = std::to_chars(digits, digits + sizeof digits, line).ptr;
     return read.texts.keep({fileName, ":", std::string_view(digits, end)});
   };
-  if (const std::size_t bad = firstInvalidUtf8(text); bad != std::string_view::npos) {
+  // simdjson's check takes the whole text at once; ours finds the place.
+  const bool valid = simdjson::validate_utf8(text.data(), text.size());
+  if (const std::size_t bad = valid ? std::string_view::npos : firstInvalidUtf8(text);
+      bad != std::string_view::npos) {
     read.problems.push_back(placeOf(lineOf(text, bad)) +
                             ": the text is not UTF-8 (a spreadsheet must save it as CSV UTF-8)");
     return read;
