@@ -14,7 +14,8 @@
 class TextStore {
  public:
   // The parts one after the other, as one text.
-  std::string_view keep(std::initializer_list<std::string_view> parts) {
+  // Inline at every call: the parts are then a list of known length.
+  [[gnu::always_inline]] std::string_view keep(std::initializer_list<std::string_view> parts) {
     std::size_t size = 0;
     for (std::string_view part : parts) size += part.size();
     if (size > left_) newBlock(size);

@@ -96,11 +96,9 @@ std::vector<std::string_view> splitWordViews(std::string_view text) {
 }
 
 std::string_view nextWord(std::string_view text, std::size_t& at) {
-  const std::size_t start = text.find_first_not_of(' ', at);
-  if (start == std::string_view::npos) {
-    at = text.size();
-    return {};
-  }
-  at = std::min(text.find(' ', start), text.size());
+  // A loop of its own: the import splits every record's codes and formations.
+  while (at < text.size() && text[at] == ' ') ++at;
+  const std::size_t start = at;
+  while (at < text.size() && text[at] != ' ') ++at;
   return text.substr(start, at - start);
 }
