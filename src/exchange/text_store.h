@@ -21,6 +21,8 @@ class TextStore {
     if (size > left_) newBlock(size);
     char* const start = free_;
     for (std::string_view part : parts) {
+      // An empty part may have no data at all, nor the store a block yet.
+      if (part.empty()) continue;
       std::memcpy(free_, part.data(), part.size());
       free_ += part.size();
     }
