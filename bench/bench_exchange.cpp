@@ -2,9 +2,10 @@
 // savedata.q8, each with a changed field, read, checked, listed and saved,
 // from JSON and from CSV; beside it the same without the save (--dry-run)
 // and the dump that writes such a file. In TMPDIR, as the save alone in
-// bench_files. The floor of the JSON import: the library's SAX parser over
-// the same dump with a handler that does nothing.
+// bench_files. The floor of the JSON import: simdjson's parse of the same
+// dump alone.
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -89,39 +90,21 @@ void importSaveSlotDryRun(benchmark::State& state, const char* format) {
   importSlot(state, format, true);
 }
 
-// Takes every event of nlohmann's SAX parser and keeps nothing.
-struct IgnoredEvents {
-  using Json = nlohmann::json;
-  static bool null() { return true; }
-  static bool boolean(bool /*value*/) { return true; }
-  static bool number_integer(Json::number_integer_t /*value*/) { return true; }
-  static bool number_unsigned(Json::number_unsigned_t /*value*/) { return true; }
-  static bool number_float(Json::number_float_t /*value*/, const std::string& /*text*/) {
-    return true;
-  }
-  static bool string(std::string& /*value*/) { return true; }
-  static bool binary(Json::binary_t& /*bytes*/) { return true; }
-  static bool start_object(std::size_t /*size*/) { return true; }
-  static bool key(std::string& /*key*/) { return true; }
-  static bool end_object() { return true; }
-  static bool start_array(std::size_t /*size*/) { return true; }
-  static bool end_array() { return true; }
-  static bool parse_error(std::size_t /*at*/, const std::string& /*token*/,
-                          const nlohmann::detail::exception& /*error*/) {
-    return false;
-  }
-};
-
-void parseSaveSlotEventsOnly(benchmark::State& state) {
+// simdjson's parse of the same dump, as the import makes it (a padded copy
+// of the text, a parser for its size), and nothing done with the document.
+void parseSaveSlotOnly(benchmark::State& state) {
   const TempDir directory;
   writeFileBytes("savedata.q8", fullSlotFile());
   const std::string text = changedDump("json");
-  IgnoredEvents events;
   for (auto _ : state) {
-    if (!nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &events)) {
+    simdjson::dom::parser parser;
+    const simdjson::padded_string padded(text);
+    simdjson::dom::element document;
+    if (parser.parse(padded).get(document) != simdjson::SUCCESS) {
       state.SkipWithError("the dump does not parse");
       break;
     }
+    benchmark::DoNotOptimize(document);
   }
 }
 
@@ -135,7 +118,7 @@ BENCHMARK_CAPTURE(importSaveSlot, json, "json")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(importSaveSlot, csv, "csv")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(importSaveSlotDryRun, json, "json")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(importSaveSlotDryRun, csv, "csv")->Unit(benchmark::kMicrosecond);
-BENCHMARK(parseSaveSlotEventsOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(parseSaveSlotOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(dumpSaveSlot, json, "json")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(dumpSaveSlot, csv, "csv")->Unit(benchmark::kMicrosecond);
 

@@ -6,10 +6,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
+#include <system_error>
+#include <vector>
 
 #include "app/options.h"
 #include "app/startup.h"
@@ -44,17 +46,24 @@ std::optional<ImportFormat> formatOf(const std::string& file, const LongOptions&
   return formatNamed(extension);
 }
 
+// In blocks straight into the text: a stream copied into a string stream
+// goes a few bytes at a time.
 bool readAll(std::istream& in, std::string& text) {
-  std::ostringstream whole;
-  whole << in.rdbuf();
-  text = std::move(whole).str();
+  constexpr std::streamsize kBlock = std::streamsize{64} * 1024;
+  std::vector<char> block(kBlock);
+  while (in.read(block.data(), kBlock) || in.gcount() > 0)
+    text.append(block.data(), static_cast<std::size_t>(in.gcount()));
   return !in.bad();
 }
 
 bool readWhole(const std::string& file, std::istream& in, std::string& text) {
   if (file == kStandardInput) return readAll(in, text);
   std::ifstream stream(file, std::ios::binary);
-  return stream && readAll(stream, text);
+  if (!stream) return false;
+  std::error_code unknown;
+  if (const std::uintmax_t size = std::filesystem::file_size(file, unknown); !unknown)
+    text.reserve(size);
+  return readAll(stream, text);
 }
 
 const char* saveFailureWords(SaveFailure failure) {

@@ -60,9 +60,12 @@ std::vector<std::string> fieldChanges(int side, int number, const CharacterRecor
   std::vector<std::string> lines;
   for (const RecordField& field : recordFields()) {
     for (int slot = 0; slot < field.slots; ++slot)
-      if (!sameValue(field, from, to, slot))
-        lines.push_back(recordName(side, number) + " " + fieldName(field, slot) + ": " +
-                        shownValue(field, from, slot) + kArrow + shownValue(field, to, slot));
+      if (!sameValue(field, from, to, slot)) {
+        std::string& line = lines.emplace_back(recordName(side, number));
+        line.append(" ").append(fieldName(field, slot)).append(": ");
+        line.append(shownValue(field, from, slot)).append(kArrow);
+        line.append(shownValue(field, to, slot));
+      }
   }
   return lines;
 }

@@ -72,8 +72,12 @@ class CsvReader {
   bool readField(std::string_view& field) {
     if (at_ < text_.size() && text_[at_] == '"') return readQuoted(field);
     const std::size_t start = at_;
+    const char* const end = text_.data() + text_.size();
     for (;;) {
-      while (at_ < text_.size() && !kPlainStops[static_cast<unsigned char>(text_[at_])]) ++at_;
+      // Through a local pointer: the reader's members stay out of the loop.
+      const char* at = text_.data() + at_;
+      while (at != end && !kPlainStops[static_cast<unsigned char>(*at)]) ++at;
+      at_ = static_cast<std::size_t>(at - text_.data());
       if (at_ == text_.size() || text_[at_] == ',' || atLineEnd()) break;
       if (text_[at_] == '"') {
         fail("a quote inside a field that does not begin with one", line_);

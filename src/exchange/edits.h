@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,10 @@ struct RowEdit {
 struct EditsRead {
   std::vector<RowEdit> rows;
   std::vector<std::string> problems;  // whole lines, place first
-  TextStore texts;                    // what the views of rows point into besides the input
+  // What the views of rows point into besides the input: texts kept, and
+  // the parsed document of a JSON file, whose strings the values name.
+  TextStore texts;
+  std::shared_ptr<const void> document;
 };
 
 // The rows of a CSV file as --dump=csv writes it, with or without --bom;

@@ -1,4 +1,6 @@
 // Reading the edits of a CSV file.
+#include <simdjson.h>
+
 #include <algorithm>
 #include <charconv>
 
@@ -63,11 +65,15 @@ void addCell(const Column& column, std::string_view cell, std::string_view place
           {meaning.key, meaning.slot, column.name, text, place, column.first + meaning.slot});
       return;
     case KeyKind::SkillCodes: {
-      const std::vector<std::string_view> codes = splitWordViews(text);
-      if (codes.size() != kSkillSlots) {
-        problems.push_back(fieldProblem(
-            place, meaning.key, column.name,
-            quotedText(text) + " holds " + counted(codes.size(), "code") + ", six needed"));
+      std::string_view codes[kSkillSlots];
+      std::size_t count = 0;
+      std::size_t at = 0;
+      for (std::string_view code = nextWord(text, at); !code.empty(); code = nextWord(text, at))
+        if (count++ < kSkillSlots) codes[count - 1] = code;
+      if (count != kSkillSlots) {
+        problems.push_back(
+            fieldProblem(place, meaning.key, column.name,
+                         quotedText(text) + " holds " + counted(count, "code") + ", six needed"));
         return;
       }
       for (int slot = 0; slot < kSkillSlots; ++slot)
@@ -92,7 +98,10 @@ EditsRead readCsvEdits(std::string_view text, const std::string& fileName) {
     auto* const end = std::to_chars(digits, digits + sizeof digits, line).ptr;
     return read.texts.keep({fileName, ":", std::string_view(digits, end)});
   };
-  if (const std::size_t bad = firstInvalidUtf8(text); bad != std::string_view::npos) {
+  // simdjson's check takes the whole text at once; ours finds the place.
+  const bool valid = simdjson::validate_utf8(text.data(), text.size());
+  if (const std::size_t bad = valid ? std::string_view::npos : firstInvalidUtf8(text);
+      bad != std::string_view::npos) {
     read.problems.push_back(placeOf(lineOf(text, bad)) +
                             ": the text is not UTF-8 (a spreadsheet must save it as CSV UTF-8)");
     return read;

@@ -1,11 +1,19 @@
-// Reading the edits of a JSON file. nlohmann::json's SAX parser hands the
-// values over one at a time, and a record's plain values go straight into
-// its row; only an array or an object under a key that takes one (the
-// skills, the formations, the opaque bytes), or one that a problem shows,
-// is built as a document. Keys are told in the order of their bytes, and of
-// a key given twice the last counts, as in the library's own document.
+// Reading the edits of a JSON file. simdjson parses the whole text into its
+// document, which the reader walks: a record's plain values go straight into
+// its row, and so do the items of the skills, their codes and the formations
+// and the opaque bytes while each is of the type it takes; any other value,
+// and one that a problem shows, is made an nlohmann::json document, so that
+// the messages quote the same text as the dump writes. Keys are told in the
+// order of their bytes, and of a key given twice the last counts, as in
+// nlohmann's document. A text that simdjson refuses goes to nlohmann, whose
+// words for the flaw are told; should nlohmann take it (a whole number past
+// 64 bits, which its document holds as a float), its document's dump is read.
+#include <simdjson.h>
+
+#include <array>
 #include <charconv>
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
@@ -14,7 +22,6 @@
 #include "exchange/edit_keys.h"
 #include "exchange/edits.h"
 #include "exchange/gathered_keys.h"
-#include "exchange/json_value_builder.h"
 #include "exchange/keys.h"
 #include "exchange/names.h"
 #include "exchange/record_editor.h"
@@ -22,6 +29,9 @@
 namespace {
 
 using Json = nlohmann::json;
+namespace dom = simdjson::dom;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 enum class JsonType { Integer, Boolean, Text };
 
@@ -32,6 +42,19 @@ std::string parseProblem(const std::string& what) {
   const std::size_t colon = column == std::string::npos ? column : what.find(": ", column);
   return colon == std::string::npos ? what : what.substr(colon + 2);
 }
+
+// nlohmann's document of a text, or the place and words of its first flaw.
+struct DocumentOrFlaw : nlohmann::detail::json_sax_dom_parser<Json> {
+  explicit DocumentOrFlaw(Json& document) : json_sax_dom_parser(document, false) {}
+  bool parse_error(std::size_t at, const std::string& /*token*/,
+                   const nlohmann::detail::exception& error) {
+    flawAt = at;
+    flaw = parseProblem(error.what());
+    return false;
+  }
+  std::size_t flawAt = 0;
+  std::string flaw;
+};
 
 // Numbers for the row's place and the number fields, a boolean for empty,
 // strings for names, words and hex.
@@ -49,334 +72,305 @@ std::string_view keptNumber(TextStore& texts, Number number) {
   return texts.keep({std::string_view(digits, end)});
 }
 
+// The value as nlohmann's document would hold it.
+Json documentOf(dom::element element) {
+  switch (element.type()) {
+    case dom::element_type::ARRAY: {
+      Json items = Json::array();
+      const dom::array array = element.get_array().value_unsafe();
+      for (const dom::element item : array) items.push_back(documentOf(item));
+      return items;
+    }
+    case dom::element_type::OBJECT: {
+      Json members = Json::object();
+      const dom::object object = element.get_object().value_unsafe();
+      for (const dom::key_value_pair member : object)
+        members[std::string(member.key)] = documentOf(member.value);
+      return members;
+    }
+    case dom::element_type::INT64:
+      return element.get_int64().value_unsafe();
+    case dom::element_type::UINT64:
+      return element.get_uint64().value_unsafe();
+    case dom::element_type::DOUBLE:
+      return element.get_double().value_unsafe();
+    case dom::element_type::STRING:
+      return std::string(element.get_string().value_unsafe());
+    case dom::element_type::BOOL:
+      return element.get_bool().value_unsafe();
+    case dom::element_type::NULL_VALUE:
+      break;
+  }
+  return nullptr;
+}
+
 // A key of a record as first met.
 struct KeyInfo {
   KeyMeaning meaning;
   JsonType type;
-  std::string_view kept;  // in the read's texts, for the values
+  std::string_view kept;    // in the read's texts, for the values
+  std::string_view dotted;  // ".war": the value's place after the record's
+  // Those of the items of a list of slots: ".skills[2]".
+  std::array<std::string_view, kSkillSlots> items;
   bool opaque;
   // One value that fits goes straight into the row.
   bool plain;
+  // An array whose items go straight into the row when all are of listType.
+  bool list;
+  JsonType listType;
   int first;               // firstSlotNumber of the meaning's key
   std::size_t seenIn = 0;  // 1 + the index of the last record that gave it
 };
 
-// The parser's events (nlohmann's SAX interface) turned into rows.
+// A key of the opaque object as first met.
+struct MemberInfo {
+  KeyMeaning meaning;  // spelt as a CSV column
+  std::string_view kept;
+  std::string_view dotted;  // ".opaque.A0"
+  bool known;
+  int first;               // firstSlotNumber of the meaning's key
+  std::size_t seenIn = 0;  // 1 + the record's index
+};
+
+// What each key of an object means, worked out when it is first met.
+// Records give their keys in the same order: the one at the same place in
+// the object before is tried first.
+template <class Info>
+class KeyTable {
+ public:
+  template <class Meaning>
+  Info& at(std::string_view key, std::size_t place, Meaning meaning) {
+    if (place < last_.size() && last_[place]->kept == key) return *last_[place];
+    auto found = all_.find(std::string(key));
+    if (found == all_.end()) found = all_.emplace(std::string(key), meaning()).first;
+    if (place < last_.size())
+      last_[place] = &found->second;
+    else
+      last_.push_back(&found->second);
+    return found->second;
+  }
+
+ private:
+  std::unordered_map<std::string, Info> all_;
+  std::vector<Info*> last_;  // the keys of the object before, in order
+};
+
+// The records of simdjson's document turned into rows.
 class JsonEditsReader {
  public:
   JsonEditsReader(const std::string& fileName, EditsRead& read) : file_(fileName), read_(read) {}
 
-  bool null() { return other(Json(nullptr)); }
-  bool boolean(bool value) {
-    if (plainHere(JsonType::Boolean)) return give(value ? "true" : "false");
-    return other(Json(value));
-  }
-  bool number_integer(std::int64_t value) { return number(value); }
-  bool number_unsigned(std::uint64_t value) { return number(value); }
-  bool number_float(double value, const std::string& /*text*/) { return other(Json(value)); }
-  bool string(std::string& value) {
-    if (plainHere(JsonType::Text)) return give(read_.texts.keep({value}));
-    if (listHere(JsonType::Text)) return listItem(read_.texts.keep({value}));
-    if (direct() && where_ == Where::Opaque && member_->known)
-      return giveBytes(read_.texts.keep({value}));
-    return other(Json(std::move(value)));
-  }
-  static bool binary(Json::binary_t& /*bytes*/) { return true; }  // not in JSON text
-
-  bool start_object(std::size_t /*size*/) { return start(Json::object()); }
-  bool start_array(std::size_t /*size*/) { return start(Json::array()); }
-  bool end_object() { return end(); }
-  bool end_array() { return end(); }
-
-  bool key(std::string& key) {
-    if (builder_.active())
-      builder_.key(key);
-    else if (skip_ == 0 && where_ == Where::Record)
-      newEntry(key);
-    else if (skip_ == 0 && where_ == Where::Opaque)
-      newMember(key);
+  // False when the document is not an array.
+  bool readRecords(dom::element top) {
+    dom::array records;
+    if (top.get_array().get(records) != simdjson::SUCCESS) return false;
+    for (const dom::element record : records) {
+      dom::object fields;
+      if (record.get_object().get(fields) != simdjson::SUCCESS)
+        read_.problems.push_back(file_ + ":$[" + std::to_string(index_) +
+                                 "]: a record is an object of fields");
+      else
+        readRecord(fields);
+      ++index_;
+    }
     return true;
   }
-
-  bool parse_error(std::size_t at, const std::string& /*token*/, const Json::exception& error) {
-    errorAt_ = at;
-    error_ = parseProblem(error.what());
-    return false;
-  }
-
-  std::size_t errorAt() const { return errorAt_; }
-  const std::string& error() const { return error_; }
-  bool notArray() const { return notArray_; }
 
  private:
-  // Top: before the array; Records: in it; Record: in a record's object;
-  // Opaque: in its opaque object.
-  enum class Where { Top, Records, Record, Opaque, Done };
-
-  // A key of the opaque object as first met.
-  struct MemberInfo {
-    KeyMeaning meaning;  // spelt as a CSV column
-    std::string_view kept;
-    bool known;
-    int first;               // firstSlotNumber of the meaning's key
-    std::size_t seenIn = 0;  // 1 + the record's index
-  };
-
-  bool direct() const { return !builder_.active() && skip_ == 0; }
-  bool plainHere(JsonType type) const {
-    return direct() && where_ == Where::Record && !inList_ && key_->plain && key_->type == type;
-  }
-  bool listHere(JsonType type) const { return direct() && inList_ && listType_ == type; }
-
-  template <class Number>
-  bool number(Number value) {
-    if (plainHere(JsonType::Integer)) return give(keptNumber(read_.texts, value));
-    if (listHere(JsonType::Integer)) return listItem(keptNumber(read_.texts, value));
-    return other(Json(value));
-  }
-
-  bool give(std::string_view text) {
-    if (!(key_->meaning.blankIsNone && text.empty()))
-      at_->values.push_back({key_->meaning.key, 0, key_->kept, text,
-                             read_.texts.keep({row_.place, ".", key_->kept}), key_->first});
-    return true;
-  }
-
-  bool giveBytes(std::string_view text) {
-    const std::string_view key = member_->meaning.key;
-    at_->values.push_back({key, 0, key, text,
-                           read_.texts.keep({row_.place, ".", kOpaqueKey, ".", member_->kept}),
-                           member_->first});
-    return true;
-  }
-
-  bool listItem(std::string_view text) {
-    list_.push_back(text);
-    return true;
-  }
-
-  // A value that does not go straight into the row.
-  bool other(Json value) {
-    if (builder_.active()) {
-      builder_.add(std::move(value));
-    } else if (skip_ > 0) {
-    } else if (inList_) {
-      promoteList();
-      builder_.add(std::move(value));
-    } else if (where_ == Where::Top) {
-      notArray_ = true;
-    } else if (where_ == Where::Records) {
-      notARecord();
-    } else if (where_ == Where::Record || where_ == Where::Opaque) {
-      deliver(value);
-    }
-    return true;
-  }
-
-  bool start(Json container) {
-    if (builder_.active()) {
-      builder_.start(std::move(container));
-    } else if (skip_ > 0) {
-      ++skip_;
-    } else if (inList_) {
-      promoteList();
-      builder_.start(std::move(container));
-    } else if (where_ == Where::Top) {
-      if (container.is_array()) {
-        where_ = Where::Records;
-      } else {
-        notArray_ = true;
-        skip_ = 1;
-      }
-    } else if (where_ == Where::Records) {
-      if (container.is_object()) {
-        beginRecord();
-      } else {
-        notARecord();
-        skip_ = 1;
-      }
-    } else if (where_ == Where::Record) {
-      startInRecord(std::move(container));
-    } else if (where_ == Where::Opaque) {
-      if (member_->known) {
-        builder_.start(std::move(container));
-      } else {
-        deliver(container);
-        skip_ = 1;
-      }
-    }
-    return true;
-  }
-
-  void startInRecord(Json container) {
-    const KeyKind kind = key_->meaning.kind;
-    if (key_->opaque && container.is_object()) {
-      where_ = Where::Opaque;
-      opaque_.clear();
-      at_ = &opaque_;
-    } else if (!key_->opaque && (kind == KeyKind::Unknown || kind == KeyKind::Ignored)) {
-      deliver(container);
-      skip_ = 1;
-    } else if (!key_->opaque && container.is_array() &&
-               (kind == KeyKind::SkillCodes || kind == KeyKind::SkillWords ||
-                key_->meaning.key == kFormationWordsKey)) {
-      inList_ = true;
-      listType_ = kind == KeyKind::SkillCodes ? JsonType::Integer : JsonType::Text;
-      list_.clear();
-    } else {
-      builder_.start(std::move(container));
-    }
-  }
-
-  bool end() {
-    if (builder_.active()) {
-      if (builder_.end()) deliver(builder_.value());
-    } else if (skip_ > 0) {
-      --skip_;
-    } else if (inList_) {
-      inList_ = false;
-      readList();
-    } else if (where_ == Where::Opaque) {
-      where_ = Where::Record;
-      at_ = &record_;
-      opaque_.moveInKeyOrder(record_.values, record_.problems, order_);
-    } else if (where_ == Where::Record) {
-      endRecord();
-      where_ = Where::Records;
-    } else if (where_ == Where::Records) {
-      where_ = Where::Done;
-    }
-    return true;
-  }
-
-  void notARecord() {
-    read_.problems.push_back(file_ + ":$[" + std::to_string(index_++) +
-                             "]: a record is an object of fields");
-  }
-
-  void beginRecord() {
-    where_ = Where::Record;
-    row_ = {read_.texts.keep({file_, ":$[", keptNumber(read_.texts, index_), "]"}), {}};
+  void readRecord(dom::object fields) {
+    place_ = read_.texts.keep({file_, ":$[", keptNumber(read_.texts, index_), "]"});
     record_.clear();
     at_ = &record_;
+    std::size_t count = 0;
+    for (const dom::key_value_pair field : fields) {
+      newEntry(field.key, count++);
+      readEntry(field.value);
+    }
+    RowEdit row{place_, {}};
+    row.values.reserve(record_.values.size());
+    record_.moveInKeyOrder(row.values, read_.problems, order_);
+    read_.rows.push_back(std::move(row));
   }
 
-  void newEntry(std::string& key) {
-    // Records give their keys in the same order: the one at this place in
-    // the record before is the likely one.
-    const std::size_t place = record_.entries.size();
-    if (place < lastKeys_.size() && lastKeys_[place]->kept == key) {
-      key_ = lastKeys_[place];
-    } else {
-      key_ = &keyInfo(key);
-      if (place < lastKeys_.size())
-        lastKeys_[place] = key_;
-      else
-        lastKeys_.push_back(key_);
-    }
+  void newEntry(std::string_view key, std::size_t place) {
+    key_ = &keys_.at(key, place, [&] { return keyInfo(key); });
     if (key_->seenIn == index_ + 1) record_.twice = true;
     key_->seenIn = index_ + 1;
     record_.startKey(key_->kept);
   }
 
-  KeyInfo& keyInfo(const std::string& key) {
-    auto found = keys_.find(key);
-    if (found == keys_.end()) {
-      const KeyMeaning meaning = meaningOf(key, Spelling::Json);
-      const KeyKind kind = meaning.kind;
-      const bool opaque = key == kOpaqueKey;
-      const bool plain =
-          !opaque && meaning.key != kFormationWordsKey &&
-          (kind == KeyKind::Row || kind == KeyKind::Value || kind == KeyKind::SkillWord);
-      found = keys_
-                  .emplace(key, KeyInfo{meaning, typeOf(meaning), read_.texts.keep({key}), opaque,
-                                        plain, firstSlotNumber(meaning.key)})
-                  .first;
+  KeyInfo keyInfo(std::string_view key) {
+    const KeyMeaning meaning = meaningOf(key, Spelling::Json);
+    const KeyKind kind = meaning.kind;
+    const bool opaque = key == kOpaqueKey;
+    const bool formations = meaning.key == kFormationWordsKey;
+    const bool plain =
+        !opaque && !formations &&
+        (kind == KeyKind::Row || kind == KeyKind::Value || kind == KeyKind::SkillWord);
+    const bool list =
+        !opaque && (kind == KeyKind::SkillCodes || kind == KeyKind::SkillWords || formations);
+    const JsonType listType = kind == KeyKind::SkillCodes ? JsonType::Integer : JsonType::Text;
+    const std::string_view kept = read_.texts.keep({key});
+    const std::string_view dotted = read_.texts.keep({".", key});
+    std::array<std::string_view, kSkillSlots> items;
+    for (std::size_t slot = 0; slot < items.size(); ++slot) {
+      const char digit = static_cast<char>('0' + slot);
+      items[slot] = read_.texts.keep({dotted, "[", std::string_view(&digit, 1), "]"});
     }
-    return found->second;
+    return {meaning, typeOf(meaning), kept, dotted,   items,
+            opaque,  plain,           list, listType, firstSlotNumber(meaning.key)};
   }
 
-  void newMember(const std::string& name) {
-    auto found = members_.find(name);
-    if (found == members_.end()) {
-      const KeyMeaning meaning = meaningOf(std::string(kOpaqueKey) + name, Spelling::Csv);
-      const bool known = meaning.kind == KeyKind::Value && meaning.hex && !meaning.blankIsNone;
-      found = members_
-                  .emplace(name, MemberInfo{meaning, read_.texts.keep({name}), known,
-                                            firstSlotNumber(meaning.key)})
-                  .first;
+  void readEntry(dom::element value) {
+    if (key_->opaque) {
+      dom::object members;
+      if (value.get_object().get(members) == simdjson::SUCCESS)
+        readOpaqueObject(members);
+      else
+        at_->problems.push_back(pathOfKey() + ": " + documentOf(value).dump() +
+                                " is not an object of hex strings");
+      return;
     }
-    member_ = &found->second;
+    if (key_->meaning.kind == KeyKind::Ignored) return;
+    std::string_view text;
+    if (key_->plain && textHere(value, key_->type, text)) {
+      if (!(key_->meaning.blankIsNone && text.empty())) {
+        const auto [place, kept] = placed(key_->dotted, text);
+        at_->values.push_back({key_->meaning.key, 0, key_->kept, kept, place, key_->first});
+      }
+      return;
+    }
+    if (key_->list && value.is_array() && readList(value)) return;
+    readValue(key_->meaning, key_->kept, documentOf(value), pathOfKey());
+  }
+
+  // The value's text when it is of the type, as a CSV cell would hold it: a
+  // string's in the document, a number's digits in digits_ until the next.
+  bool textHere(dom::element value, JsonType type, std::string_view& text) {
+    switch (value.type()) {
+      case dom::element_type::INT64:
+        if (type != JsonType::Integer) return false;
+        text = digitsOf(value.get_int64().value_unsafe());
+        return true;
+      case dom::element_type::UINT64:
+        if (type != JsonType::Integer) return false;
+        text = digitsOf(value.get_uint64().value_unsafe());
+        return true;
+      case dom::element_type::BOOL:
+        if (type != JsonType::Boolean) return false;
+        text = value.get_bool().value_unsafe() ? "true" : "false";
+        return true;
+      case dom::element_type::STRING:
+        if (type != JsonType::Text) return false;
+        text = value.get_string().value_unsafe();
+        return true;
+      case dom::element_type::ARRAY:
+      case dom::element_type::OBJECT:
+      case dom::element_type::DOUBLE:
+      case dom::element_type::NULL_VALUE:
+        break;
+    }
+    return false;
+  }
+
+  template <class Number>
+  std::string_view digitsOf(Number number) {
+    const char* const end = std::to_chars(digits_.begin(), digits_.end(), number).ptr;
+    return {digits_.data(), static_cast<std::size_t>(end - digits_.data())};
+  }
+
+  // The place of a value (its part after the record's), and its text, kept
+  // with it in one piece when it is a number's digits.
+  std::pair<std::string_view, std::string_view> placed(std::string_view after,
+                                                       std::string_view text) {
+    if (text.data() != digits_.data()) return {read_.texts.keep({place_, after}), text};
+    const std::string_view both = read_.texts.keep({place_, after, text});
+    const std::size_t split = both.size() - text.size();
+    return {both.substr(0, split), both.substr(split)};
+  }
+
+  std::string pathOfKey() const {
+    std::string path(place_);
+    return path.append(".").append(key_->kept);
+  }
+
+  // The skills, their codes or the formations, when every item is of the
+  // type they take; false, with nothing given, otherwise.
+  bool readList(dom::element value) {
+    const KeyMeaning& meaning = key_->meaning;
+    const bool slots = meaning.key != kFormationWordsKey;
+    list_.clear();
+    places_.clear();
+    std::size_t count = 0;
+    const dom::array items = value.get_array().value_unsafe();
+    for (const dom::element item : items) {
+      std::string_view text;
+      if (!textHere(item, key_->listType, text)) return false;
+      // The formations' names are strings, which stay in the document.
+      if (!slots) {
+        list_.push_back(text);
+      } else if (count < kSkillSlots) {
+        const auto [place, kept] = placed(key_->items[count], text);
+        list_.push_back(kept);
+        places_.push_back(place);
+      }
+      ++count;
+    }
+    const std::string_view key = key_->kept;
+    if (slots && count != kSkillSlots) {
+      problem(pathOfKey(), meaning, key, documentOf(value).dump() + " is not an array of six");
+      return true;
+    }
+    if (slots) {
+      for (int slot = 0; slot < kSkillSlots; ++slot)
+        keptValue(meaning, slot, key, list_[static_cast<std::size_t>(slot)],
+                  places_[static_cast<std::size_t>(slot)]);
+      return true;
+    }
+    words_.clear();
+    for (std::size_t k = 0; k < list_.size(); ++k) {
+      const std::string_view word = list_[k];
+      if (word.empty() || word.find(' ') != std::string_view::npos) {
+        const std::string itemPath = pathOfKey() + "[" + std::to_string(k) + "]";
+        problem(itemPath, meaning, key, quotedText(word) + " is not a formation name");
+        return true;
+      }
+      words_.append(k == 0 ? "" : " ").append(word);
+    }
+    keptValue(meaning, 0, key, read_.texts.keep({words_}),
+              read_.texts.keep({place_, key_->dotted}));
+    return true;
+  }
+
+  void readOpaqueObject(dom::object members) {
+    opaque_.clear();
+    at_ = &opaque_;
+    std::size_t count = 0;
+    for (const dom::key_value_pair member : members) {
+      newMember(member.key, count++);
+      if (member_->known && member.value.is_string()) {
+        const std::string_view key = member_->meaning.key;
+        at_->values.push_back({key, 0, key, member.value.get_string().value_unsafe(),
+                               read_.texts.keep({place_, member_->dotted}), member_->first});
+      } else {
+        readBytes(documentOf(member.value), pathOfKey().append(".").append(member_->kept));
+      }
+    }
+    at_ = &record_;
+    opaque_.moveInKeyOrder(record_.values, record_.problems, order_);
+  }
+
+  void newMember(std::string_view name, std::size_t place) {
+    member_ = &members_.at(name, place, [&] {
+      const KeyMeaning meaning = meaningOf(std::string(kOpaqueKey).append(name), Spelling::Csv);
+      const bool known = meaning.kind == KeyKind::Value && meaning.hex && !meaning.blankIsNone;
+      return MemberInfo{meaning, read_.texts.keep({name}),
+                        read_.texts.keep({".", kOpaqueKey, ".", name}), known,
+                        firstSlotNumber(meaning.key)};
+    });
     if (member_->seenIn == index_ + 1) opaque_.twice = true;
     member_->seenIn = index_ + 1;
     opaque_.startKey(member_->kept);
-  }
-
-  void endRecord() {
-    RowEdit row{row_.place, {}};
-    row.values.reserve(record_.values.size());
-    record_.moveInKeyOrder(row.values, read_.problems, order_);
-    read_.rows.push_back(std::move(row));
-    ++index_;
-  }
-
-  // The list's items as the document that a problem shows.
-  Json listDocument() const {
-    Json items = Json::array();
-    for (std::string_view item : list_)
-      items.push_back(listType_ == JsonType::Integer ? Json::parse(item) : Json(item));
-    return items;
-  }
-
-  // A list that turns out to hold more than plain items is read as a document.
-  void promoteList() {
-    inList_ = false;
-    builder_.start(listDocument());
-  }
-
-  // The skills, their codes or the formations, every item of the type they take.
-  void readList() {
-    const KeyMeaning& meaning = key_->meaning;
-    const std::string_view key = key_->kept;
-    const std::string_view path = read_.texts.keep({row_.place, ".", key});
-    auto itemPath = [&](std::size_t k) {
-      char digits[24];
-      const char* const end = std::to_chars(digits, digits + sizeof digits, k).ptr;
-      return read_.texts.keep({path, "[", std::string_view(digits, end), "]"});
-    };
-    if (meaning.key == kFormationWordsKey) {
-      words_.clear();
-      for (std::size_t k = 0; k < list_.size(); ++k) {
-        const std::string_view word = list_[k];
-        if (word.empty() || word.find(' ') != std::string_view::npos) {
-          problem(itemPath(k), meaning, key, quotedText(word) + " is not a formation name");
-          return;
-        }
-        words_.append(k == 0 ? "" : " ").append(word);
-      }
-      keptValue(meaning, 0, key, read_.texts.keep({words_}), path);
-      return;
-    }
-    if (list_.size() != kSkillSlots) {
-      problem(path, meaning, key, listDocument().dump() + " is not an array of six");
-      return;
-    }
-    for (int slot = 0; slot < kSkillSlots; ++slot)
-      keptValue(meaning, slot, key, list_[static_cast<std::size_t>(slot)],
-                itemPath(static_cast<std::size_t>(slot)));
-  }
-
-  // A value of the current key (or opaque member) that is not one that
-  // goes straight into the row.
-  void deliver(const Json& value) {
-    std::string path(row_.place);
-    path.append(".").append(key_->kept);
-    if (where_ == Where::Opaque)
-      readBytes(value, path.append(".").append(member_->kept));
-    else if (key_->opaque)
-      readOpaque(value, path);
-    else
-      readValue(key_->meaning, key_->kept, value, path);
   }
 
   void problem(std::string_view place, const KeyMeaning& meaning, std::string_view shownKey,
@@ -482,11 +476,6 @@ class JsonEditsReader {
     add(meaning, 0, key, read_.texts.keep({words}), path);
   }
 
-  // The opaque key's value when it is not an object.
-  void readOpaque(const Json& value, const std::string& path) {
-    at_->problems.push_back(path + ": " + value.dump() + " is not an object of hex strings");
-  }
-
   // One member of the opaque object that is not a string of a known key.
   void readBytes(const Json& value, const std::string& path) {
     if (!member_->known) {
@@ -501,46 +490,66 @@ class JsonEditsReader {
 
   const std::string& file_;
   EditsRead& read_;
-  Where where_ = Where::Top;
-  bool notArray_ = false;
-  int skip_ = 0;  // the depth inside a value that nothing reads
-  JsonValueBuilder builder_;
-  std::size_t index_ = 0;  // of the record in the array
-  RowEdit row_;            // the record being read: its place
-  GatheredKeys record_;    // its keys' values and problems
-  GatheredKeys opaque_;    // and those of its opaque object
+  std::size_t index_ = 0;   // of the record in the array
+  std::string_view place_;  // the record's: FILE:$[3]
+  GatheredKeys record_;     // its keys' values and problems
+  GatheredKeys opaque_;     // and those of its opaque object
   GatheredKeys* at_ = &record_;
   std::vector<std::size_t> order_;
-  // The items of the skills, their codes or the formations while every one
-  // is of the type they take.
-  bool inList_ = false;
-  JsonType listType_ = JsonType::Text;
+  // The items of a list read straight, and the places of a list of slots.
   std::vector<std::string_view> list_;
-  std::string words_;  // the formations' names as one text
+  std::vector<std::string_view> places_;
+  std::array<char, 24> digits_{};  // a number's digits, for a moment
+  std::string words_;              // the formations' names as one text
   KeyInfo* key_ = nullptr;
   MemberInfo* member_ = nullptr;
   // Every record has the same keys: each is looked up once.
-  std::unordered_map<std::string, KeyInfo> keys_;
-  std::vector<KeyInfo*> lastKeys_;  // the keys of the record before, in order
-  std::unordered_map<std::string, MemberInfo> members_;
-  std::size_t errorAt_ = 0;
-  std::string error_;
+  KeyTable<KeyInfo> keys_;
+  KeyTable<MemberInfo> members_;
 };
+
+// simdjson's document of the text, or its error.
+simdjson::error_code parse(dom::parser& parser, std::string_view text, dom::element& top) {
+  const simdjson::padded_string padded(text);
+  const simdjson::error_code error = parser.parse(padded).get(top);
+  if (error != simdjson::DEPTH_ERROR) return error;
+  // Nesting as deep as the text allows, as nlohmann takes it. The room for
+  // it costs more than the parse of a dump, so only such a text pays it.
+  if (const simdjson::error_code failed = parser.allocate(text.size(), text.size() / 2 + 1))
+    return failed;
+  return parser.parse(padded).get(top);
+}
 
 }  // namespace
 
 EditsRead readJsonEdits(std::string_view text, const std::string& fileName) {
   EditsRead read;
+  // The values' strings are views into the parser's document.
+  const auto parser = std::make_shared<dom::parser>();
+  read.document = parser;
+  dom::element top;
+  std::string_view body = text;
+  if (body.starts_with(kByteOrderMark)) body.remove_prefix(kByteOrderMark.size());
+  simdjson::error_code error = parse(*parser, body, top);
+  if (error != simdjson::SUCCESS) {
+    Json document;
+    DocumentOrFlaw events(document);
+    if (!Json::sax_parse(text.data(), text.data() + text.size(), &events)) {
+      read.problems.push_back(fileName + ":" + std::to_string(lineOf(text, events.flawAt - 1)) +
+                              ": not valid JSON: " + events.flaw);
+      return read;
+    }
+    error = parse(*parser, document.dump(), top);
+  }
+  if (error != simdjson::SUCCESS) {
+    read.problems.push_back(fileName + ":1: not valid JSON: " + simdjson::error_message(error));
+    return read;
+  }
   JsonEditsReader reader(fileName, read);
-  const bool parsed = Json::sax_parse(text.data(), text.data() + text.size(), &reader);
-  if (!parsed || reader.notArray()) {
+  if (!reader.readRecords(top)) {
     read.rows.clear();
     read.problems.clear();
-  }
-  if (!parsed)
-    read.problems.push_back(fileName + ":" + std::to_string(lineOf(text, reader.errorAt() - 1)) +
-                            ": not valid JSON: " + reader.error());
-  else if (reader.notArray())
     read.problems.push_back(fileName + ": not an array of records as --dump=json writes");
+  }
   return read;
 }

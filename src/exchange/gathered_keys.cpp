@@ -16,7 +16,12 @@ void GatheredKeys::moveInKeyOrder(std::vector<GivenValue>& toValues,
                                   std::vector<std::string>& toProblems,
                                   std::vector<std::size_t>& order) {
   if (!twice && problems.empty()) {
-    toValues.insert(toValues.end(), values.begin(), values.end());
+    // Into an empty vector the values move whole, and the room it had
+    // serves the next object's.
+    if (toValues.empty())
+      toValues.swap(values);
+    else
+      toValues.insert(toValues.end(), values.begin(), values.end());
     return;
   }
   const std::size_t count = entries.size();

@@ -69,6 +69,8 @@ int hexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
 std::string decodeName(std::span<const std::uint8_t> bytes) {
   const int size = static_cast<int>(bytes.size());
   std::string text;
+  // Room for a name of two-byte characters, three bytes each in UTF-8.
+  text.reserve(bytes.size() * 3 / 2);
   auto add = [&](std::string_view character, int count) {
     if (!character.empty())
       text += character;

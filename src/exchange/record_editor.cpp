@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "data/formation_names.h"
 #include "exchange/changes.h"
 #include "exchange/keys.h"
 #include "exchange/names.h"
@@ -17,6 +18,9 @@ constexpr long long kHuge = 1'000'000'000'000LL;
 constexpr int kFormationMask = kFormationBitsRange.high;
 constexpr std::uint8_t kSexCodeLowBits = 0x3F;
 constexpr char kChangeBoth[] = "; change both, or give one of them";
+
+// The row's keys, numbered first, one slot each.
+constexpr std::string_view kRowKeys[] = {kSideKey, kNumberKey, kEmptyKey};
 
 // Every key that a value can be given under, each slot numbered: the row's
 // keys, the fields' keys and their other keys.
@@ -35,7 +39,7 @@ struct KeyNumbers {
 const KeyNumbers& keyNumbers() {
   static const KeyNumbers numbers = [] {
     KeyNumbers all;
-    for (std::string_view key : {kSideKey, kNumberKey, kEmptyKey}) all.add(key, 1);
+    for (std::string_view key : kRowKeys) all.add(key, 1);
     for (const RecordField& field : recordFields()) {
       all.ofKey.push_back(all.add(field.key, field.slots));
       all.ofOtherKey.push_back(field.otherKey.empty() ? -1 : all.add(field.otherKey, field.slots));
@@ -88,12 +92,21 @@ Checked checkNumber(const RecordField& field, int slot, const CharacterRecord& o
   return checked;
 }
 
-const RecordField& fieldNamed(std::string_view key) { return *findRecordField(key); }
+// The face and the parent's face, looked up once: number and bank go together.
+struct FaceFields {
+  const RecordField& faceNo = *findRecordField("faceNo");
+  const RecordField& faceBank = *findRecordField("faceBank");
+  const RecordField& parentFaceNo = *findRecordField("parentFaceNo");
+  const RecordField& parentFaceBank = *findRecordField("parentFaceBank");
+  bool holds(const RecordField& field) const {
+    return &field == &faceNo || &field == &faceBank || &field == &parentFaceNo ||
+           &field == &parentFaceBank;
+  }
+};
 
-// The face and the parent's face: number and bank go together.
-bool isFaceField(const RecordField& field) {
-  constexpr std::string_view kFaceKeys[] = {"faceNo", "faceBank", "parentFaceNo", "parentFaceBank"};
-  return std::ranges::any_of(kFaceKeys, [&](std::string_view key) { return field.key == key; });
+const FaceFields& faceFields() {
+  static const FaceFields fields;
+  return fields;
 }
 
 class RecordEditor {
@@ -102,6 +115,7 @@ class RecordEditor {
       : old_(old), record_(old), given_(given), sink_(sink) {}
 
   CharacterRecord apply() {
+    const FaceFields& faces = faceFields();
     for (const RecordField& field : recordFields()) {
       if (field.kind == FieldKind::Name)
         applyName(field);
@@ -113,7 +127,7 @@ class RecordEditor {
         for (int slot = 0; slot < field.slots; ++slot) applySkill(field, slot);
       else if (field.otherKey == kFormationWordsKey)
         applyFormations(field);
-      else if (!isFaceField(field))
+      else if (!faces.holds(field))
         applyNumber(field);
     }
     applyFace();
@@ -194,6 +208,11 @@ class RecordEditor {
   void applySkill(const RecordField& field, int slot) {
     const Checked code = check(field, slot);
     const GivenValue* name = given_.findOther(field, slot);
+    // The name of the code given, or of the record's, asks no look-up and
+    // changes nothing.
+    if (name != nullptr &&
+        name->text == skillWord(code.value ? *code.value : field.get(old_, slot)))
+      name = nullptr;
     int named = -1;
     if (name != nullptr && (named = skillCodeOf(name->text)) < 0)
       sink_.problem(*name, quotedText(name->text) + " is not a skill name");
@@ -214,14 +233,23 @@ class RecordEditor {
     std::optional<int> named;
     if (names != nullptr) {
       named = 0;
-      for (const std::string_view word : splitWordViews(names->text)) {
-        const int bit = formationBitOf(word);
+      // Names in bit order, as the dump writes them, are tried against the
+      // bits of the code first, which spares the look-up.
+      const int expected = code.value ? *code.value : old_.formations;
+      int next = 0;
+      std::size_t at = 0;
+      for (std::string_view word = nextWord(names->text, at); !word.empty();
+           word = nextWord(names->text, at)) {
+        while (next < kFormationCount && (expected & (1 << next)) == 0) ++next;
+        const int bit =
+            next < kFormationCount && word == kFormationNames[next] ? next : formationBitOf(word);
         if (bit < 0) {
           sink_.problem(*names, quotedText(word) + " is not a formation name");
           named.reset();
           break;
         }
         *named |= 1 << bit;
+        next = bit + 1;
       }
     }
     if (code.at != nullptr) {
@@ -240,10 +268,8 @@ class RecordEditor {
   // other than the record's is given; a face and bank that changed must
   // then belong together.
   void applyFace() {
-    const RecordField& faceNo = fieldNamed("faceNo");
-    const RecordField& faceBank = fieldNamed("faceBank");
-    const Checked face = check(faceNo);
-    const Checked bank = check(faceBank);
+    const Checked face = check(faceFields().faceNo);
+    const Checked bank = check(faceFields().faceBank);
     const bool bankChanged = bank.value && *bank.value != old_.faceBank;
     if (face.value) record_.faceNo = static_cast<std::uint8_t>(*face.value);
     if (bankChanged) record_.faceBank = static_cast<std::uint8_t>(*bank.value);
@@ -260,8 +286,8 @@ class RecordEditor {
   // Likewise the parent's bank; a parent that changed is checked against the
   // faces in use once every record is in place.
   void applyParent() {
-    const Checked face = check(fieldNamed("parentFaceNo"));
-    const Checked bank = check(fieldNamed("parentFaceBank"));
+    const Checked face = check(faceFields().parentFaceNo);
+    const Checked bank = check(faceFields().parentFaceBank);
     const bool bankChanged = bank.value && *bank.value != old_.parentFaceBank;
     if (face.value) record_.parentFaceNo = static_cast<std::uint8_t>(*face.value);
     if (bankChanged) record_.parentFaceBank = static_cast<std::uint8_t>(*bank.value);
@@ -287,7 +313,10 @@ class RecordEditor {
 
 }  // namespace
 
-Given::Given() : values_(static_cast<std::size_t>(keyNumbers().count), nullptr) {}
+Given::Given()
+    : values_(static_cast<std::size_t>(keyNumbers().count), nullptr),
+      ofKey_(keyNumbers().ofKey.data()),
+      ofOtherKey_(keyNumbers().ofOtherKey.data()) {}
 
 void Given::add(const GivenValue& value) {
   values_[static_cast<std::size_t>(value.number)] = &value;
@@ -300,15 +329,17 @@ int firstSlotNumber(std::string_view key) {
 }
 
 const GivenValue* Given::find(std::string_view key) const {
-  return values_[slotNumber(keyNumbers().first.at(key), 0)];
+  for (std::size_t number = 0; number < std::size(kRowKeys); ++number)
+    if (key == kRowKeys[number]) return values_[number];
+  return nullptr;
 }
 
 const GivenValue* Given::find(const RecordField& field, int slot) const {
-  return values_[slotNumber(keyNumbers().ofKey[placeOf(field)], slot)];
+  return values_[slotNumber(ofKey_[placeOf(field)], slot)];
 }
 
 const GivenValue* Given::findOther(const RecordField& field, int slot) const {
-  return values_[slotNumber(keyNumbers().ofOtherKey[placeOf(field)], slot)];
+  return values_[slotNumber(ofOtherKey_[placeOf(field)], slot)];
 }
 
 void Sink::problem(const GivenValue& value, const std::string& message) {

@@ -30,6 +30,10 @@ class Given {
 
  private:
   std::vector<const GivenValue*> values_;
+  // The number of each field's slot 0 under its key and its other key, by
+  // the field's place: the editor asks for every field of every record.
+  const int* ofKey_;
+  const int* ofOtherKey_;
 };
 
 // A parent face that changed: once every record is in place it must be the

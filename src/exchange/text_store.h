@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string_view>
@@ -13,29 +14,31 @@
 class TextStore {
  public:
   // The parts one after the other, as one text.
-  std::string_view keep(std::initializer_list<std::string_view> parts) {
+  // Inline at every call: the parts are then a list of known length.
+  [[gnu::always_inline]] std::string_view keep(std::initializer_list<std::string_view> parts) {
     std::size_t size = 0;
     for (std::string_view part : parts) size += part.size();
-    char* const start = room(size);
-    char* at = start;
-    for (std::string_view part : parts) at = std::copy(part.begin(), part.end(), at);
+    if (size > left_) newBlock(size);
+    char* const start = free_;
+    for (std::string_view part : parts) {
+      // An empty part may have no data at all, nor the store a block yet.
+      if (part.empty()) continue;
+      std::memcpy(free_, part.data(), part.size());
+      free_ += part.size();
+    }
+    left_ -= size;
     return {start, size};
   }
 
  private:
   static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 
-  char* room(std::size_t size) {
-    if (size > left_) {
-      const std::size_t block = std::max(kBlockSize, size);
-      blocks_.push_back(std::make_unique_for_overwrite<char[]>(block));
-      free_ = blocks_.back().get();
-      left_ = block;
-    }
-    char* const at = free_;
-    free_ += size;
-    left_ -= size;
-    return at;
+  // Kept out of keep, which an import calls for nearly every value.
+  [[gnu::noinline]] void newBlock(std::size_t size) {
+    const std::size_t block = std::max(kBlockSize, size);
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(block));
+    free_ = blocks_.back().get();
+    left_ = block;
   }
 
   std::vector<std::unique_ptr<char[]>> blocks_;

@@ -38,9 +38,10 @@ const SkillWords& skillWords() {
 
 }  // namespace
 
-std::string skillWord(int code) {
+const std::string& skillWord(int code) {
+  static const std::string kNone;
   const std::vector<std::string>& words = skillWords().words;
-  if (code < 0 || code >= static_cast<int>(words.size())) return {};
+  if (code < 0 || code >= static_cast<int>(words.size())) return kNone;
   return words[static_cast<std::size_t>(code)];
 }
 
@@ -89,12 +90,15 @@ std::vector<std::string> splitWords(std::string_view text) {
 std::vector<std::string_view> splitWordViews(std::string_view text) {
   std::vector<std::string_view> words;
   std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t start = text.find_first_not_of(' ', at);
-    if (start == std::string_view::npos) break;
-    const std::size_t end = std::min(text.find(' ', start), text.size());
-    words.emplace_back(text.substr(start, end - start));
-    at = end;
-  }
+  for (std::string_view word = nextWord(text, at); !word.empty(); word = nextWord(text, at))
+    words.push_back(word);
   return words;
+}
+
+std::string_view nextWord(std::string_view text, std::size_t& at) {
+  // A loop of its own: the import splits every record's codes and formations.
+  while (at < text.size() && text[at] == ' ') ++at;
+  const std::size_t start = at;
+  while (at < text.size() && text[at] != ' ') ++at;
+  return text.substr(start, at - start);
 }

@@ -15,7 +15,7 @@ const char* sexWord(std::uint8_t sexCode);
 
 // The skill's name, empty for a code that names no skill (255, or 32 up).
 // Needs the skill-name table built.
-std::string skillWord(int code);
+const std::string& skillWord(int code);
 // The code of a skill name, kNoSkill for the empty name, -1 for no skill.
 int skillCodeOf(std::string_view name);
 
@@ -33,3 +33,5 @@ std::string joinWords(const std::vector<std::string>& words, std::string_view se
 std::vector<std::string> splitWords(std::string_view text);
 // The same words as views into text.
 std::vector<std::string_view> splitWordViews(std::string_view text);
+// The first word of text from at on, at moved past it; empty when no word is left.
+std::string_view nextWord(std::string_view text, std::size_t& at);

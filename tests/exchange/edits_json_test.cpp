@@ -54,6 +54,8 @@ TEST_P(ReadJsonEdits, GivesTheValuesOrTheProblems) {
 }
 
 const std::string kDeep = std::string(600, '[') + std::string(600, ']');
+// Deeper than the parser takes at its first try.
+const std::string kDeeper = std::string(3000, '[') + std::string(3000, ']');
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, ReadJsonEdits,
@@ -110,6 +112,15 @@ INSTANTIATE_TEST_SUITE_P(
                      "f.json:$[1]: a record is an object of fields\n"
                      "ROW f.json:$[0]\n"
                      "f.json:$[0].number number/0 number=1\n"},
+        JsonCase{"nesting deeper than the parser's first try",
+                 R"([{"number": 1, "war": )" + kDeeper + "}]",
+                 "f.json:$[0].war: field 武力 (war): " + kDeeper +
+                     " is not a whole number\n"
+                     "ROW f.json:$[0]\n"
+                     "f.json:$[0].number number/0 number=1\n"},
+        JsonCase{"a byte-order mark before the array", "\xEF\xBB\xBF[{\"number\": 1}]",
+                 "ROW f.json:$[0]\n"
+                 "f.json:$[0].number number/0 number=1\n"},
         JsonCase{
             "escapes in keys and strings",
             R"([{"num\u0062er": 1, "nameKanji": "\u6b66\u5c06", "opaque": {"A\u0030": "0A"}}])",
