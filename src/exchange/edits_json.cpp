@@ -43,19 +43,6 @@ std::string parseProblem(const std::string& what) {
   return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 
-// nlohmann's document of a text, or the place and words of its first flaw.
-struct DocumentOrFlaw : nlohmann::detail::json_sax_dom_parser<Json> {
-  explicit DocumentOrFlaw(Json& document) : json_sax_dom_parser(document, false) {}
-  bool parse_error(std::size_t at, const std::string& /*token*/,
-                   const nlohmann::detail::exception& error) {
-    flawAt = at;
-    flaw = parseProblem(error.what());
-    return false;
-  }
-  std::size_t flawAt = 0;
-  std::string flaw;
-};
-
 // Numbers for the row's place and the number fields, a boolean for empty,
 // strings for names, words and hex.
 JsonType typeOf(const KeyMeaning& meaning) {
@@ -138,11 +125,12 @@ struct MemberInfo {
 template <class Info>
 class KeyTable {
  public:
-  template <class Meaning>
-  Info& at(std::string_view key, std::size_t place, Meaning meaning) {
+  // make() gives the Info of a key not met before.
+  template <class Make>
+  Info& at(std::string_view key, std::size_t place, Make make) {
     if (place < last_.size() && last_[place]->kept == key) return *last_[place];
     auto found = all_.find(std::string(key));
-    if (found == all_.end()) found = all_.emplace(std::string(key), meaning()).first;
+    if (found == all_.end()) found = all_.emplace(std::string(key), make()).first;
     if (place < last_.size())
       last_[place] = &found->second;
     else
@@ -533,10 +521,11 @@ EditsRead readJsonEdits(std::string_view text, const std::string& fileName) {
   simdjson::error_code error = parse(*parser, body, top);
   if (error != simdjson::SUCCESS) {
     Json document;
-    DocumentOrFlaw events(document);
-    if (!Json::sax_parse(text.data(), text.data() + text.size(), &events)) {
-      read.problems.push_back(fileName + ":" + std::to_string(lineOf(text, events.flawAt - 1)) +
-                              ": not valid JSON: " + events.flaw);
+    try {
+      document = Json::parse(text);
+    } catch (const Json::parse_error& flaw) {
+      read.problems.push_back(fileName + ":" + std::to_string(lineOf(text, flaw.byte - 1)) +
+                              ": not valid JSON: " + parseProblem(flaw.what()));
       return read;
     }
     error = parse(*parser, document.dump(), top);
