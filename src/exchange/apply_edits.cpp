@@ -23,11 +23,6 @@ struct Plan {
   Given given;
 };
 
-// The fields cover every byte of the record.
-bool sameRecord(const CharacterRecord& a, const CharacterRecord& b) {
-  return fieldChanges(1, 1, a, b).empty();
-}
-
 class Importer {
  public:
   EditOutcome run(const std::vector<RowEdit>& rows, const std::vector<RowEdit>& sets) {
@@ -131,7 +126,7 @@ class Importer {
       Sink trial;
       const CharacterRecord& old = originalRecord(side, plan.number);
       const CharacterRecord tried = editRecord(old, plan.given, trial);
-      if (trial.problems.empty() && sameRecord(old, tried)) return;
+      if (trial.problems.empty() && old == tried) return;
       // There is always room: no more numbers lie past the entries in use
       // than there are empty records.
       target = dataState.firstEmpty[side];
