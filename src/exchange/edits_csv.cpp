@@ -54,15 +54,16 @@ void addCell(const Column& column, std::string_view cell, std::string_view place
              std::vector<std::string>& problems) {
   const KeyMeaning& meaning = column.meaning;
   const std::string_view text = meaning.hex ? unwrapHex(cell) : cell;
+  const ValuePlace valuePlace{place, {}};
   switch (meaning.kind) {
     case KeyKind::Row:
     case KeyKind::Value:
       if (!(meaning.blankIsNone && text.empty()))
-        row.values.push_back({meaning.key, 0, column.name, text, place, column.first});
+        row.values.push_back({meaning.key, 0, column.name, text, valuePlace, column.first});
       return;
     case KeyKind::SkillWord:
       row.values.push_back(
-          {meaning.key, meaning.slot, column.name, text, place, column.first + meaning.slot});
+          {meaning.key, meaning.slot, column.name, text, valuePlace, column.first + meaning.slot});
       return;
     case KeyKind::SkillCodes: {
       std::string_view codes[kSkillSlots];
@@ -72,13 +73,13 @@ void addCell(const Column& column, std::string_view cell, std::string_view place
         if (count++ < kSkillSlots) codes[count - 1] = code;
       if (count != kSkillSlots) {
         problems.push_back(
-            fieldProblem(place, meaning.key, column.name,
+            fieldProblem(valuePlace, meaning.key, column.name,
                          quotedText(text) + " holds " + counted(count, "code") + ", six needed"));
         return;
       }
       for (int slot = 0; slot < kSkillSlots; ++slot)
         row.values.push_back({meaning.key, slot, column.name, codes[static_cast<std::size_t>(slot)],
-                              place, column.first + slot});
+                              valuePlace, column.first + slot});
       return;
     }
     case KeyKind::SkillWords:
