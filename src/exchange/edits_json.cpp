@@ -11,7 +11,6 @@
 #include <simdjson.h>
 
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -50,13 +49,6 @@ JsonType typeOf(const KeyMeaning& meaning) {
   if (meaning.kind == KeyKind::Row) return JsonType::Integer;
   const RecordField* field = findRecordField(meaning.key);
   return field != nullptr && field->kind == FieldKind::Number ? JsonType::Integer : JsonType::Text;
-}
-
-template <class Number>
-std::string_view keptNumber(TextStore& texts, Number number) {
-  char digits[24];
-  const char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-  return texts.keep({std::string_view(digits, end)});
 }
 
 // The value as nlohmann's document would hold it.
@@ -166,7 +158,7 @@ class JsonEditsReader {
 
  private:
   void readRecord(dom::object fields) {
-    place_ = read_.texts.keep({file_, ":$[", keptNumber(read_.texts, index_), "]"});
+    place_ = read_.texts.keep({file_, ":$[", read_.texts.keepNumber(index_), "]"});
     record_.clear();
     at_ = &record_;
     std::size_t count = 0;
@@ -224,7 +216,7 @@ class JsonEditsReader {
     if (key_->plain && textHere(value, key_->type, text)) {
       if (!(key_->meaning.blankIsNone && text.empty()))
         at_->values.push_back(
-            {key_->meaning.key, 0, key_->kept, kept(text), {place_, key_->dotted}, key_->first});
+            {key_->meaning.key, 0, key_->kept, text, {place_, key_->dotted}, key_->first});
       return;
     }
     if (key_->list && value.is_array() && readList(value)) return;
@@ -232,16 +224,16 @@ class JsonEditsReader {
   }
 
   // The value's text when it is of the type, as a CSV cell would hold it: a
-  // string's in the document, a number's digits in digits_ until the next.
+  // string's in the document, a number's digits in the read's texts.
   bool textHere(dom::element value, JsonType type, std::string_view& text) {
     switch (value.type()) {
       case dom::element_type::INT64:
         if (type != JsonType::Integer) return false;
-        text = digitsOf(value.get_int64().value_unsafe());
+        text = read_.texts.keepNumber(value.get_int64().value_unsafe());
         return true;
       case dom::element_type::UINT64:
         if (type != JsonType::Integer) return false;
-        text = digitsOf(value.get_uint64().value_unsafe());
+        text = read_.texts.keepNumber(value.get_uint64().value_unsafe());
         return true;
       case dom::element_type::BOOL:
         if (type != JsonType::Boolean) return false;
@@ -260,17 +252,6 @@ class JsonEditsReader {
     return false;
   }
 
-  template <class Number>
-  std::string_view digitsOf(Number number) {
-    const char* const end = std::to_chars(digits_.begin(), digits_.end(), number).ptr;
-    return {digits_.data(), static_cast<std::size_t>(end - digits_.data())};
-  }
-
-  // A text from textHere that outlives the next: a number's digits kept.
-  std::string_view kept(std::string_view text) {
-    return text.data() == digits_.data() ? read_.texts.keep({text}) : text;
-  }
-
   // The whole place of a part of the record, for a message.
   std::string placeOf(std::string_view after) const { return ValuePlace{place_, after}.text(); }
 
@@ -285,12 +266,8 @@ class JsonEditsReader {
     for (const dom::element item : items) {
       std::string_view text;
       if (!textHere(item, key_->listType, text)) return false;
-      // The formations' names are strings, which stay in the document.
-      if (!slots) {
-        list_.push_back(text);
-      } else if (count < kSkillSlots) {
-        list_.push_back(kept(text));
-      }
+      // Of the slots past six only the count is told.
+      if (!slots || count < kSkillSlots) list_.push_back(text);
       ++count;
     }
     const std::string_view key = key_->kept;
@@ -384,9 +361,9 @@ class JsonEditsReader {
     else if (value.is_boolean())
       text = value.get<bool>() ? "true" : "false";
     else if (value.is_number_unsigned())
-      text = keptNumber(read_.texts, value.get<std::uint64_t>());
+      text = read_.texts.keepNumber(value.get<std::uint64_t>());
     else
-      text = keptNumber(read_.texts, value.get<std::int64_t>());
+      text = read_.texts.keepNumber(value.get<std::int64_t>());
     return true;
   }
 
@@ -475,7 +452,6 @@ class JsonEditsReader {
   GatheredKeys* at_ = &record_;
   std::vector<std::size_t> order_;
   std::vector<std::string_view> list_;  // the items of a list read straight
-  std::array<char, 24> digits_{};       // a number's digits, for a moment
   std::string words_;                   // the formations' names as one text
   KeyInfo* key_ = nullptr;
   MemberInfo* member_ = nullptr;
