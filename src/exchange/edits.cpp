@@ -85,18 +85,18 @@ EditsRead readSetEdits(const std::vector<std::string>& values) {
     const ValuePlace valuePlace{place, {}};
     if (!parts.side.empty())
       row.values.push_back(
-          {kSideKey, 0, kSideKey, parts.side, valuePlace, firstSlotNumber(kSideKey)});
+          {kSideKey, kSideKey, parts.side, valuePlace, 0, firstSlotNumber(kSideKey)});
     row.values.push_back(
-        {kNumberKey, 0, kNumberKey, parts.number, valuePlace, firstSlotNumber(kNumberKey)});
+        {kNumberKey, kNumberKey, parts.number, valuePlace, 0, firstSlotNumber(kNumberKey)});
     const KeyMeaning meaning = meaningOf(parts.field, Spelling::Set);
     const int first = firstSlotNumber(meaning.key);
     switch (meaning.kind) {
       case KeyKind::Row:
       case KeyKind::Value:
-        row.values.push_back({meaning.key, 0, parts.field, parts.value, valuePlace, first});
+        row.values.push_back({meaning.key, parts.field, parts.value, valuePlace, 0, first});
         break;
       case KeyKind::SkillWord:
-        row.values.push_back({meaning.key, meaning.slot, parts.field, parts.value, valuePlace,
+        row.values.push_back({meaning.key, parts.field, parts.value, valuePlace, meaning.slot,
                               first + meaning.slot});
         break;
       case KeyKind::SkillCodes:
@@ -111,8 +111,8 @@ EditsRead readSetEdits(const std::vector<std::string>& values) {
           continue;
         }
         for (int slot = 0; slot < kSkillSlots; ++slot)
-          row.values.push_back({meaning.key, slot, parts.field,
-                                items[static_cast<std::size_t>(slot)], valuePlace, first + slot});
+          row.values.push_back({meaning.key, parts.field, items[static_cast<std::size_t>(slot)],
+                                valuePlace, slot, first + slot});
         break;
       }
       case KeyKind::Ignored:

@@ -27,10 +27,12 @@ struct GivenValue {
   // A field's key or its other key (sex, skills, formations, nameKanjiBytes),
   // or side, number, empty.
   std::string_view key;
-  int slot;                   // skills and skillCodes: 0 to 5; else 0
   std::string_view shownKey;  // as the input names it: skill3 in CSV, skills in JSON
   std::string_view text;
   ValuePlace place;
+  // Side by side, the two leave no padding: the import of a save slot
+  // holds some 18,000 values.
+  int slot;    // skills and skillCodes: 0 to 5; else 0
   int number;  // the slot's place among every key's slots (firstSlotNumber)
 };
 

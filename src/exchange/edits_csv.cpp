@@ -58,11 +58,11 @@ void addCell(const Column& column, std::string_view cell, const ValuePlace& plac
     case KeyKind::Row:
     case KeyKind::Value:
       if (!(meaning.blankIsNone && text.empty()))
-        row.values.push_back({meaning.key, 0, column.name, text, place, column.first});
+        row.values.push_back({meaning.key, column.name, text, place, 0, column.first});
       return;
     case KeyKind::SkillWord:
       row.values.push_back(
-          {meaning.key, meaning.slot, column.name, text, place, column.first + meaning.slot});
+          {meaning.key, column.name, text, place, meaning.slot, column.first + meaning.slot});
       return;
     case KeyKind::SkillCodes: {
       std::string_view codes[kSkillSlots];
@@ -77,8 +77,8 @@ void addCell(const Column& column, std::string_view cell, const ValuePlace& plac
         return;
       }
       for (int slot = 0; slot < kSkillSlots; ++slot)
-        row.values.push_back({meaning.key, slot, column.name, codes[static_cast<std::size_t>(slot)],
-                              place, column.first + slot});
+        row.values.push_back({meaning.key, column.name, codes[static_cast<std::size_t>(slot)],
+                              place, slot, column.first + slot});
       return;
     }
     case KeyKind::SkillWords:

@@ -216,7 +216,7 @@ class JsonEditsReader {
     if (key_->plain && textHere(value, key_->type, text)) {
       if (!(key_->meaning.blankIsNone && text.empty()))
         at_->values.push_back(
-            {key_->meaning.key, 0, key_->kept, text, {place_, key_->dotted}, key_->first});
+            {key_->meaning.key, key_->kept, text, {place_, key_->dotted}, 0, key_->first});
       return;
     }
     if (key_->list && value.is_array() && readList(value)) return;
@@ -304,7 +304,7 @@ class JsonEditsReader {
       if (member_->known && member.value.is_string()) {
         const std::string_view key = member_->meaning.key;
         const std::string_view hex = member.value.get_string().value_unsafe();
-        at_->values.push_back({key, 0, key, hex, {place_, member_->dotted}, member_->first});
+        at_->values.push_back({key, key, hex, {place_, member_->dotted}, 0, member_->first});
       } else {
         readBytes(documentOf(member.value));
       }
@@ -340,7 +340,7 @@ class JsonEditsReader {
   void keptValue(const KeyMeaning& meaning, int slot, std::string_view key, std::string_view text,
                  std::string_view after) {
     const int first = meaning.key == key_->meaning.key ? key_->first : firstSlotNumber(meaning.key);
-    at_->values.push_back({meaning.key, slot, key, text, {place_, after}, first + slot});
+    at_->values.push_back({meaning.key, key, text, {place_, after}, slot, first + slot});
   }
 
   // The value as a CSV cell would hold it, or false after a problem.
