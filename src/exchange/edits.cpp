@@ -55,10 +55,10 @@ int lineOf(std::string_view text, std::size_t offset) {
   return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
 }
 
-std::string fieldProblem(std::string_view place, std::string_view key, std::string_view shownKey,
+std::string fieldProblem(const ValuePlace& place, std::string_view key, std::string_view shownKey,
                          const std::string& message) {
   const std::string_view label = labelOf(key);
-  std::string line(place);
+  std::string line = place.text();
   line.append(": field ");
   if (label.empty())
     line.append(shownKey);
@@ -82,20 +82,22 @@ EditsRead readSetEdits(const std::vector<std::string>& values) {
       continue;
     }
     RowEdit row{place, {}};
+    const ValuePlace valuePlace{place, {}};
     if (!parts.side.empty())
-      row.values.push_back({kSideKey, 0, kSideKey, parts.side, place, firstSlotNumber(kSideKey)});
+      row.values.push_back(
+          {kSideKey, kSideKey, parts.side, valuePlace, 0, firstSlotNumber(kSideKey)});
     row.values.push_back(
-        {kNumberKey, 0, kNumberKey, parts.number, place, firstSlotNumber(kNumberKey)});
+        {kNumberKey, kNumberKey, parts.number, valuePlace, 0, firstSlotNumber(kNumberKey)});
     const KeyMeaning meaning = meaningOf(parts.field, Spelling::Set);
     const int first = firstSlotNumber(meaning.key);
     switch (meaning.kind) {
       case KeyKind::Row:
       case KeyKind::Value:
-        row.values.push_back({meaning.key, 0, parts.field, parts.value, place, first});
+        row.values.push_back({meaning.key, parts.field, parts.value, valuePlace, 0, first});
         break;
       case KeyKind::SkillWord:
-        row.values.push_back(
-            {meaning.key, meaning.slot, parts.field, parts.value, place, first + meaning.slot});
+        row.values.push_back({meaning.key, parts.field, parts.value, valuePlace, meaning.slot,
+                              first + meaning.slot});
         break;
       case KeyKind::SkillCodes:
       case KeyKind::SkillWords: {
@@ -103,14 +105,14 @@ EditsRead readSetEdits(const std::vector<std::string>& values) {
                                                         ? splitAt(parts.value, ',')
                                                         : splitWordViews(parts.value);
         if (items.size() != kSkillSlots) {
-          read.problems.push_back(fieldProblem(place, meaning.key, parts.field,
+          read.problems.push_back(fieldProblem(valuePlace, meaning.key, parts.field,
                                                quotedText(parts.value) + " holds " +
                                                    counted(items.size(), "slot") + ", six needed"));
           continue;
         }
         for (int slot = 0; slot < kSkillSlots; ++slot)
-          row.values.push_back({meaning.key, slot, parts.field,
-                                items[static_cast<std::size_t>(slot)], place, first + slot});
+          row.values.push_back({meaning.key, parts.field, items[static_cast<std::size_t>(slot)],
+                                valuePlace, slot, first + slot});
         break;
       }
       case KeyKind::Ignored:

@@ -11,17 +11,29 @@
 
 #include "exchange/text_store.h"
 
+// Where a value was given: its row's place (FILE:LINE, FILE:$[3] or
+// --set=12.war=5), which all the row's values share, and the part after it
+// (.war, .skills[2], .opaque.A0; empty in CSV and --set), made once per JSON
+// key. Only a message joins the two.
+struct ValuePlace {
+  std::string_view row;
+  std::string_view after;
+  std::string text() const { return std::string(row).append(after); }
+};
+
 // The texts are views: into the text that was read (which must outlive
 // them), into the read's own store, or into the field table.
 struct GivenValue {
   // A field's key or its other key (sex, skills, formations, nameKanjiBytes),
   // or side, number, empty.
   std::string_view key;
-  int slot;                   // skills and skillCodes: 0 to 5; else 0
   std::string_view shownKey;  // as the input names it: skill3 in CSV, skills in JSON
   std::string_view text;
-  std::string_view place;  // FILE:LINE, FILE:$[3].war or --set=12.war=5
-  int number;              // the slot's place among every key's slots (firstSlotNumber)
+  ValuePlace place;
+  // Side by side, the two leave no padding: the import of a save slot
+  // holds some 18,000 values.
+  int slot;    // skills and skillCodes: 0 to 5; else 0
+  int number;  // the slot's place among every key's slots (firstSlotNumber)
 };
 
 struct RowEdit {
@@ -54,5 +66,5 @@ int lineOf(std::string_view text, std::size_t offset);
 
 // "PLACE: field LABEL (KEY): MESSAGE", the label as the field table has it
 // (none for the opaque bytes and the row's own keys).
-std::string fieldProblem(std::string_view place, std::string_view key, std::string_view shownKey,
+std::string fieldProblem(const ValuePlace& place, std::string_view key, std::string_view shownKey,
                          const std::string& message);

@@ -50,7 +50,7 @@ std::vector<Column> readHeader(const CsvViewRow& header, const std::string& plac
   return columns;
 }
 
-void addCell(const Column& column, std::string_view cell, std::string_view place, RowEdit& row,
+void addCell(const Column& column, std::string_view cell, const ValuePlace& place, RowEdit& row,
              std::vector<std::string>& problems) {
   const KeyMeaning& meaning = column.meaning;
   const std::string_view text = meaning.hex ? unwrapHex(cell) : cell;
@@ -58,11 +58,11 @@ void addCell(const Column& column, std::string_view cell, std::string_view place
     case KeyKind::Row:
     case KeyKind::Value:
       if (!(meaning.blankIsNone && text.empty()))
-        row.values.push_back({meaning.key, 0, column.name, text, place, column.first});
+        row.values.push_back({meaning.key, column.name, text, place, 0, column.first});
       return;
     case KeyKind::SkillWord:
       row.values.push_back(
-          {meaning.key, meaning.slot, column.name, text, place, column.first + meaning.slot});
+          {meaning.key, column.name, text, place, meaning.slot, column.first + meaning.slot});
       return;
     case KeyKind::SkillCodes: {
       std::string_view codes[kSkillSlots];
@@ -77,8 +77,8 @@ void addCell(const Column& column, std::string_view cell, std::string_view place
         return;
       }
       for (int slot = 0; slot < kSkillSlots; ++slot)
-        row.values.push_back({meaning.key, slot, column.name, codes[static_cast<std::size_t>(slot)],
-                              place, column.first + slot});
+        row.values.push_back({meaning.key, column.name, codes[static_cast<std::size_t>(slot)],
+                              place, slot, column.first + slot});
       return;
     }
     case KeyKind::SkillWords:
@@ -133,8 +133,9 @@ EditsRead readCsvEdits(std::string_view text, const std::string& fileName) {
     }
     RowEdit row{place, {}};
     row.values.reserve(columns.size() + kSkillSlots);
+    const ValuePlace cellPlace{place, {}};
     for (std::size_t c = 0; c < columns.size(); ++c)
-      addCell(columns[c], csvRow.fields[c], place, row, read.problems);
+      addCell(columns[c], csvRow.fields[c], cellPlace, row, read.problems);
     read.rows.push_back(std::move(row));
   }
   return read;

@@ -11,7 +11,6 @@
 #include <simdjson.h>
 
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -50,13 +49,6 @@ JsonType typeOf(const KeyMeaning& meaning) {
   if (meaning.kind == KeyKind::Row) return JsonType::Integer;
   const RecordField* field = findRecordField(meaning.key);
   return field != nullptr && field->kind == FieldKind::Number ? JsonType::Integer : JsonType::Text;
-}
-
-template <class Number>
-std::string_view keptNumber(TextStore& texts, Number number) {
-  char digits[24];
-  const char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-  return texts.keep({std::string_view(digits, end)});
 }
 
 // The value as nlohmann's document would hold it.
@@ -166,7 +158,7 @@ class JsonEditsReader {
 
  private:
   void readRecord(dom::object fields) {
-    place_ = read_.texts.keep({file_, ":$[", keptNumber(read_.texts, index_), "]"});
+    place_ = read_.texts.keep({file_, ":$[", read_.texts.keepNumber(index_), "]"});
     record_.clear();
     at_ = &record_;
     std::size_t count = 0;
@@ -215,34 +207,33 @@ class JsonEditsReader {
       if (value.get_object().get(members) == simdjson::SUCCESS)
         readOpaqueObject(members);
       else
-        at_->problems.push_back(pathOfKey() + ": " + documentOf(value).dump() +
+        at_->problems.push_back(placeOf(key_->dotted) + ": " + documentOf(value).dump() +
                                 " is not an object of hex strings");
       return;
     }
     if (key_->meaning.kind == KeyKind::Ignored) return;
     std::string_view text;
     if (key_->plain && textHere(value, key_->type, text)) {
-      if (!(key_->meaning.blankIsNone && text.empty())) {
-        const auto [place, kept] = placed(key_->dotted, text);
-        at_->values.push_back({key_->meaning.key, 0, key_->kept, kept, place, key_->first});
-      }
+      if (!(key_->meaning.blankIsNone && text.empty()))
+        at_->values.push_back(
+            {key_->meaning.key, key_->kept, text, {place_, key_->dotted}, 0, key_->first});
       return;
     }
     if (key_->list && value.is_array() && readList(value)) return;
-    readValue(key_->meaning, key_->kept, documentOf(value), pathOfKey());
+    readValue(key_->meaning, key_->kept, documentOf(value), key_->dotted);
   }
 
   // The value's text when it is of the type, as a CSV cell would hold it: a
-  // string's in the document, a number's digits in digits_ until the next.
+  // string's in the document, a number's digits in the read's texts.
   bool textHere(dom::element value, JsonType type, std::string_view& text) {
     switch (value.type()) {
       case dom::element_type::INT64:
         if (type != JsonType::Integer) return false;
-        text = digitsOf(value.get_int64().value_unsafe());
+        text = read_.texts.keepNumber(value.get_int64().value_unsafe());
         return true;
       case dom::element_type::UINT64:
         if (type != JsonType::Integer) return false;
-        text = digitsOf(value.get_uint64().value_unsafe());
+        text = read_.texts.keepNumber(value.get_uint64().value_unsafe());
         return true;
       case dom::element_type::BOOL:
         if (type != JsonType::Boolean) return false;
@@ -261,26 +252,8 @@ class JsonEditsReader {
     return false;
   }
 
-  template <class Number>
-  std::string_view digitsOf(Number number) {
-    const char* const end = std::to_chars(digits_.begin(), digits_.end(), number).ptr;
-    return {digits_.data(), static_cast<std::size_t>(end - digits_.data())};
-  }
-
-  // The place of a value (its part after the record's), and its text, kept
-  // with it in one piece when it is a number's digits.
-  std::pair<std::string_view, std::string_view> placed(std::string_view after,
-                                                       std::string_view text) {
-    if (text.data() != digits_.data()) return {read_.texts.keep({place_, after}), text};
-    const std::string_view both = read_.texts.keep({place_, after, text});
-    const std::size_t split = both.size() - text.size();
-    return {both.substr(0, split), both.substr(split)};
-  }
-
-  std::string pathOfKey() const {
-    std::string path(place_);
-    return path.append(".").append(key_->kept);
-  }
+  // The whole place of a part of the record, for a message.
+  std::string placeOf(std::string_view after) const { return ValuePlace{place_, after}.text(); }
 
   // The skills, their codes or the formations, when every item is of the
   // type they take; false, with nothing given, otherwise.
@@ -288,45 +261,37 @@ class JsonEditsReader {
     const KeyMeaning& meaning = key_->meaning;
     const bool slots = meaning.key != kFormationWordsKey;
     list_.clear();
-    places_.clear();
     std::size_t count = 0;
     const dom::array items = value.get_array().value_unsafe();
     for (const dom::element item : items) {
       std::string_view text;
       if (!textHere(item, key_->listType, text)) return false;
-      // The formations' names are strings, which stay in the document.
-      if (!slots) {
-        list_.push_back(text);
-      } else if (count < kSkillSlots) {
-        const auto [place, kept] = placed(key_->items[count], text);
-        list_.push_back(kept);
-        places_.push_back(place);
-      }
+      // Of the slots past six only the count is told.
+      if (!slots || count < kSkillSlots) list_.push_back(text);
       ++count;
     }
     const std::string_view key = key_->kept;
     if (slots && count != kSkillSlots) {
-      problem(pathOfKey(), meaning, key, documentOf(value).dump() + " is not an array of six");
+      problem(key_->dotted, meaning, key, documentOf(value).dump() + " is not an array of six");
       return true;
     }
     if (slots) {
       for (int slot = 0; slot < kSkillSlots; ++slot)
         keptValue(meaning, slot, key, list_[static_cast<std::size_t>(slot)],
-                  places_[static_cast<std::size_t>(slot)]);
+                  key_->items[static_cast<std::size_t>(slot)]);
       return true;
     }
     words_.clear();
     for (std::size_t k = 0; k < list_.size(); ++k) {
       const std::string_view word = list_[k];
       if (word.empty() || word.find(' ') != std::string_view::npos) {
-        const std::string itemPath = pathOfKey() + "[" + std::to_string(k) + "]";
-        problem(itemPath, meaning, key, quotedText(word) + " is not a formation name");
+        const std::string itemAfter = std::string(key_->dotted) + "[" + std::to_string(k) + "]";
+        problem(itemAfter, meaning, key, quotedText(word) + " is not a formation name");
         return true;
       }
       words_.append(k == 0 ? "" : " ").append(word);
     }
-    keptValue(meaning, 0, key, read_.texts.keep({words_}),
-              read_.texts.keep({place_, key_->dotted}));
+    keptValue(meaning, 0, key, read_.texts.keep({words_}), key_->dotted);
     return true;
   }
 
@@ -338,10 +303,10 @@ class JsonEditsReader {
       newMember(member.key, count++);
       if (member_->known && member.value.is_string()) {
         const std::string_view key = member_->meaning.key;
-        at_->values.push_back({key, 0, key, member.value.get_string().value_unsafe(),
-                               read_.texts.keep({place_, member_->dotted}), member_->first});
+        const std::string_view hex = member.value.get_string().value_unsafe();
+        at_->values.push_back({key, key, hex, {place_, member_->dotted}, 0, member_->first});
       } else {
-        readBytes(documentOf(member.value), pathOfKey().append(".").append(member_->kept));
+        readBytes(documentOf(member.value));
       }
     }
     at_ = &record_;
@@ -361,25 +326,26 @@ class JsonEditsReader {
     opaque_.startKey(member_->kept);
   }
 
-  void problem(std::string_view place, const KeyMeaning& meaning, std::string_view shownKey,
+  // after: the place's part after the record's.
+  void problem(std::string_view after, const KeyMeaning& meaning, std::string_view shownKey,
                const std::string& message) {
-    at_->problems.push_back(fieldProblem(place, meaning.key, shownKey, message));
+    at_->problems.push_back(fieldProblem({place_, after}, meaning.key, shownKey, message));
   }
 
   void add(const KeyMeaning& meaning, int slot, std::string_view key, std::string_view text,
-           std::string_view place) {
-    keptValue(meaning, slot, key, text, read_.texts.keep({place}));
+           std::string_view after) {
+    keptValue(meaning, slot, key, text, read_.texts.keep({after}));
   }
-  // The same with a place in the read's texts.
+  // The same with after in the read's texts or the key tables.
   void keptValue(const KeyMeaning& meaning, int slot, std::string_view key, std::string_view text,
-                 std::string_view place) {
+                 std::string_view after) {
     const int first = meaning.key == key_->meaning.key ? key_->first : firstSlotNumber(meaning.key);
-    at_->values.push_back({meaning.key, slot, key, text, place, first + slot});
+    at_->values.push_back({meaning.key, key, text, {place_, after}, slot, first + slot});
   }
 
   // The value as a CSV cell would hold it, or false after a problem.
   bool textOf(const Json& value, JsonType type, const KeyMeaning& meaning, std::string_view key,
-              const std::string& path, std::string_view& text) {
+              std::string_view after, std::string_view& text) {
     const bool fits = (type == JsonType::Integer && value.is_number_integer()) ||
                       (type == JsonType::Boolean && value.is_boolean()) ||
                       (type == JsonType::Text && value.is_string());
@@ -387,7 +353,7 @@ class JsonEditsReader {
       const char* wanted = type == JsonType::Integer   ? "a whole number"
                            : type == JsonType::Boolean ? "true or false"
                                                        : "a string";
-      problem(path, meaning, key, value.dump() + " is not " + wanted);
+      problem(after, meaning, key, value.dump() + " is not " + wanted);
       return false;
     }
     if (value.is_string())
@@ -395,23 +361,23 @@ class JsonEditsReader {
     else if (value.is_boolean())
       text = value.get<bool>() ? "true" : "false";
     else if (value.is_number_unsigned())
-      text = keptNumber(read_.texts, value.get<std::uint64_t>());
+      text = read_.texts.keepNumber(value.get<std::uint64_t>());
     else
-      text = keptNumber(read_.texts, value.get<std::int64_t>());
+      text = read_.texts.keepNumber(value.get<std::int64_t>());
     return true;
   }
 
   void readValue(const KeyMeaning& meaning, std::string_view key, const Json& value,
-                 const std::string& path) {
+                 std::string_view after) {
     switch (meaning.kind) {
       case KeyKind::Unknown:
-        at_->problems.push_back(path + ": unknown key " + quotedText(key));
+        at_->problems.push_back(placeOf(after) + ": unknown key " + quotedText(key));
         return;
       case KeyKind::Ignored:
         return;
       case KeyKind::SkillCodes:
       case KeyKind::SkillWords:
-        readSlots(meaning, key, value, path);
+        readSlots(meaning, key, value, after);
         return;
       case KeyKind::Row:
       case KeyKind::Value:
@@ -419,61 +385,62 @@ class JsonEditsReader {
         break;
     }
     if (meaning.key == kFormationWordsKey) {
-      readWordList(meaning, key, value, path);
+      readWordList(meaning, key, value, after);
       return;
     }
     std::string_view text;
-    if (!textOf(value, typeOf(meaning), meaning, key, path, text)) return;
+    if (!textOf(value, typeOf(meaning), meaning, key, after, text)) return;
     if (meaning.blankIsNone && text.empty()) return;
-    add(meaning, 0, key, text, path);
+    add(meaning, 0, key, text, after);
   }
 
   void readSlots(const KeyMeaning& meaning, std::string_view key, const Json& value,
-                 const std::string& path) {
+                 std::string_view after) {
     if (!value.is_array() || value.size() != kSkillSlots) {
-      problem(path, meaning, key, value.dump() + " is not an array of six");
+      problem(after, meaning, key, value.dump() + " is not an array of six");
       return;
     }
     const JsonType type = meaning.kind == KeyKind::SkillCodes ? JsonType::Integer : JsonType::Text;
     for (int slot = 0; slot < kSkillSlots; ++slot) {
-      const std::string slotPath = path + "[" + std::to_string(slot) + "]";
+      const std::string slotAfter = std::string(after) + "[" + std::to_string(slot) + "]";
       std::string_view text;
-      if (textOf(value[static_cast<std::size_t>(slot)], type, meaning, key, slotPath, text))
-        add(meaning, slot, key, text, slotPath);
+      if (textOf(value[static_cast<std::size_t>(slot)], type, meaning, key, slotAfter, text))
+        add(meaning, slot, key, text, slotAfter);
     }
   }
 
   // The formations: an array of names, given on as one text of words.
   void readWordList(const KeyMeaning& meaning, std::string_view key, const Json& value,
-                    const std::string& path) {
+                    std::string_view after) {
     if (!value.is_array()) {
-      problem(path, meaning, key, value.dump() + " is not an array of names");
+      problem(after, meaning, key, value.dump() + " is not an array of names");
       return;
     }
     std::string words;
     for (std::size_t k = 0; k < value.size(); ++k) {
       std::string_view word;
-      const std::string wordPath = path + "[" + std::to_string(k) + "]";
-      if (!textOf(value[k], JsonType::Text, meaning, key, wordPath, word)) return;
+      const std::string wordAfter = std::string(after) + "[" + std::to_string(k) + "]";
+      if (!textOf(value[k], JsonType::Text, meaning, key, wordAfter, word)) return;
       if (word.empty() || word.find(' ') != std::string_view::npos) {
-        problem(wordPath, meaning, key, quotedText(word) + " is not a formation name");
+        problem(wordAfter, meaning, key, quotedText(word) + " is not a formation name");
         return;
       }
       words.append(k == 0 ? "" : " ").append(word);
     }
-    add(meaning, 0, key, read_.texts.keep({words}), path);
+    add(meaning, 0, key, read_.texts.keep({words}), after);
   }
 
   // One member of the opaque object that is not a string of a known key.
-  void readBytes(const Json& value, const std::string& path) {
+  void readBytes(const Json& value) {
+    const std::string_view after = member_->dotted;
     if (!member_->known) {
-      at_->problems.push_back(path + ": unknown key " + quotedText(member_->kept));
+      at_->problems.push_back(placeOf(after) + ": unknown key " + quotedText(member_->kept));
       return;
     }
     std::string_view text;
     const KeyMeaning& meaning = member_->meaning;
-    if (textOf(value, JsonType::Text, meaning, meaning.key, path, text))
-      add(meaning, 0, meaning.key, text, path);
+    if (textOf(value, JsonType::Text, meaning, meaning.key, after, text))
+      keptValue(meaning, 0, meaning.key, text, after);
   }
 
   const std::string& file_;
@@ -484,11 +451,8 @@ class JsonEditsReader {
   GatheredKeys opaque_;     // and those of its opaque object
   GatheredKeys* at_ = &record_;
   std::vector<std::size_t> order_;
-  // The items of a list read straight, and the places of a list of slots.
-  std::vector<std::string_view> list_;
-  std::vector<std::string_view> places_;
-  std::array<char, 24> digits_{};  // a number's digits, for a moment
-  std::string words_;              // the formations' names as one text
+  std::vector<std::string_view> list_;  // the items of a list read straight
+  std::string words_;                   // the formations' names as one text
   KeyInfo* key_ = nullptr;
   MemberInfo* member_ = nullptr;
   // Every record has the same keys: each is looked up once.

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,18 @@ class TextStore {
       std::memcpy(free_, part.data(), part.size());
       free_ += part.size();
     }
+    left_ -= size;
+    return {start, size};
+  }
+
+  // A whole number's decimal digits, written in place.
+  template <class Number>
+  std::string_view keepNumber(Number number) {
+    constexpr std::size_t kRoom = std::numeric_limits<Number>::digits10 + 2;  // digits and sign
+    if (left_ < kRoom) newBlock(kRoom);
+    char* const start = free_;
+    free_ = std::to_chars(start, start + kRoom, number).ptr;
+    const auto size = static_cast<std::size_t>(free_ - start);
     left_ -= size;
     return {start, size};
   }

@@ -30,7 +30,7 @@ std::string shown(const EditsRead& read) {
     lines.append("ROW ").append(row.place).append("\n");
     std::vector<std::string> values;
     for (const GivenValue& value : row.values)
-      values.push_back(std::string(value.place)
+      values.push_back(value.place.text()
                            .append(" ")
                            .append(value.key)
                            .append("/")
