@@ -145,13 +145,3 @@ std::string csvField(const std::string& text) {
 CsvViews readCsvViews(std::string_view text, TextStore& store) {
   return CsvReader(text, store).read();
 }
-
-CsvRead readCsv(std::string_view text) {
-  TextStore store;
-  CsvViews views = readCsvViews(text, store);
-  CsvRead read{{}, std::move(views.problem), views.problemLine};
-  read.rows.reserve(views.rows.size());
-  for (const CsvViewRow& row : views.rows)
-    read.rows.push_back({row.line, {row.fields.begin(), row.fields.end()}});
-  return read;
-}

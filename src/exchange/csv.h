@@ -13,27 +13,14 @@
 // quote or a line break, with each quote inside doubled.
 std::string csvField(const std::string& text);
 
-struct CsvRow {
-  int line;  // 1-based line of the text where the row starts
-  std::vector<std::string> fields;
-};
-
 // The rows of text, a UTF-8 byte-order mark before them passed over. A
-// last line without a line end is a row too; an empty line is none.
-// problem is empty, or names the first flaw (an unclosed quote, text after
-// a closing quote, a quote inside a field that is not quoted) at
-// problemLine, and rows stop before it.
-struct CsvRead {
-  std::vector<CsvRow> rows;
-  std::string problem;
-  int problemLine = 0;
-};
-CsvRead readCsv(std::string_view text);
-
-// The same rows with each field a view into text, or into store for a
-// quoted field that held doubled quotes.
+// last line without a line end is a row too; an empty line is none. Each
+// field is a view into text, or into store for a quoted field that held
+// doubled quotes. problem is empty, or names the first flaw (an unclosed
+// quote, text after a closing quote, a quote inside a field that is not
+// quoted) at problemLine, and rows stop before it.
 struct CsvViewRow {
-  int line;
+  int line;  // 1-based line of the text where the row starts
   std::vector<std::string_view> fields;
 };
 struct CsvViews {

@@ -18,8 +18,8 @@ enum class Spelling { Csv, Json, Set };
 
 struct KeyMeaning {
   KeyKind kind;
-  std::string_view
-      key;           // the key the values are given under, from the field table; none for Unknown
+  // The key the values are given under, from the field table; none for Unknown.
+  std::string_view key;
   int slot;          // SkillWord
   bool hex;          // hexadecimal text: spreadsheets may wrap it
   bool blankIsNone;  // a name's bytes: an empty text gives none, the name's text says it all

@@ -139,13 +139,6 @@ std::string hexBytes(std::span<const std::uint8_t> bytes) {
   return text;
 }
 
-bool parseHex(std::string_view text, std::size_t size, std::vector<std::uint8_t>& bytes) {
-  std::vector<std::uint8_t> parsed(size);
-  if (!parseHex(text, parsed)) return false;
-  bytes = std::move(parsed);
-  return true;
-}
-
 bool parseHex(std::string_view text, std::span<std::uint8_t> bytes) {
   if (text.size() != 2 * bytes.size()) return false;
   for (char c : text)

@@ -29,9 +29,8 @@ bool isExactName(std::span<const std::uint8_t> bytes);
 
 // Upper-case hexadecimal, two digits a byte, in order.
 std::string hexBytes(std::span<const std::uint8_t> bytes);
-// Exactly 2 * size hexadecimal digits of either case; false otherwise.
-bool parseHex(std::string_view text, std::size_t size, std::vector<std::uint8_t>& bytes);
-// The same into bytes, of that size; false, and bytes as they were, otherwise.
+// Exactly 2 * bytes.size() hexadecimal digits of either case, into bytes;
+// false, and bytes as they were, otherwise.
 bool parseHex(std::string_view text, std::span<std::uint8_t> bytes);
 
 // A text in double quotes with JSON escapes, so that a message stays one

@@ -82,11 +82,6 @@ std::string joinWords(const std::vector<std::string>& words, std::string_view se
   return text;
 }
 
-std::vector<std::string> splitWords(std::string_view text) {
-  const std::vector<std::string_view> views = splitWordViews(text);
-  return {views.begin(), views.end()};
-}
-
 std::vector<std::string_view> splitWordViews(std::string_view text) {
   std::vector<std::string_view> words;
   std::size_t at = 0;

@@ -29,9 +29,8 @@ std::string counted(std::size_t count, std::string_view noun);
 
 // The words with the separator between them.
 std::string joinWords(const std::vector<std::string>& words, std::string_view separator = " ");
-// The words of a text between blanks (runs of blanks count as one).
-std::vector<std::string> splitWords(std::string_view text);
-// The same words as views into text.
+// The words of a text between blanks (runs of blanks count as one), as
+// views into text.
 std::vector<std::string_view> splitWordViews(std::string_view text);
 // The first word of text from at on, at moved past it; empty when no word is left.
 std::string_view nextWord(std::string_view text, std::size_t& at);

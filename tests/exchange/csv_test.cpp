@@ -5,9 +5,31 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
+
+struct CsvRow {
+  int line;
+  std::vector<std::string> fields;
+};
+
+// The rows of text, each field copied out of its view.
+struct CsvRead {
+  std::vector<CsvRow> rows;
+  std::string problem;
+  int problemLine = 0;
+};
+
+CsvRead readCsv(std::string_view text) {
+  TextStore store;
+  const CsvViews views = readCsvViews(text, store);
+  CsvRead read{{}, views.problem, views.problemLine};
+  for (const CsvViewRow& row : views.rows)
+    read.rows.push_back({row.line, {row.fields.begin(), row.fields.end()}});
+  return read;
+}
 
 struct CsvCase {
   const char* what;

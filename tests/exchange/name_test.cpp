@@ -140,11 +140,11 @@ TEST(ExactName, IsAnyNameWhoseTextGivesItsBytesBack) {
 TEST(Hex, ReadsBackWhatItWrites) {
   const std::vector<std::uint8_t> bytes = {0x00, 0x0A, 0xF0, 0xFF};
   EXPECT_EQ(hexBytes(bytes), "000AF0FF");
-  std::vector<std::uint8_t> parsed;
-  EXPECT_TRUE(parseHex("000af0FF", 4, parsed));
+  std::vector<std::uint8_t> parsed(4);
+  EXPECT_TRUE(parseHex("000af0FF", parsed));
   EXPECT_EQ(parsed, bytes);
   for (const char* bad : {"000AF0F", "000AF0FFF", "000AF0FG", "+00AF0FF", ""})
-    EXPECT_FALSE(parseHex(bad, 4, parsed)) << bad;
+    EXPECT_FALSE(parseHex(bad, parsed)) << bad;
 }
 
 }  // namespace
