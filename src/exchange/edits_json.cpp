@@ -51,6 +51,11 @@ JsonType typeOf(const KeyMeaning& meaning) {
   return field != nullptr && field->kind == FieldKind::Number ? JsonType::Integer : JsonType::Text;
 }
 
+// The place of item k of a list, after the record's: ".skills[2]".
+std::string itemAfter(std::string_view after, std::size_t k) {
+  return std::string(after).append("[").append(std::to_string(k)).append("]");
+}
+
 // The value as nlohmann's document would hold it.
 Json documentOf(dom::element element) {
   switch (element.type()) {
@@ -282,16 +287,21 @@ class JsonEditsReader {
       return true;
     }
     words_.clear();
-    for (std::size_t k = 0; k < list_.size(); ++k) {
-      const std::string_view word = list_[k];
-      if (word.empty() || word.find(' ') != std::string_view::npos) {
-        const std::string itemAfter = std::string(key_->dotted) + "[" + std::to_string(k) + "]";
-        problem(itemAfter, meaning, key, quotedText(word) + " is not a formation name");
-        return true;
-      }
-      words_.append(k == 0 ? "" : " ").append(word);
-    }
+    for (std::size_t k = 0; k < list_.size(); ++k)
+      if (!addFormationWord(list_[k], k, meaning, key, key_->dotted)) return true;
     keptValue(meaning, 0, key, read_.texts.keep({words_}), key_->dotted);
+    return true;
+  }
+
+  // Item k of the formations onto words_, or false after its problem: the
+  // names are given on as one text of words.
+  bool addFormationWord(std::string_view word, std::size_t k, const KeyMeaning& meaning,
+                        std::string_view key, std::string_view after) {
+    if (word.empty() || word.find(' ') != std::string_view::npos) {
+      problem(itemAfter(after, k), meaning, key, quotedText(word) + " is not a formation name");
+      return false;
+    }
+    words_.append(k == 0 ? "" : " ").append(word);
     return true;
   }
 
@@ -332,11 +342,7 @@ class JsonEditsReader {
     at_->problems.push_back(fieldProblem({place_, after}, meaning.key, shownKey, message));
   }
 
-  void add(const KeyMeaning& meaning, int slot, std::string_view key, std::string_view text,
-           std::string_view after) {
-    keptValue(meaning, slot, key, text, read_.texts.keep({after}));
-  }
-  // The same with after in the read's texts or the key tables.
+  // A value; after in the read's texts or the key tables.
   void keptValue(const KeyMeaning& meaning, int slot, std::string_view key, std::string_view text,
                  std::string_view after) {
     const int first = meaning.key == key_->meaning.key ? key_->first : firstSlotNumber(meaning.key);
@@ -367,6 +373,8 @@ class JsonEditsReader {
     return true;
   }
 
+  // A value of the key met last, other than one read straight; after is the
+  // key's own place after the record's, kept in the key table.
   void readValue(const KeyMeaning& meaning, std::string_view key, const Json& value,
                  std::string_view after) {
     switch (meaning.kind) {
@@ -391,7 +399,7 @@ class JsonEditsReader {
     std::string_view text;
     if (!textOf(value, typeOf(meaning), meaning, key, after, text)) return;
     if (meaning.blankIsNone && text.empty()) return;
-    add(meaning, 0, key, text, after);
+    keptValue(meaning, 0, key, text, after);
   }
 
   void readSlots(const KeyMeaning& meaning, std::string_view key, const Json& value,
@@ -401,11 +409,11 @@ class JsonEditsReader {
       return;
     }
     const JsonType type = meaning.kind == KeyKind::SkillCodes ? JsonType::Integer : JsonType::Text;
-    for (int slot = 0; slot < kSkillSlots; ++slot) {
-      const std::string slotAfter = std::string(after) + "[" + std::to_string(slot) + "]";
+    for (std::size_t slot = 0; slot < kSkillSlots; ++slot) {
+      const std::string_view slotAfter = key_->items[slot];
       std::string_view text;
-      if (textOf(value[static_cast<std::size_t>(slot)], type, meaning, key, slotAfter, text))
-        add(meaning, slot, key, text, slotAfter);
+      if (textOf(value[slot], type, meaning, key, slotAfter, text))
+        keptValue(meaning, static_cast<int>(slot), key, text, slotAfter);
     }
   }
 
@@ -416,18 +424,14 @@ class JsonEditsReader {
       problem(after, meaning, key, value.dump() + " is not an array of names");
       return;
     }
-    std::string words;
+    words_.clear();
     for (std::size_t k = 0; k < value.size(); ++k) {
       std::string_view word;
-      const std::string wordAfter = std::string(after) + "[" + std::to_string(k) + "]";
-      if (!textOf(value[k], JsonType::Text, meaning, key, wordAfter, word)) return;
-      if (word.empty() || word.find(' ') != std::string_view::npos) {
-        problem(wordAfter, meaning, key, quotedText(word) + " is not a formation name");
+      if (!textOf(value[k], JsonType::Text, meaning, key, itemAfter(after, k), word) ||
+          !addFormationWord(word, k, meaning, key, after))
         return;
-      }
-      words.append(k == 0 ? "" : " ").append(word);
     }
-    add(meaning, 0, key, read_.texts.keep({words}), after);
+    keptValue(meaning, 0, key, read_.texts.keep({words_}), after);
   }
 
   // One member of the opaque object that is not a string of a known key.
