@@ -323,10 +323,16 @@ ssize_t memoryCopyRange(int in, off64_t* inOffset, int out, off64_t* outOffset, 
   return static_cast<ssize_t>(moved);
 }
 
+// Memory files are never links.
+ssize_t memoryReadLink(const char* path, char*, std::size_t) {
+  const bool exists = std::strcmp(path, kFolderName) == 0 || named(path) != nullptr;
+  return fail<ssize_t>(exists ? EINVAL : ENOENT);
+}
+
 constexpr SystemCalls kMemoryCalls = {
     memoryOpen,   memoryClose,     memoryRead,   memoryPread,     memoryLseek,  memoryFstat,
     memoryStat,   memoryFsync,     memoryFchmod, memoryUnlink,    memoryRename, memoryLink,
-    memoryPwrite, memoryFtruncate, memoryClone,  memoryCopyRange, memoryFchown};
+    memoryPwrite, memoryFtruncate, memoryClone,  memoryCopyRange, memoryFchown, memoryReadLink};
 
 }  // namespace
 

@@ -3,12 +3,14 @@
 #include "storage/save_engine.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "console/os/files.h"
 #include "console/os/runtime.h"
@@ -54,10 +56,29 @@ bool isTemporaryName(const std::string& path) {
 
 // The backup written as the target's own name ("./kvdata.q8" for
 // "kvdata.q8") cannot hold the old content once the target is replaced.
-bool backupIsTarget(const SaveRequest& request) {
+bool backupIsTarget(const std::string& backup, const std::string& target) {
   namespace fs = std::filesystem;
-  return !request.backup.empty() &&
-         fs::path(request.backup).lexically_normal() == fs::path(request.target).lexically_normal();
+  return !backup.empty() &&
+         fs::path(backup).lexically_normal() == fs::path(target).lexically_normal();
+}
+
+// As many links as the kernel follows in one path before it gives ELOOP.
+constexpr int kMostLinks = 40;
+
+// The file that path names, through any symbolic links. The save replaces
+// that file, beside it: renamed over the link instead, the new content
+// would take the link's place while the file it named stayed old.
+IoStatus followLinks(std::string& path) {
+  std::string text(PATH_MAX, '\0');
+  for (int link = 0; link < kMostLinks; ++link) {
+    const ssize_t length = systemCalls.readlink(path.c_str(), text.data(), text.size());
+    if (length < 0) return errno == EINVAL ? kIoOk : lastCallStatus();
+    if (static_cast<std::size_t>(length) == text.size()) return ioStatusFromErrno(ENAMETOOLONG);
+    const std::string_view pointsTo(text.data(), static_cast<std::size_t>(length));
+    path = pointsTo.starts_with('/') ? std::string(pointsTo)
+                                     : splitPath(path).directory.append(pointsTo);
+  }
+  return ioStatusFromErrno(ELOOP);
 }
 
 std::string directoryOf(const std::string& path) {
@@ -133,20 +154,24 @@ bool linkRefused(int error) {
          error == EXDEV;
 }
 
+// The backup name is a hard link of the file already; a symbolic link to
+// it is not, since it would name the new content after the save.
 bool alreadyNamed(const std::string& path, const struct stat& old) {
   struct stat other {};
+  char pointsTo = 0;
   return old.st_nlink > 1 && systemCalls.stat(path.c_str(), &other) == 0 &&
-         other.st_dev == old.st_dev && other.st_ino == old.st_ino;
+         other.st_dev == old.st_dev && other.st_ino == old.st_ino &&
+         systemCalls.readlink(path.c_str(), &pointsTo, 1) < 0;
 }
 
 // The old content under the backup name, by way of bak.$$$, so that an
 // older backup is replaced only by a complete one.
-IoStatus keepOldContent(const SaveRequest& request, int source, const struct stat& old,
-                        Made& made) {
-  if (alreadyNamed(request.backup, old)) return kIoOk;
-  const std::string tempBackup = splitPath(request.backup).directory + kTempBackupName;
+IoStatus keepOldContent(const std::string& target, const std::string& backup, int source,
+                        const struct stat& old, Made& made) {
+  if (alreadyNamed(backup, old)) return kIoOk;
+  const std::string tempBackup = splitPath(backup).directory + kTempBackupName;
   if (IoStatus status = removeName(tempBackup); !status.ok()) return status;
-  if (systemCalls.link(request.target.c_str(), tempBackup.c_str()) == 0) {
+  if (systemCalls.link(target.c_str(), tempBackup.c_str()) == 0) {
     made.tempBackup = tempBackup;
   } else {
     if (!linkRefused(errno)) return lastCallStatus();
@@ -157,17 +182,23 @@ IoStatus keepOldContent(const SaveRequest& request, int source, const struct sta
     if (status.ok()) status = finishCopy(copy, old);
     if (!status.ok()) return status;
   }
-  if (systemCalls.rename(tempBackup.c_str(), request.backup.c_str()) != 0) return lastCallStatus();
+  if (systemCalls.rename(tempBackup.c_str(), backup.c_str()) != 0) return lastCallStatus();
   made.tempBackup.clear();
-  return flushDirectory(directoryOf(request.backup));
+  return flushDirectory(directoryOf(backup));
 }
 
 }  // namespace
 
 SaveResult savePatched(const SaveRequest& request) {
-  if (isTemporaryName(request.target) || isTemporaryName(request.backup) || backupIsTarget(request))
+  const std::string& backup = request.backup;
+  std::string path = request.target;
+  if (isTemporaryName(path) || isTemporaryName(backup))
     return {SaveStep::Open, IoStatus{kIoAccessDenied}};
-  Descriptor target(systemCalls.open(request.target.c_str(), O_RDONLY | O_CLOEXEC, 0));
+  if (IoStatus status = followLinks(path); !status.ok()) return {SaveStep::Open, status};
+  if (isTemporaryName(path) || backupIsTarget(backup, path) ||
+      backupIsTarget(backup, request.target))
+    return {SaveStep::Open, IoStatus{kIoAccessDenied}};
+  Descriptor target(systemCalls.open(path.c_str(), O_RDONLY | O_CLOEXEC, 0));
   if (!target.isOpen()) return {SaveStep::Open, lastCallStatus()};
   struct stat old {};
   if (systemCalls.fstat(target.fd(), &old) != 0) return {SaveStep::Open, lastCallStatus()};
@@ -184,8 +215,7 @@ SaveResult savePatched(const SaveRequest& request) {
 
   Made made;
   Descriptor copy;
-  if (IoStatus status =
-          createExclusive(splitPath(request.target).directory + kTempFileName, copy, made.temp);
+  if (IoStatus status = createExclusive(splitPath(path).directory + kTempFileName, copy, made.temp);
       !status.ok())
     return abandon(made, SaveStep::CreateTemp, status);
   if (IoStatus status = copyContent(target.fd(), copy.fd(), size); !status.ok())
@@ -197,15 +227,15 @@ SaveResult savePatched(const SaveRequest& request) {
   }
   if (IoStatus status = finishCopy(copy, old); !status.ok())
     return abandon(made, SaveStep::Flush, status);
-  if (!request.backup.empty()) {
-    if (IoStatus status = keepOldContent(request, target.fd(), old, made); !status.ok())
+  if (!backup.empty()) {
+    if (IoStatus status = keepOldContent(path, backup, target.fd(), old, made); !status.ok())
       return abandon(made, SaveStep::Backup, status);
   }
-  if (systemCalls.rename(made.temp.c_str(), request.target.c_str()) != 0)
+  if (systemCalls.rename(made.temp.c_str(), path.c_str()) != 0)
     return abandon(made, SaveStep::Replace, lastCallStatus());
   // The new content is in place: a directory that cannot be flushed now
   // does not undo the save.
-  static_cast<void>(flushDirectory(directoryOf(request.target)));
+  static_cast<void>(flushDirectory(directoryOf(path)));
   return {};
 }
 

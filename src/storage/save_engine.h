@@ -52,7 +52,9 @@ struct SaveResult {
   bool ok() const { return step == SaveStep::Done; }
 };
 
-// Builds the new content in tmp.$$$ beside the target: created exclusively
+// A target that is a symbolic link is followed to the file it names, and
+// that file is the one saved: the link stays and names the new content.
+// Builds the new content in tmp.$$$ beside that file: created exclusively
 // (a stale one or a link of that name removed first, never followed), the
 // old content copied in the kernel (storage/content_copy.h), the patches written, the
 // old owner and group where the process may set them, the old permission
@@ -64,10 +66,10 @@ struct SaveResult {
 //
 // Nothing is written when the target cannot be read, is no regular file, is
 // itself named tmp.$$$ or bak.$$$ (or the backup is, or is the target's own
-// name), has changed or is too short. On any failure the temporary names
-// this save made are removed and the target is as it was; so is the backup,
-// unless the failure came after the backup had taken the old content, which
-// the target then still holds as well.
+// name or that of the file it links to), has changed or is too short. On any failure the temporary
+// names this save made are removed and the target is as it was; so is the backup, unless the
+// failure came after the backup had taken the old content, which the target then still holds as
+// well.
 SaveResult savePatched(const SaveRequest& request);
 
 // Makes bytes the whole content of path the way a save replaces a file:

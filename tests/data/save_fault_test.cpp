@@ -126,7 +126,8 @@ bool failsTheSave(const std::vector<std::string>& cleanTrace, std::size_t at, in
       return static_cast<std::size_t>(std::find(cleanTrace.begin(), cleanTrace.end(), wanted) -
                                       cleanTrace.begin());
     };
-    if (at >= index("open " + file.name) && at <= index("rename tmp.$$$ " + file.name)) return true;
+    if (at >= index("readlink " + file.name) && at <= index("rename tmp.$$$ " + file.name))
+      return true;
   }
   return false;
 }
@@ -302,6 +303,7 @@ TEST(SaveCalls, FollowTheCarefulOrder) {
   const std::vector<std::string> expected = {
       "stat kvdata.q8",                                     // the main file's name, resolved
       "stat kvdata.bak", "stat kvdata.q8",                  // is kvdata.bak kvdata.q8 itself?
+      "readlink kvdata.q8",                                 // a link? (saved where it points)
       "open kvdata.q8", "fstat",                            // the file as it is now
       "unlink tmp.$$$", "open tmp.$$$",                     // a fresh tmp.$$$
       "ioctl",                                              // a clone, refused

@@ -165,6 +165,87 @@ TEST(SaveBackup, ThatIsAlreadyALinkOfTheFileStays) {
   EXPECT_FALSE(leftovers());
 }
 
+// A target named through symbolic links: the file at the end of them is
+// saved beside itself, the links stay links, and the backup holds the old
+// content itself, not a link that would follow the file to its new content.
+struct LinkCase {
+  const char* what;
+  std::vector<std::pair<std::string, std::string>> links;  // name, what it points to
+  std::string backup;
+  SaveStep step;
+  int code;
+};
+
+class SaveThroughLinks : public testing::TestWithParam<LinkCase> {};
+
+bool isLink(const std::string& path) {
+  return std::filesystem::is_symlink(std::filesystem::symlink_status(path));
+}
+
+TEST_P(SaveThroughLinks, SaveTheFileTheyName) {
+  const LinkCase& c = GetParam();
+  TempDir dir;
+  std::filesystem::create_directory("real");
+  const std::string old = patternBytes(kFileSize, 5);
+  writeFileBytes("real/file.dat", old);
+  for (const auto& [name, pointsTo] : c.links) {
+    const std::string absolute = std::filesystem::current_path().string() + "/";
+    std::filesystem::create_symlink(
+        pointsTo.starts_with("/") ? absolute + pointsTo.substr(1) : pointsTo, name);
+  }
+  const std::string patch = "patched";
+  SaveRequest request{"link.dat", {rangeOf(200, patch)}, {}, {}, c.backup};
+  const SaveResult result = savePatched(request);
+  EXPECT_EQ(result.step, c.step);
+  EXPECT_EQ(result.status.code, c.code);
+  const bool saved = c.step == SaveStep::Done;
+  EXPECT_TRUE(holds("real/file.dat", saved ? patched(old, {{200, patch}}) : old));
+  for (const auto& link : c.links) EXPECT_TRUE(isLink(link.first)) << link.first;
+  if (saved) {
+    EXPECT_TRUE(holds(c.backup, old));
+    EXPECT_FALSE(isLink(c.backup));
+  }
+  for (const char* folder : {"", "real/"})
+    for (const char* name : {kTempFileName, kTempBackupName})
+      EXPECT_FALSE(fileExists(folder + std::string(name))) << folder << name;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, SaveThroughLinks, testing::Values(
+    LinkCase{"a link into another folder", {{"link.dat", "real/file.dat"}}, "link.bak",
+             SaveStep::Done, 0},
+    LinkCase{"an absolute link", {{"link.dat", "/real/file.dat"}}, "link.bak", SaveStep::Done, 0},
+    LinkCase{"links to links, the last one relative to its own folder",
+             {{"real/hop.dat", "file.dat"}, {"link.dat", "real/hop.dat"}}, "link.bak",
+             SaveStep::Done, 0},
+    LinkCase{"the backup beside the file it names", {{"link.dat", "real/file.dat"}},
+             "real/file.bak", SaveStep::Done, 0},
+    LinkCase{"a link to nothing", {{"link.dat", "real/gone.dat"}}, "link.bak", SaveStep::Open,
+             kIoNotFound},
+    LinkCase{"a link to itself", {{"link.dat", "link.dat"}}, "link.bak", SaveStep::Open,
+             kIoAccessDenied},
+    LinkCase{"a link whose backup is its own name", {{"link.dat", "real/file.dat"}},
+             "./link.dat", SaveStep::Open, kIoAccessDenied},
+    LinkCase{"a link to the backup's name", {{"link.dat", "real/file.dat"}}, "real/file.dat",
+             SaveStep::Open, kIoAccessDenied}),
+    [](const auto& testInfo) { return "case" + std::to_string(testInfo.index); });
+// clang-format on
+
+// A backup name that is a symbolic link to the file names no old content:
+// it is replaced by a real backup, even when the file has other names.
+TEST(SaveBackup, ThatIsASymbolicLinkToTheFileIsReplaced) {
+  TempDir dir;
+  Saved saved;
+  std::filesystem::create_hard_link("file.dat", "other.dat");
+  std::filesystem::remove("file.bak");
+  std::filesystem::create_symlink("file.dat", "file.bak");
+  ASSERT_TRUE(saved.saveWith({}).ok());
+  EXPECT_TRUE(holds("file.dat", saved.wanted));
+  EXPECT_TRUE(holds("file.bak", saved.old));
+  EXPECT_FALSE(isLink("file.bak"));
+  EXPECT_FALSE(leftovers());
+}
+
 // Whatever holds a temporary name when a save starts, a leftover of a save
 // cut short or a link planted there, is replaced and never written through:
 // the file a planted link names keeps its bytes.

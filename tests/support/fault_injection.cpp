@@ -87,6 +87,9 @@ const SystemCalls kCounting = {
     },
     .fchown = [](int fd, uid_t u,
                  gid_t g) { return failNow("fchown") ? -1 : real().fchown(fd, u, g); },
+    .readlink = [](const char* p, char* b, std::size_t n) -> ssize_t {
+      return failNow("readlink", p) ? -1 : real().readlink(p, b, n);
+    },
 };
 
 }  // namespace

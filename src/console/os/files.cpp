@@ -16,10 +16,10 @@ int realOpen(const char* path, int flags, mode_t mode) { return ::open(path, fla
 int realStat(const char* path, struct stat* info) { return ::stat(path, info); }
 int realClone(int destination, int source) { return ::ioctl(destination, FICLONE, source); }
 
-constexpr SystemCalls kRealCalls = {realOpen,          ::close,  ::read,   ::pread,     ::lseek,
-                                    ::fstat,           realStat, ::fsync,  ::fchmod,    ::unlink,
-                                    ::rename,          ::link,   ::pwrite, ::ftruncate, realClone,
-                                    ::copy_file_range, ::fchown};
+constexpr SystemCalls kRealCalls = {realOpen,          ::close,  ::read,    ::pread,     ::lseek,
+                                    ::fstat,           realStat, ::fsync,   ::fchmod,    ::unlink,
+                                    ::rename,          ::link,   ::pwrite,  ::ftruncate, realClone,
+                                    ::copy_file_range, ::fchown, ::readlink};
 
 constexpr IoStatus kNotOpen{kIoFileNotOpen};
 

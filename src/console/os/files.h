@@ -34,6 +34,8 @@ struct SystemCalls {
   ssize_t (*copyFileRange)(int in, off64_t* inOffset, int out, off64_t* outOffset,
                            std::size_t count, unsigned flags);
   int (*fchown)(int fd, uid_t owner, gid_t group);
+  // A target named through a symbolic link is saved where the link points.
+  ssize_t (*readlink)(const char* path, char* buffer, std::size_t size);
 };
 
 extern SystemCalls systemCalls;
