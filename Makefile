@@ -45,7 +45,7 @@ demo:
 	cmake --build $(BUILD) -j $(JOBS) --target rosteredit make_sample_data
 	rm -rf demo && mkdir -p demo
 	$(BUILD)/make_sample_data demo
-	cd demo && ../$(BUILD)/rosteredit sub.q8
+	cd demo && $(abspath $(BUILD))/rosteredit sub.q8
 
 # The stripped binary to $(PREFIX)/bin, the manual page to
 # $(PREFIX)/share/man/man1; DESTDIR, when set, is put in front of both.
