@@ -23,18 +23,27 @@ bool equalIgnoringAsciiCase(const std::string& a, const std::string& b) {
          });
 }
 
-bool isTaken(const std::string& candidate, const std::vector<std::string>& files,
+bool sameName(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
+}
+
+// A candidate for the backup of files[k] that names a file being saved or a
+// backup already chosen. A second name of files[k] itself is no such name:
+// a save cut short after its backup step leaves one, holding what files[k]
+// holds, and the save keeps it as the backup.
+bool isTaken(const std::string& candidate, const std::vector<std::string>& files, std::size_t k,
              const std::vector<std::string>& chosen) {
-  auto hit = [&](const std::string& name) { return namesSameFile(candidate, name); };
-  return std::any_of(files.begin(), files.end(), hit) ||
-         std::any_of(chosen.begin(), chosen.end(), hit);
+  for (std::size_t j = 0; j < files.size(); ++j)
+    if (j == k ? sameName(candidate, files[j]) : namesSameFile(candidate, files[j])) return true;
+  return std::any_of(chosen.begin(), chosen.end(),
+                     [&](const std::string& name) { return namesSameFile(candidate, name); });
 }
 
 }  // namespace
 
 bool namesSameFile(const std::string& a, const std::string& b) {
-  namespace fs = std::filesystem;
-  return fs::path(a).lexically_normal() == fs::path(b).lexically_normal() || sameFile(a, b);
+  return sameName(a, b) || sameFile(a, b);
 }
 
 std::string resolveDataFileName(const std::string& name) {
@@ -61,9 +70,9 @@ std::vector<std::string> chooseBackupNames(const std::vector<std::string>& files
     const std::string name =
         (k < besideFile.size() && besideFile[k] ? parts.directory : "") + parts.name;
     std::string candidate = name + ".bak";
-    if (isTaken(candidate, files, chosen)) {
+    if (isTaken(candidate, files, k, chosen)) {
       candidate = name + parts.extension + ".bak";
-      while (isTaken(candidate, files, chosen)) candidate += ".bak";
+      while (isTaken(candidate, files, k, chosen)) candidate += ".bak";
     }
     chosen.push_back(candidate);
   }

@@ -70,4 +70,22 @@ INSTANTIATE_TEST_SUITE_P(
                       {true, false}}),
     [](const auto& testInfo) { return "case" + std::to_string(testInfo.index); });
 
+// A save cut short after its backup step leaves the backup name as a second
+// link of the file: it stays that file's backup, and is still taken for the
+// other file's.
+TEST(BackupNames, ThatAreASecondLinkOfTheFileItselfStayItsBackup) {
+  struct LinkCase {
+    const char* linkOf;
+    std::vector<std::string> backups;
+  };
+  for (const LinkCase& c : {LinkCase{"kvdata.q8", {"kvdata.bak", "sub.bak"}},
+                            LinkCase{"sub.q8", {"kvdata.q8.bak", "sub.bak"}}}) {
+    TempDir dir;
+    writeFileBytes("kvdata.q8", "main");
+    writeFileBytes("sub.q8", "second");
+    std::filesystem::create_hard_link(c.linkOf, "kvdata.bak");
+    EXPECT_EQ(chooseBackupNames({"kvdata.q8", "sub.q8"}, {}), c.backups) << c.linkOf;
+  }
+}
+
 }  // namespace

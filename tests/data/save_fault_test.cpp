@@ -302,7 +302,6 @@ TEST(SaveCalls, FollowTheCarefulOrder) {
   // clang-format off
   const std::vector<std::string> expected = {
       "stat kvdata.q8",                                     // the main file's name, resolved
-      "stat kvdata.bak", "stat kvdata.q8",                  // is kvdata.bak kvdata.q8 itself?
       "readlink kvdata.q8",                                 // a link? (saved where it points)
       "open kvdata.q8", "fstat",                            // the file as it is now
       "unlink tmp.$$$", "open tmp.$$$",                     // a fresh tmp.$$$
