@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/kana.h"
@@ -18,6 +19,9 @@
 #include "page/screen_regions.h"
 
 namespace {
+
+// Room for any entry number, hexadecimal or signed, and blanks around it.
+constexpr std::size_t kGoToLineBytes = 16;
 
 void placeCursor() { moveCursor(1, rosterState.cursorRow); }
 
@@ -100,13 +104,20 @@ void findFromCursor() {
 std::uint8_t goToEntry() {
   const EditorTexts& texts = editorTexts();
   writeOnBlankLine(texts.goToPrompt);
-  const NumberInput input = readNumber();
-  const std::optional<std::int32_t>& number = input.number;
-  const int inUse = entriesInUse(rosterState.currentSide);
-  // ESC on the empty line leaves the prompt, as at the find prompt.
-  if (input.cancelled)
+  // One line, one number: ESC, or RETURN on a line with nothing on it,
+  // leaves the prompt, as at the find prompt, and nothing typed waits for a
+  // later prompt.
+  const auto line = readTextLine("", kGoToLineBytes, LineEscape::EraseThenCancel);
+  const std::size_t start = line ? line->bytes.find_first_not_of(' ') : std::string::npos;
+  if (start == std::string::npos) {
     paintWithMarks();
-  else if (inUse == 0)
+    return 'g';
+  }
+  const std::string_view typed = std::string_view(line->bytes).substr(start);
+  const std::optional<std::int32_t> number =
+      parseNumberWord(typed.substr(0, typed.find_last_not_of(' ') + 1));
+  const int inUse = entriesInUse(rosterState.currentSide);
+  if (inUse == 0)
     refuse(texts.noEntries);
   else if (!number || *number < 1 || *number > inUse)
     refuse(texts.goToRangeBefore + std::to_string(inUse) + texts.goToRangeAfter);

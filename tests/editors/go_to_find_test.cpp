@@ -86,6 +86,7 @@ TEST(GoTo, RefusesANumberOutsideTheEntriesInUse) {
       {"one past the last", 25, "26", "番号は1から25までです。"},
       {"negative", 25, "-3", "番号は1から25までです。"},
       {"not a number", 25, "x", "番号は1から25までです。"},
+      {"two numbers on the line", 25, "5 7", "番号は1から25までです。"},
       {"an empty side", 0, "1", "この側にはデータがありません。"},
   };
   for (const auto& c : cases) {
@@ -178,6 +179,9 @@ TEST(Find, ACharacterWithoutAShiftJisFormIsRefusedByItsCode) {
   EXPECT_EQ(rosterState.findText, sjis("ぶしょう"));
 }
 
+// ESC, or RETURN on a line with nothing on it, leaves the go-to and find
+// prompts with nothing done and the page whole again; nothing typed waits
+// for a later prompt.
 TEST(Find, CancelledOrEmptyFindsNothingAndDoesNotEndTheRoster) {
   const struct {
     const char* what;
@@ -186,9 +190,16 @@ TEST(Find, CancelledOrEmptyFindsNothingAndDoesNotEndTheRoster) {
       {"ESC on the empty prompt", keyBytes('/', kKeyEsc)},
       {"ESC erases, ESC cancels", keyBytes('/', "abc", kKeyEsc, kKeyEsc)},
       {"RETURN alone", keyBytes('/', kKeyReturn)},
+      {"go to: ESC on the empty prompt", keyBytes('g', kKeyEsc)},
+      {"go to: ESC erases, ESC cancels", keyBytes('g', "12", kKeyEsc, kKeyEsc)},
+      {"go to: RETURN alone", keyBytes('g', kKeyReturn)},
+      {"go to: blanks only", keyBytes('g', "   ", kKeyReturn)},
   };
   for (const auto& c : cases) {
     Roster roster(100, 25);
+    roster.run(c.keys);
+    EXPECT_EQ(roster.message(), std::string(69, ' ')) << c.what;
+    EXPECT_EQ(roster.indicator(), "1/3  ") << c.what;
     // The roster's own ESC comes after these keys; had the prompt's ESC
     // reached the roster, the g after it would not have run.
     roster.run(keyBytes(c.keys, goTo("15")));
