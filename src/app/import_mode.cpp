@@ -17,6 +17,7 @@
 #include "app/startup.h"
 #include "console/utf8.h"
 #include "data/data_state.h"
+#include "data/file_state.h"
 #include "data/save.h"
 #include "exchange/apply_edits.h"
 #include "exchange/edits.h"
@@ -181,15 +182,19 @@ int runImport(const std::vector<std::string>& arguments, std::istream& in, std::
   const std::string mainFile = inertUtf8(storedFileName(dataState.storedFiles[1]));
   const std::string secondFile =
       dataState.hasSecondFile ? inertUtf8(storedFileName(dataState.storedFiles[2])) : "";
+  // Only the files whose records change are written: the others keep their
+  // content and their backup.
+  std::string changedFiles = sideMatchesFile(1) ? "" : mainFile;
+  if (dataState.hasSecondFile && !sideMatchesFile(2))
+    changedFiles += (changedFiles.empty() ? "" : " and ") + secondFile;
   const EndSignalsHeld held(out, err);
-  if (const SaveFailure failure = saveAll(); failure != SaveFailure::None) {
+  if (const SaveFailure failure = saveAll(SaveScope::ChangedFiles); failure != SaveFailure::None) {
     err << "rosteredit: the save failed: " << saveFailureWords(failure) << ". "
         << (onlyTheMainFileSaved()
                 ? mainFile + " holds its new records, " + secondFile + " its old ones.\n"
                 : std::string("Every file holds its old records.\n"));
     return kSaveFailedExitCode;
   }
-  out << "records " << summaryOf(outcome) << "; saved " << mainFile
-      << (dataState.hasSecondFile ? " and " + secondFile : std::string()) << "\n";
+  out << "records " << summaryOf(outcome) << "; saved " << changedFiles << "\n";
   return 0;
 }

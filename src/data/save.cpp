@@ -67,12 +67,17 @@ SaveFailure saveDataFile(StoredFile& file, int side, const std::string& backupNa
 
 namespace {
 
-// A target is written when a side of it is unsaved, or when it is the same
-// plain file as a target this save has just written (one file loaded as
-// both sides: the second side follows the first, as it always did).
-bool needsWriting(const SaveTarget& target, const std::vector<std::string>& written) {
-  const bool unsaved = std::any_of(target.files.begin(), target.files.end(),
-                                   [](const SideFile& file) { return !sideIsSaved(file.side); });
+// A target is written when a side of it is unsaved (or, with only the
+// changed files, differs from its file), or when it is the same plain file
+// as a target this save has just written (one file loaded as both sides:
+// the second side follows the first, as it always did).
+bool needsWriting(const SaveTarget& target, const std::vector<std::string>& written,
+                  SaveScope scope) {
+  const bool unsaved =
+      std::any_of(target.files.begin(), target.files.end(), [&](const SideFile& file) {
+        return scope == SaveScope::ChangedFiles ? !sideMatchesFile(file.side)
+                                                : !sideIsSaved(file.side);
+      });
   const std::string& name = target.files.front().file->name;
   return unsaved || std::any_of(written.begin(), written.end(), [&](const std::string& earlier) {
            return namesSameFile(earlier, name);
@@ -87,10 +92,10 @@ bool savedThisSession(const SaveTarget& target) {
 
 }  // namespace
 
-SaveFailure saveAll() {
+SaveFailure saveAll(SaveScope scope) {
   std::vector<std::string> written;
   for (const SaveTarget& target : planSaves()) {
-    if (!needsWriting(target, written)) continue;
+    if (!needsWriting(target, written, scope)) continue;
     const SaveFailure failure =
         saveDataFiles(target.files, savedThisSession(target) ? std::string() : target.backup);
     if (failure != SaveFailure::None) return failure;

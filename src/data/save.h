@@ -48,8 +48,11 @@ SaveFailure saveDataFile(StoredFile& file, int side, const std::string& backupNa
 // file as it was loaded. Stops at the first failure, so that the second
 // file is not written after the main one failed. When every file is saved,
 // modified is cleared and the recovery file removed (data/recovery.h:
-// discardRecovery).
-SaveFailure saveAll();
+// discardRecovery). With only the changed files, a target none of whose
+// sides differs from its file is left alone, its backup too, as the import
+// and --set save: a run that changes one file does not write the other.
+enum class SaveScope { EveryFile, ChangedFiles };
+SaveFailure saveAll(SaveScope scope = SaveScope::EveryFile);
 
 // After a failed saveAll: the main file was saved and the second file, a
 // plain file of its own, was not. Files inside one disk image are one save

@@ -308,16 +308,25 @@ nlohmann::json valueIn(const nlohmann::json& records, const std::string& where) 
 TEST_P(Edit, ChangesWhatItSaysAndSaves) {
   const EditCase& c = GetParam();
   const std::string oldBytes = readFileBytes("kvdata.q8");
+  const std::string oldSecond = readFileBytes("b.q8");
   const ImportRun run = runWith(c.arguments, c.input);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::string expected;
   for (const std::string& line : c.changes) expected += line + "\n";
+  // The side 2 case changes only b.q8: only the file whose records change
+  // is written and gets a backup.
   const bool second =
       std::find(c.arguments.begin(), c.arguments.end(), "b.q8") != c.arguments.end();
-  EXPECT_EQ(run.out, expected + "records " + c.counts + "; saved kvdata.q8" +
-                         (second ? " and b.q8" : "") + "\n");
+  EXPECT_EQ(run.out,
+            expected + "records " + c.counts + "; saved " + (second ? "b.q8" : "kvdata.q8") + "\n");
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(readFileBytes("kvdata.bak"), oldBytes);
+  if (second) {
+    EXPECT_EQ(readFileBytes("kvdata.q8"), oldBytes);
+    EXPECT_FALSE(fileExists("kvdata.bak"));
+    EXPECT_EQ(readFileBytes("b.bak"), oldSecond);
+  } else {
+    EXPECT_EQ(readFileBytes("kvdata.bak"), oldBytes);
+  }
   const nlohmann::json records =
       dumped(second ? std::vector<std::string>{"b.q8"} : std::vector<std::string>{});
   for (const auto& [where, value] : c.dumpedValues)
