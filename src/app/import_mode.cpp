@@ -125,6 +125,29 @@ int usageError(std::ostream& err, const std::string& problem) {
   return kUsageExitCode;
 }
 
+// Writes the files whose records the edits change, and tells the outcome.
+int saveChanges(const EditOutcome& outcome, std::ostream& out, std::ostream& err) {
+  // The names may hold any byte; these lines go to the terminal.
+  const std::string mainFile = inertUtf8(storedFileName(dataState.storedFiles[1]));
+  const std::string secondFile =
+      dataState.hasSecondFile ? inertUtf8(storedFileName(dataState.storedFiles[2])) : "";
+  // Only the files whose records change are written: the others keep their
+  // content and their backup.
+  std::string changedFiles = sideMatchesFile(1) ? "" : mainFile;
+  if (dataState.hasSecondFile && !sideMatchesFile(2))
+    changedFiles += (changedFiles.empty() ? "" : " and ") + secondFile;
+  const EndSignalsHeld held(out, err);
+  if (const SaveFailure failure = saveAll(SaveScope::ChangedFiles); failure != SaveFailure::None) {
+    err << "rosteredit: the save failed: " << saveFailureWords(failure) << ". "
+        << (onlyTheMainFileSaved()
+                ? mainFile + " holds its new records, " + secondFile + " its old ones.\n"
+                : std::string("Every file holds its old records.\n"));
+    return kSaveFailedExitCode;
+  }
+  out << "records " << summaryOf(outcome) << "; saved " << changedFiles << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int runImport(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
@@ -178,23 +201,5 @@ int runImport(const std::vector<std::string>& arguments, std::istream& in, std::
     out << "dry run: records " << summaryOf(outcome) << "; nothing was written\n";
     return 0;
   }
-  // The names may hold any byte; these lines go to the terminal.
-  const std::string mainFile = inertUtf8(storedFileName(dataState.storedFiles[1]));
-  const std::string secondFile =
-      dataState.hasSecondFile ? inertUtf8(storedFileName(dataState.storedFiles[2])) : "";
-  // Only the files whose records change are written: the others keep their
-  // content and their backup.
-  std::string changedFiles = sideMatchesFile(1) ? "" : mainFile;
-  if (dataState.hasSecondFile && !sideMatchesFile(2))
-    changedFiles += (changedFiles.empty() ? "" : " and ") + secondFile;
-  const EndSignalsHeld held(out, err);
-  if (const SaveFailure failure = saveAll(SaveScope::ChangedFiles); failure != SaveFailure::None) {
-    err << "rosteredit: the save failed: " << saveFailureWords(failure) << ". "
-        << (onlyTheMainFileSaved()
-                ? mainFile + " holds its new records, " + secondFile + " its old ones.\n"
-                : std::string("Every file holds its old records.\n"));
-    return kSaveFailedExitCode;
-  }
-  out << "records " << summaryOf(outcome) << "; saved " << changedFiles << "\n";
-  return 0;
+  return saveChanges(outcome, out, err);
 }
