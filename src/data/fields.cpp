@@ -48,32 +48,43 @@ constexpr RecordField number(std::string_view key, std::string_view label, Value
           {accepted, orAccepted},
           getMember<member>,
           setMember<member>,
+          nullptr,
           nullptr};
 }
 
 template <auto member>
-constexpr RecordField name(std::string_view key, std::string_view label,
-                           std::string_view bytesKey) {
+constexpr RecordField name(std::string_view key, std::string_view label, std::string_view bytesKey,
+                           NameCheck check) {
   return {key,     label,   FieldKind::Name, bytesKey, 1, {kNoRange, kNoRange},
-          nullptr, nullptr, bytesOf<member>};
+          nullptr, nullptr, bytesOf<member>, check};
 }
 
 template <auto member>
 constexpr RecordField opaque(std::string_view key) {
-  return {key, {}, FieldKind::Hex, {}, 1, {kNoRange, kNoRange}, nullptr, nullptr, bytesOf<member>};
+  return {key,     {},      FieldKind::Hex,  {},     1, {kNoRange, kNoRange},
+          nullptr, nullptr, bytesOf<member>, nullptr};
 }
 
 using R = CharacterRecord;
 
 const RecordField kFields[] = {
-    name<&R::nameKanji>("nameKanji", "名前(漢)", "nameKanjiBytes"),
-    name<&R::nameKana>("nameKana", "名前(仮)", "nameKanaBytes"),
+    name<&R::nameKanji>("nameKanji", "名前(漢)", "nameKanjiBytes", checkKanjiName),
+    name<&R::nameKana>("nameKana", "名前(仮)", "nameKanaBytes", checkKanaName),
     // The low bits the sex editor draws; bit 7 it never sets.
     number<&R::sexCode>("sexCode", "性別", kSexCodeLowRange,
                         {kFemaleBit + kSexCodeLowRange.low, kFemaleBit + kSexCodeLowRange.high},
                         kSexWordKey),
     number<&R::compatibility>("compatibility", "相性", kCompatibilityRange),
-    {"age", "年齢", FieldKind::Number, {}, 1, {kAgeRange, kNoRange}, getAge, setAge, nullptr},
+    {"age",
+     "年齢",
+     FieldKind::Number,
+     {},
+     1,
+     {kAgeRange, kNoRange},
+     getAge,
+     setAge,
+     nullptr,
+     nullptr},
     number<&R::soldiers>("soldiers", "兵士", kSoldiersRange),
     number<&R::fame>("fame", "勇名", kFameRange),
     number<&R::war>("war", "武力", kAbilityRange),
@@ -94,6 +105,7 @@ const RecordField kFields[] = {
      {kSkillRange, {kNoSkill, kNoSkill}},
      getSkill,
      setSkill,
+     nullptr,
      nullptr},
     number<&R::formations>("formationBits", "陣形", kFormationBitsRange, kNoRange,
                            kFormationWordsKey),

@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "data/name_rules.h"
 #include "data/record.h"
 
 // The whole numbers low to high; empty when low > high.
@@ -60,6 +61,7 @@ struct RecordField {
   int (*get)(const CharacterRecord& record, int slot);
   void (*set)(CharacterRecord& record, int slot, int value);
   std::span<std::uint8_t> (*bytes)(CharacterRecord& record);  // Name and Hex
+  NameCheck checkName;  // Name: what the name editor takes for the field
 };
 
 // Every field in the order of the record's dump.

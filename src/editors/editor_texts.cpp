@@ -7,6 +7,7 @@
 
 #include "console/language.h"
 #include "console/sjis.h"
+#include "data/name_rules.h"
 #include "data/skill_names.h"
 
 namespace {
@@ -32,6 +33,16 @@ std::string englishFormationPage(int page) {
             kEnglishFormations[page * kFormationsPerPage + key].menuName;
   return toSjis(text + " [9]" + kEnglishFormations[0].menuName + " [0]Page [ESC]End ");
 }
+
+// The name editor's refusals by NameRefusal; None has no text.
+constexpr std::string EditorTexts::*kNameRefusalTexts[] = {
+    nullptr,
+    &EditorTexts::noShiftJisForm,
+    &EditorTexts::notDoubleByte,
+    &EditorTexts::noHalfWidthForm,
+    &EditorTexts::kanjiNameFull,
+    &EditorTexts::kanaNameFull,
+};
 
 EditorTexts buildEditorTexts(Language language) {
   const bool english = language == Language::English;
@@ -131,14 +142,11 @@ EditorTexts buildEditorTexts(Language language) {
   texts.kanjiNamePrompt = text("名前(漢)：", "Name: ");
   texts.kanaNamePrompt = text("名前(仮)：", "Reading: ");
   texts.nameSet = text("名前を", "Name set to ");
-  texts.noShiftJisForm = text("」はシフトJISにない文字です。", "\" has no Shift-JIS form.");
-  texts.notDoubleByte =
-      text("」は全角の文字ではありません。", "\" is not a double-byte character.");
-  texts.noHalfWidthForm = text("」は半角カナにできません。", "\" has no half-width katakana form.");
-  texts.kanjiNameFull =
-      text("」が入りません（名前(漢)は全角4字まで）。", "\" does not fit: 4 double-byte at most.");
-  texts.kanaNameFull =
-      text("」が入りません（名前(仮)は半角10字まで）。", "\" does not fit: 10 half-width at most.");
+  // The import says the same of a name it refuses.
+  for (std::size_t refusal = 1; refusal < std::size(kNameRefusalTexts); ++refusal) {
+    const std::string words(nameRefusalWords(static_cast<NameRefusal>(refusal), language));
+    texts.*kNameRefusalTexts[refusal] = toSjis(english ? "\" " + words + "." : "」" + words + "。");
+  }
   texts.kanjiNameEmpty = text("名前(漢)を空にはできません。", "The name cannot be empty.");
   return texts;
 }
@@ -149,4 +157,8 @@ const EditorTexts& editorTexts() {
   static const EditorTexts japanese = buildEditorTexts(Language::Japanese);
   static const EditorTexts english = buildEditorTexts(Language::English);
   return inLanguage(japanese, english);
+}
+
+const std::string& nameRefusalText(NameRefusal refusal) {
+  return editorTexts().*kNameRefusalTexts[static_cast<std::size_t>(refusal)];
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/formation_names.h"
+#include "data/name_rules.h"
 
 struct EditorTexts {
   std::string menuPages[2];    // 79 bytes each
@@ -76,3 +77,5 @@ struct EditorTexts {
 };
 
 const EditorTexts& editorTexts();
+// The text of a name's refusal (not None), after the character it names.
+const std::string& nameRefusalText(NameRefusal refusal);

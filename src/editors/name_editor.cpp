@@ -11,15 +11,12 @@
 #include "console/kana.h"
 #include "console/line_input.h"
 #include "console/utf8.h"
+#include "data/name_rules.h"
 #include "editors/editor_support.h"
 #include "editors/editor_texts.h"
 #include "page/message_line.h"
 
 namespace {
-
-bool isHalfWidthByte(std::uint8_t byte) {
-  return (byte >= 0x20 && byte <= 0x7E) || (byte >= 0xA1 && byte <= 0xDF);
-}
 
 // A name field's characters that the field can hold, for the prefill: a
 // double-byte name loses stray single bytes, a kana name stray pairs; the
@@ -48,42 +45,17 @@ std::string refusal(std::string_view character, const std::string& why) {
   return editorTexts().openQuote + std::string(character) + why;
 }
 
-Checked checkKanjiName(std::string_view typed) {
-  const EditorTexts& texts = editorTexts();
-  if (typed.empty()) return {{}, texts.kanjiNameEmpty};
-  Checked checked;
-  while (!typed.empty()) {
-    const std::string_view character = typed.substr(0, sjisCharSize(typed));
-    if (character.size() != 2) return {{}, refusal(character, texts.notDoubleByte)};
-    if (checked.bytes.size() + 2 > kNameKanjiSize)
-      return {{}, refusal(character, texts.kanjiNameFull)};
-    checked.bytes += character;
-    typed.remove_prefix(2);
-  }
-  return checked;
-}
-
-Checked checkKanaName(std::string_view typed) {
-  const EditorTexts& texts = editorTexts();
-  Checked checked;
-  while (!typed.empty()) {
-    const std::string_view character = typed.substr(0, sjisCharSize(typed));
-    const std::string half = toHalfWidthKana(character);
-    for (char byte : half)
-      if (!isHalfWidthByte(static_cast<std::uint8_t>(byte)))
-        return {{}, refusal(character, texts.noHalfWidthForm)};
-    if (checked.bytes.size() + half.size() > kNameKanaSize)
-      return {{}, refusal(character, texts.kanaNameFull)};
-    checked.bytes += half;
-    typed.remove_prefix(character.size());
-  }
-  return checked;
+Checked checkLine(std::string_view typed, NameCheck check) {
+  const CheckedName checked = check(typed);
+  if (checked.refusal != NameRefusal::None)
+    return {{}, refusal(checked.character, nameRefusalText(checked.refusal))};
+  return {checked.bytes, {}};
 }
 
 // One name prompt: nullopt when ESC cancels; the field's bytes as they are
 // when RETURN keeps the prefill; else the line checked.
 std::optional<Checked> askName(const std::string& prompt, const std::uint8_t* field, int size,
-                               bool doubleByte, Checked (*check)(std::string_view)) {
+                               bool doubleByte, NameCheck check) {
   const std::string prefill = fieldText(field, size, doubleByte);
   toMessageLine();
   writeText(prompt);
@@ -96,7 +68,7 @@ std::optional<Checked> askName(const std::string& prompt, const std::uint8_t* fi
   if (typed->bytes == prefill)
     return Checked{
         std::string(reinterpret_cast<const char*>(field), static_cast<std::size_t>(size)), {}};
-  return check(typed->bytes);
+  return checkLine(typed->bytes, check);
 }
 
 void store(std::uint8_t* field, int size, const std::string& bytes) {
@@ -121,9 +93,11 @@ void refuse(const std::string& message) {
 void editName() {
   const EditorTexts& texts = editorTexts();
   CharacterRecord& record = recordUnderCursor();
-  const auto kanji =
+  auto kanji =
       askName(texts.kanjiNamePrompt, record.nameKanji, kNameKanjiSize, true, checkKanjiName);
   if (!kanji) return;
+  // The field takes an empty kanji name, but the record would be emptied.
+  if (kanji->refusal.empty() && kanji->bytes.empty()) kanji->refusal = texts.kanjiNameEmpty;
   if (!kanji->refusal.empty()) return refuse(kanji->refusal);
   const auto kana =
       askName(texts.kanaNamePrompt, record.nameKana, kNameKanaSize, false, checkKanaName);

@@ -1,6 +1,7 @@
 // Name decoding and encoding, hex, and quoting.
 #include "exchange/names.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 #include <stdexcept>
 
 #include "console/sjis.h"
+#include "console/utf8.h"
 #include "console/virtual_screen.h"
 
 namespace {
@@ -32,22 +34,38 @@ std::string_view decodeOne(const std::uint8_t* bytes, int size) {
   return *character;
 }
 
-// The first character of text that has no Shift-JIS form.
-std::string firstUnencodable(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t length = 1;
-    while (at + length < text.size() &&
-           (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80)
-      ++length;
-    const std::string_view character = text.substr(at, length);
+// The first character of text that has no Shift-JIS form; U+FFFD when the
+// text is not UTF-8 there.
+char32_t firstUnencodable(std::string_view text) {
+  for (const char32_t character : decodeUtf8(text, U'\uFFFD')) {
+    if (character == U'\uFFFD') return character;
     try {
-      toSjis(character);
+      toSjis(utf8Of(character));
     } catch (const std::runtime_error&) {
-      return std::string(character);
+      return character;
     }
-    at += length;
   }
-  return {};
+  return U'\uFFFD';
+}
+
+// The CP932 bytes of text; false when a character has none.
+bool sjisOf(std::string_view text, std::string& sjis) {
+  try {
+    sjis = toSjis(text);
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+  return true;
+}
+
+std::span<const std::uint8_t> asBytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// A refusal of the name editor's, in the import's terms: the character
+// named, quoted, and the editor's English words.
+std::string refusal(std::string_view character, NameRefusal why) {
+  return quotedText(character) + " " + std::string(nameRefusalWords(why, Language::English));
 }
 
 // The value of each byte as a hex digit of either case, -1 for none.
@@ -97,36 +115,35 @@ std::string decodeName(std::span<const std::uint8_t> bytes) {
   return text;
 }
 
-EncodedName encodeName(std::string_view text, std::size_t size) {
+EncodedName encodeName(std::string_view text, NameCheck check, std::size_t size) {
   EncodedName name;
   std::string sjis;
-  try {
-    sjis = toSjis(text);
-  } catch (const std::runtime_error&) {
-    const std::string character = firstUnencodable(text);
-    name.problem = quotedText(text) + " has a character without a Shift-JIS form" +
-                   (character.empty() ? "" : " (" + quotedText(character) + ")");
+  if (!sjisOf(text, sjis)) {
+    name.problem = refusal(codePointName(firstUnencodable(text)), NameRefusal::NoShiftJisForm);
     return name;
   }
-  if (sjis.size() > size) {
-    name.problem = quotedText(text) + " is " + std::to_string(sjis.size()) +
-                   " bytes in Shift-JIS, longer than " + std::to_string(size);
-    return name;
-  }
-  name.bytes.assign(sjis.begin(), sjis.end());
-  name.bytes.resize(size, 0);
-  if (decodeName(name.bytes) != text) {
+  if (decodeName(asBytes(sjis)) != text) {
     name.problem = quotedText(text) +
                    " would not read back as written (a control character, a blank at the end "
                    "or a character the roster cannot show); give its bytes in hex instead";
-    name.bytes.clear();
+    return name;
   }
+  const CheckedName checked = check(sjis);
+  if (checked.refusal != NameRefusal::None) {
+    name.problem = refusal(sjisCharToUtf8(checked.character), checked.refusal);
+    return name;
+  }
+  name.bytes.assign(checked.bytes.begin(), checked.bytes.end());
+  name.bytes.resize(size, 0);
   return name;
 }
 
 bool isExactName(std::span<const std::uint8_t> bytes) {
-  const EncodedName name = encodeName(decodeName(bytes), bytes.size());
-  return name.problem.empty() && std::equal(bytes.begin(), bytes.end(), name.bytes.begin());
+  std::string sjis;
+  if (!sjisOf(decodeName(bytes), sjis) || sjis.size() > bytes.size()) return false;
+  const std::span<const std::uint8_t> rest = bytes.subspan(sjis.size());
+  return std::ranges::equal(asBytes(sjis), bytes.first(sjis.size())) &&
+         std::ranges::all_of(rest, [](std::uint8_t byte) { return byte == 0; });
 }
 
 std::string hexBytes(std::span<const std::uint8_t> bytes) {

@@ -8,23 +8,28 @@
 #include <string_view>
 #include <vector>
 
+#include "data/name_rules.h"
+
 // The name bytes as UTF-8: 0 bytes are blanks, trailing blanks are dropped,
 // and a byte or pair that does not stand for a printable character becomes
 // one U+FFFD per byte, so that no control byte passes and widths hold.
 std::string decodeName(std::span<const std::uint8_t> bytes);
 
-// The bytes of a name's text: CP932, then 0 bytes up to size. problem is
-// empty, or says why the text gives no such bytes: a character without a
-// Shift-JIS form, more than size bytes, or a text that decodeName would not
-// give back (a control character, a blank at the end, U+FFFD).
+// The bytes of a name's text for its field: CP932, taken and turned as the
+// name editor takes and turns a typed line (check: the field's checkName),
+// then 0 bytes up to size. problem is empty, or says why the text gives no
+// such bytes: a character without a Shift-JIS form, a text that decodeName
+// would not give back (a control character, a blank at the end, U+FFFD), or
+// a character the field refuses, in the name editor's words.
 struct EncodedName {
   std::vector<std::uint8_t> bytes;
   std::string problem;
 };
-EncodedName encodeName(std::string_view text, std::size_t size);
+EncodedName encodeName(std::string_view text, NameCheck check, std::size_t size);
 
-// True when the text is all there is to the bytes: encodeName of
-// decodeName gives the same bytes. Otherwise the dump adds the bytes in hex.
+// True when the text is all there is to the bytes: the CP932 form of
+// decodeName's text, padded with 0 bytes, is the same bytes. Otherwise the
+// dump adds the bytes in hex.
 bool isExactName(std::span<const std::uint8_t> bytes);
 
 // Upper-case hexadecimal, two digits a byte, in order.

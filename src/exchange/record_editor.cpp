@@ -161,7 +161,7 @@ class RecordEditor {
                                  std::string(field.otherKey) + " shows (" + quotedText(shown) +
                                  ")" + kChangeBoth);
     } else if (text != nullptr && text->text != decodeName(fieldBytes(field, old_))) {
-      const EncodedName encoded = encodeName(text->text, bytes.size());
+      const EncodedName encoded = encodeName(text->text, field.checkName, bytes.size());
       if (!encoded.problem.empty())
         sink_.problem(*text, encoded.problem);
       else

@@ -173,18 +173,38 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidCase{"a name without a Shift-JIS form",
                     "number,nameKanji\n1,\xF0\x9F\x98\x80\n",
                     {},
-                    oneProblem("in.csv:2: field 名前(漢) (nameKanji): \"\xF0\x9F\x98\x80\" has a "
-                               "character without a Shift-JIS form (\"\xF0\x9F\x98\x80\")")},
+                    oneProblem("in.csv:2: field 名前(漢) (nameKanji): \"U+1F600\" has no "
+                               "Shift-JIS form")},
         InvalidCase{"a kanji name too long",
                     "number,nameKanji\n1,関羽関羽関羽\n",
                     {},
-                    oneProblem("in.csv:2: field 名前(漢) (nameKanji): \"関羽関羽関羽\" is 12 bytes "
-                               "in Shift-JIS, longer than 8")},
+                    oneProblem("in.csv:2: field 名前(漢) (nameKanji): \"関\" does not fit: 4 "
+                               "double-byte at most")},
         InvalidCase{"a kana name too long",
                     "number,nameKana\n1,ｱｲｳｴｵｶｷｸｹｺｻ\n",
                     {},
-                    oneProblem("in.csv:2: field 名前(仮) (nameKana): \"ｱｲｳｴｵｶｷｸｹｺｻ\" is 11 bytes "
-                               "in Shift-JIS, longer than 10")},
+                    oneProblem("in.csv:2: field 名前(仮) (nameKana): \"ｻ\" does not fit: 10 "
+                               "half-width at most")},
+        InvalidCase{"a kana name whose last voiced kana leaves no room for its mark",
+                    R"([{"number": 1, "nameKana": "ｱｲｳｴｵｶｷｸｹガ"}])",
+                    {},
+                    oneProblem("in.json:$[0].nameKana: field 名前(仮) (nameKana): \"ガ\" does "
+                               "not fit: 10 half-width at most")},
+        InvalidCase{"a kanji in the kana name",
+                    "",
+                    {"--set=1.nameKana=漢字"},
+                    oneProblem("--set=1.nameKana=漢字: field 名前(仮) (nameKana): \"漢\" has no "
+                               "half-width katakana form")},
+        InvalidCase{"a letter in the kanji name",
+                    "",
+                    {"--set=2.nameKanji=ABCD"},
+                    oneProblem("--set=2.nameKanji=ABCD: field 名前(漢) (nameKanji): \"A\" is not "
+                               "a double-byte character")},
+        InvalidCase{"half-width kana in the kanji name",
+                    "number,nameKanji\n3,張ｱｲｳ\n",
+                    {},
+                    oneProblem("in.csv:2: field 名前(漢) (nameKanji): \"ｱ\" is not a double-byte "
+                               "character")},
         InvalidCase{
             "a name with a control character",
             R"([{"number": 1, "nameKanji": "A\tB"}])",
@@ -346,6 +366,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  {"side 1 #1 名前(漢) (nameKanji): \"武将\" \u2192 \"趙雲\""},
                  {{"1.nameKanji", "趙雲"}}},
+        EditCase{"a kana name in hiragana is stored in half-width katakana",
+                 {"--set=1.nameKana=がぎ"},
+                 "",
+                 {"side 1 #1 名前(仮) (nameKana): \"ぶしょう\" \u2192 \"ｶﾞｷﾞ\""},
+                 {{"1.nameKana", "ｶﾞｷﾞ"}}},
         EditCase{"a name by its bytes",
                  {"--set=1.nameKanjiBytes=4120000000000000"},
                  "",
@@ -451,7 +476,10 @@ TEST_F(ImportTest, ADryRunListsTheChangesAndWritesNothing) {
 
 TEST_F(ImportTest, NothingToChangeWritesNothing) {
   const auto before = files();
-  const ImportRun run = runWith({"--set=1.war=80", "--set=1.sex=male", "--set=9.empty=true"});
+  // 1's reading is held in full-width hiragana, which the name editor would
+  // turn into half-width katakana.
+  const ImportRun run = runWith(
+      {"--set=1.war=80", "--set=1.sex=male", "--set=1.nameKana=ぶしょう", "--set=9.empty=true"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "no changes; nothing was written\n");
   // Not even the backup is made new.

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,13 +45,22 @@ class Random {
   std::mt19937 engine_;
 };
 
-// A name of one of the kinds that a text form loses or keeps.
-void randomName(Random& random, std::uint8_t* field, std::size_t size) {
-  static const char* const kTexts[] = {"青龍", "ｱｲｳ", "金 剣", "白", "A\\~"};
+// Texts of names as records may hold them, some that the name editor would
+// not take; and texts that it takes for the kanji and for the kana name.
+const char* const kAnyNames[] = {"青龍", "ｱｲｳ", "金 剣", "白", "A\\~"};
+const char* const kKanjiNames[] = {"青龍", "白", "金　剣"};
+const char* const kKanaNames[] = {"ｱｲｳ", "A\\~", "ｾｲ ﾘｭｳ"};
+
+// A name of one of the kinds that a text form loses or keeps: one of texts,
+// or bytes that the dump gives in hex as well; with anyBytes, also bytes of
+// any value, which may read as a text that the name editor would not take.
+void randomName(Random& random, std::uint8_t* field, std::size_t size,
+                std::span<const char* const> texts, bool anyBytes) {
   std::memset(field, 0, size);
-  switch (random.between(0, 5)) {
+  switch (random.between(0, anyBytes ? 5 : 3)) {
     case 0: {  // a text that says it all
-      const std::string sjis = toSjis(kTexts[random.between(0, 4)]);
+      const std::string sjis = toSjis(
+          texts[static_cast<std::size_t>(random.between(0, static_cast<int>(texts.size()) - 1))]);
       std::memcpy(field, sjis.data(), std::min(size, sjis.size()));
       break;
     }
@@ -78,8 +88,8 @@ CharacterRecord randomRecord(Random& random, bool inUse) {
   CharacterRecord record{};
   decodeSectionA(reinterpret_cast<const std::uint8_t*>(bytes.data()), record);
   decodeSectionB(reinterpret_cast<const std::uint8_t*>(bytes.data()) + kSectionAPartSize, record);
-  randomName(random, record.nameKanji, kNameKanjiSize);
-  randomName(random, record.nameKana, kNameKanaSize);
+  randomName(random, record.nameKanji, kNameKanjiSize, kAnyNames, true);
+  randomName(random, record.nameKana, kNameKanaSize, kAnyNames, true);
   if (!inUse) record.nameKanji[0] = 0;
   return record;
 }
@@ -147,6 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
 // faces of the records before it.
 CharacterRecord validRecord(Random& random, const std::vector<CharacterRecord>& before) {
   CharacterRecord record = randomRecord(random, true);
+  randomName(random, record.nameKanji, kNameKanjiSize, kKanjiNames, false);
+  randomName(random, record.nameKana, kNameKanaSize, kKanaNames, false);
   record.sexCode = static_cast<std::uint8_t>(random.between(1, 63) | (random.between(0, 1) << 6));
   record.compatibility = static_cast<std::uint8_t>(random.between(0, kCompatibilityRange.high));
   record.ageCode =

@@ -1,10 +1,12 @@
 // Names between bytes and text: blanks, trimming and placeholders on the way
-// out; the bytes of a text, or why it has none, on the way back; hex.
+// out; the bytes of a text for its field, taken and turned as the name
+// editor takes a typed line, or why it has none, on the way back; hex.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "data/record.h"
 #include "exchange/names.h"
 
 namespace {
@@ -67,7 +69,7 @@ TEST(DecodeNameBytes, NoByteOfTheResultIsAControlByte) {
 struct EncodeCase {
   const char* what;
   std::string text;
-  std::size_t size;
+  bool kana;                        // the kana name's field, else the kanji name's
   std::vector<std::uint8_t> bytes;  // empty when there is a problem
   std::string problem;
 };
@@ -78,50 +80,65 @@ class EncodeName : public testing::TestWithParam<EncodeCase> {};
 
 TEST_P(EncodeName, GivesTheBytesOrTheProblem) {
   const EncodeCase& c = GetParam();
-  const EncodedName name = encodeName(c.text, c.size);
+  const EncodedName name = c.kana ? encodeName(c.text, checkKanaName, kNameKanaSize)
+                                  : encodeName(c.text, checkKanjiName, kNameKanjiSize);
   EXPECT_EQ(name.bytes, c.bytes);
   EXPECT_EQ(name.problem, c.problem);
 }
 
+// ｱｲｳｴｵｶｷｸｹｺ
+const std::vector<std::uint8_t> kTenKana = {0xB1, 0xB2, 0xB3, 0xB4, 0xB5,
+                                            0xB6, 0xB7, 0xB8, 0xB9, 0xBA};
+const std::string kNotReadBack =
+    " would not read back as written (a control character, a blank at the end or a character "
+    "the roster cannot show); give its bytes in hex instead";
+
 INSTANTIATE_TEST_SUITE_P(
     Texts, EncodeName,
     testing::Values(
-        EncodeCase{"padded with 0 bytes", "武将", 8, {0x95, 0x90, 0x8F, 0xAB, 0, 0, 0, 0}, ""},
-        EncodeCase{"exactly the field",
-                   "ｱｲｳｴｵｶｷｸｹｺ",
-                   10,
-                   {0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8, 0xB9, 0xBA},
+        EncodeCase{"padded with 0 bytes", "武将", false, {0x95, 0x90, 0x8F, 0xAB, 0, 0, 0, 0}, ""},
+        EncodeCase{"exactly the field", "ｱｲｳｴｵｶｷｸｹｺ", true, kTenKana, ""},
+        EncodeCase{"a blank inside is a blank byte",
+                   "A B",
+                   true,
+                   {0x41, 0x20, 0x42, 0, 0, 0, 0, 0, 0, 0},
                    ""},
-        EncodeCase{"a blank inside is a blank byte", "A B", 4, {0x41, 0x20, 0x42, 0}, ""},
-        EncodeCase{"the empty name", "", 2, {0, 0}, ""},
-        EncodeCase{"too long",
-                   "関羽関羽関",
-                   8,
+        EncodeCase{"the empty name", "", false, {0, 0, 0, 0, 0, 0, 0, 0}, ""},
+        EncodeCase{"hiragana as half-width katakana, a voiced kana and its mark",
+                   "がぎ",
+                   true,
+                   {0xB6, 0xDE, 0xB7, 0xDE, 0, 0, 0, 0, 0, 0},
+                   ""},
+        EncodeCase{"ten full-width katakana fill the field once turned", "アイウエオカキクケコ",
+                   true, kTenKana, ""},
+        EncodeCase{
+            "too long", "関羽関羽関", false, {}, "\"関\" does not fit: 4 double-byte at most"},
+        EncodeCase{"a voiced kana whose mark does not fit",
+                   "ｱｲｳｴｵｶｷｸｹガ",
+                   true,
                    {},
-                   "\"関羽関羽関\" is 10 bytes in Shift-JIS, longer than 8"},
-        EncodeCase{"no Shift-JIS form",
-                   "A\u00E9",
-                   8,
+                   "\"ガ\" does not fit: 10 half-width at most"},
+        EncodeCase{
+            "a kanji in the kana name", "漢字", true, {}, "\"漢\" has no half-width katakana form"},
+        EncodeCase{"a letter in the kanji name",
+                   "ABCD",
+                   false,
                    {},
-                   "\"A\u00E9\" has a character without a Shift-JIS form (\"\u00E9\")"},
-        EncodeCase{"a placeholder",
-                   kBad,
-                   8,
+                   "\"A\" is not a double-byte character"},
+        EncodeCase{"half-width kana in the kanji name",
+                   "関ｱｲｳ",
+                   false,
                    {},
-                   "\"\uFFFD\" has a character without a Shift-JIS form (\"\uFFFD\")"},
-        EncodeCase{"a blank at the end",
-                   "A ",
-                   8,
+                   "\"ｱ\" is not a double-byte character"},
+        EncodeCase{"no Shift-JIS form", "A\u00E9", true, {}, "\"U+00E9\" has no Shift-JIS form"},
+        EncodeCase{"a placeholder", kBad, false, {}, "\"U+FFFD\" has no Shift-JIS form"},
+        EncodeCase{"a blank at the end", "A ", true, {}, "\"A \"" + kNotReadBack},
+        EncodeCase{"a control character", "A\x1B", true, {}, "\"A\\u001b\"" + kNotReadBack},
+        EncodeCase{"a user-defined character the roster cannot show",
+                   "\uE000",
+                   false,
                    {},
-                   "\"A \" would not read back as written (a control character, a blank at the "
-                   "end or a character the roster cannot show); give its bytes in hex instead"},
-        EncodeCase{"a control character",
-                   "A\x1B",
-                   8,
-                   {},
-                   "\"A\\u001b\" would not read back as written (a control character, a blank "
-                   "at the end or a character the roster cannot show); give its bytes in hex "
-                   "instead"}));
+                   "\"\uE000\"" + kNotReadBack}));
 
 TEST(ExactName, IsAnyNameWhoseTextGivesItsBytesBack) {
   const std::vector<std::vector<std::uint8_t>> exact = {
