@@ -36,8 +36,11 @@ def save_window(config, kind):
         assert done.returncode == 0, done.stderr
         new = contents(folder, files)
         lines = c.trace_lines(trace)
-    # The save begins where the backup names are first looked at.
-    start = next(i for i, line in enumerate(lines) if '.bak"' in line)
+    # The save begins where the backup names are first looked at, or, with
+    # one file, whose backup name needs no look, where the save engine looks
+    # for a symbolic link.
+    start = next(i for i, line in enumerate(lines)
+                 if '.bak"' in line or line.startswith("readlink("))
     before = lines[:start]
     calls = [(name, ordinal, line) for name, ordinal, line in c.file_calls(lines)
              if ordinal > sum(1 for earlier in before if c.call_name(earlier) == name)]
