@@ -81,8 +81,9 @@ struct Volume {
     return found;
   }
 
-  ImageFile file(const Directory& directory, const std::string& name,
-                 const std::string& imageName) const {
+  // The file, its clusters added to owned.
+  ImageFile file(const Directory& directory, const std::string& name, const std::string& imageName,
+                 std::vector<OwnedFile>& owned) const {
     const std::optional<FatEntry> entry = entryIn(list(directory), name, false);
     if (!entry) notFound("no " + name + " in " + shown(directory));
     ImageFile result;
@@ -91,7 +92,8 @@ struct Volume {
     result.size = entry->size;
     std::uint64_t remaining = entry->size;
     std::vector<ImageRange> pieces;
-    for (const std::uint32_t cluster : fileClusters(fat, *entry, result.path)) {
+    owned.push_back({result.path, fileClusters(fat, *entry, result.path)});
+    for (const std::uint32_t cluster : owned.back().clusters) {
       const std::uint64_t start = clusterStart(fat, cluster);
       pieces.clear();
       mapDiskRange(disk, start, std::min(remaining, fat.clusterSize), pieces);
@@ -138,16 +140,19 @@ std::vector<ImageFile> filesIn(const Volume& volume, const std::vector<std::stri
                                const ImageChoice& choice, const std::string& imageName) {
   const Directory chosen = chooseDirectory(volume, names.front(), choice);
   std::vector<ImageFile> files;
+  std::vector<OwnedFile> owned;
   for (const std::string& name : names) {
     const std::size_t slash = name.rfind('/');
     if (slash == std::string::npos) {
-      files.push_back(volume.file(chosen, name, imageName));
+      files.push_back(volume.file(chosen, name, imageName, owned));
       continue;
     }
     const std::optional<Directory> directory = volume.directoryAt(pathParts(name.substr(0, slash)));
     if (!directory) notFound("no directory " + name.substr(0, slash));
-    files.push_back(volume.file(*directory, name.substr(slash + 1), imageName));
+    files.push_back(volume.file(*directory, name.substr(slash + 1), imageName, owned));
   }
+  // A save writes into the files' clusters in place: no other entry may hold one.
+  checkOwnClusters(volume.image, volume.disk, volume.fat, owned);
   return files;
 }
 
@@ -183,8 +188,9 @@ bool partitionHolds(const ImageHandle& image, const Container& disk, const Pc98P
                     const std::string& imageName) {
   return inPartition(image, disk, partition, [&](const Volume& volume) {
     try {
+      std::vector<OwnedFile> owned;
       volume.file(chooseDirectory(volume, names.front(), choice), fileName(names.front()),
-                  imageName);
+                  imageName, owned);
       return true;
     } catch (const ImageError& error) {
       if (error.ioCode != kIoNotFound) throw;
