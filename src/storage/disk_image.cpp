@@ -266,7 +266,8 @@ std::vector<ImageFile> filesOnPartitionedDisk(const ImageHandle& image, const Co
   if (holding.empty()) {
     const std::string& name = names.front();
     notFound("no " + name + (choice.directory ? " in directory " + *choice.directory : "") +
-             " in any of the partitions " + partitionList(partitions));
+             (partitions.size() == 1 ? " in partition " : " in any of the partitions ") +
+             partitionList(partitions));
   }
   if (holding.size() > 1)
     badImage(names.front() + " is in partitions " + partitionList(holding) +

@@ -176,7 +176,7 @@ TEST_F(InAnImage, AFileToCompareThatIsMissingIsToldWhereItWasLookedFor) {
        "--diff=game.hdi:GAME/sub.q8\n",
        103},
       {"--diff=game.hdi:GAME/NOSUCH.Q8",
-       "game.hdi: no GAME/NOSUCH.Q8 in any of the partitions 1.\n"
+       "game.hdi: no GAME/NOSUCH.Q8 in partition 1.\n"
        "Runtime error 002 at 0002:0002.\r\n",
        2},
   };
