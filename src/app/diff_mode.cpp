@@ -49,7 +49,8 @@ ComparedFile comparedFile(const std::string& argument) {
 }
 
 // With --image, a plain name that is missing may have been meant inside
-// the image: the way to say so, with the main file's directory there.
+// the image: the way to say so, with the main file's directory there. A
+// name with a directory already counts from the image's root.
 std::string imageHint(const ComparedFile& compared) {
   const StoredFile& main = dataState.storedFiles[1];
   if (!main.inImage || !compared.source.image.empty()) return "";
@@ -57,7 +58,10 @@ std::string imageHint(const ComparedFile& compared) {
   if (std::filesystem::exists(compared.name, error)) return "";
   const std::string& path = main.inImage->path;
   const std::size_t slash = path.rfind('/');
-  const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string directory =
+      slash == std::string::npos || compared.name.find('/') != std::string::npos
+          ? ""
+          : path.substr(0, slash + 1);
   const std::string inside = main.name + ":" + directory + compared.name;
   return "rosteredit: --diff=FILE is a file outside the image; for one inside it, write --diff=" +
          inertUtf8(inside) + "\n";

@@ -67,27 +67,6 @@ bool readWhole(const std::string& file, std::istream& in, std::string& text) {
   return readAll(stream, text);
 }
 
-const char* saveFailureWords(SaveFailure failure) {
-  switch (failure) {
-    case SaveFailure::DiskFull:
-      return "the disk is full";
-    case SaveFailure::NotWritable:
-      return "a file or the current directory is not writable";
-    case SaveFailure::Missing:
-      return "a file is missing";
-    case SaveFailure::OtherFileSystem:
-      return "a file is on another file system than the current directory";
-    case SaveFailure::TooShort:
-      return "a file has become shorter than when it was loaded";
-    case SaveFailure::ImageChanged:
-      return "the disk image changed since it was loaded (is an emulator using it?)";
-    case SaveFailure::None:
-    case SaveFailure::Other:
-      break;
-  }
-  return "a disk error";
-}
-
 std::string summaryOf(const EditOutcome& outcome) {
   return std::to_string(outcome.recordsChanged) + " changed, " +
          std::to_string(outcome.recordsAppended) + " appended, " +

@@ -17,6 +17,7 @@
 #include "data/file_names.h"
 #include "data/file_state.h"
 #include "data/layout.h"
+#include "data/save.h"
 #include "storage/file_io.h"
 #include "storage/save_engine.h"
 #include "storage/stored_file.h"
@@ -218,7 +219,7 @@ std::string writeRecoveryIfUnsaved() {
       return lost + " (it is a data file).\n";
   const Bytes bytes = recoveryBytes();
   if (const IoStatus status = writeFileAtomically(name, bytes); !status.ok())
-    return lost + " (error " + std::to_string(status.code) + ").\n";
+    return lost + " (" + saveFailureWords(saveFailureOf(status.code)) + ").\n";
   return "rosteredit: the unsaved changes are kept in " + shown +
          "; starting again on the same files offers to restore them.\n";
 }

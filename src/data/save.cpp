@@ -18,9 +18,7 @@
 #include "storage/save_engine.h"
 #include "storage/stored_file.h"
 
-namespace {
-
-SaveFailure failureOf(int code) {
+SaveFailure saveFailureOf(int code) {
   switch (code) {
     case kIoShortWrite:
       return SaveFailure::DiskFull;
@@ -38,7 +36,26 @@ SaveFailure failureOf(int code) {
   }
 }
 
-}  // namespace
+const char* saveFailureWords(SaveFailure failure) {
+  switch (failure) {
+    case SaveFailure::DiskFull:
+      return "the disk is full";
+    case SaveFailure::NotWritable:
+      return "a file or the current directory is not writable";
+    case SaveFailure::Missing:
+      return "a file is missing";
+    case SaveFailure::OtherFileSystem:
+      return "a file is on another file system than the current directory";
+    case SaveFailure::TooShort:
+      return "a file has become shorter than when it was loaded";
+    case SaveFailure::ImageChanged:
+      return "the disk image changed since it was loaded (is an emulator using it?)";
+    case SaveFailure::None:
+    case SaveFailure::Other:
+      break;
+  }
+  return "a disk error";
+}
 
 SaveFailure saveDataFiles(const std::vector<SideFile>& files, const std::string& backupName) {
   const FileLayout layout = currentLayout();
@@ -55,7 +72,7 @@ SaveFailure saveDataFiles(const std::vector<SideFile>& files, const std::string&
   // engine refuses patches past the end (too short).
   const SaveResult result = saveStoredFiles(patches, backupName);
   if (result.step == SaveStep::Changed) return SaveFailure::ImageChanged;
-  if (!result.ok()) return failureOf(result.status.code);
+  if (!result.ok()) return saveFailureOf(result.status.code);
   for (std::size_t k = 0; k < files.size(); ++k)
     noteSideOnFile(files[k].side, std::move(sections[k]), true);
   return SaveFailure::None;

@@ -18,6 +18,12 @@ enum class SaveFailure {
   Other
 };
 
+// The failure that a call's run-time code stands for (console/os/runtime.h).
+SaveFailure saveFailureOf(int code);
+
+// Why, in words for a line of stderr: "the disk is full".
+const char* saveFailureWords(SaveFailure failure);
+
 // A side whose records are saved, and the file they go into.
 struct SideFile {
   int side;

@@ -81,8 +81,9 @@ struct Volume {
     return found;
   }
 
-  ImageFile file(const Directory& directory, const std::string& name,
-                 const std::string& imageName) const {
+  // The file, its clusters added to owned.
+  ImageFile file(const Directory& directory, const std::string& name, const std::string& imageName,
+                 std::vector<OwnedFile>& owned) const {
     const std::optional<FatEntry> entry = entryIn(list(directory), name, false);
     if (!entry) notFound("no " + name + " in " + shown(directory));
     ImageFile result;
@@ -91,7 +92,8 @@ struct Volume {
     result.size = entry->size;
     std::uint64_t remaining = entry->size;
     std::vector<ImageRange> pieces;
-    for (const std::uint32_t cluster : fileClusters(fat, *entry, result.path)) {
+    owned.push_back({result.path, fileClusters(fat, *entry, result.path)});
+    for (const std::uint32_t cluster : owned.back().clusters) {
       const std::uint64_t start = clusterStart(fat, cluster);
       pieces.clear();
       mapDiskRange(disk, start, std::min(remaining, fat.clusterSize), pieces);
@@ -138,28 +140,34 @@ std::vector<ImageFile> filesIn(const Volume& volume, const std::vector<std::stri
                                const ImageChoice& choice, const std::string& imageName) {
   const Directory chosen = chooseDirectory(volume, names.front(), choice);
   std::vector<ImageFile> files;
+  std::vector<OwnedFile> owned;
   for (const std::string& name : names) {
     const std::size_t slash = name.rfind('/');
     if (slash == std::string::npos) {
-      files.push_back(volume.file(chosen, name, imageName));
+      files.push_back(volume.file(chosen, name, imageName, owned));
       continue;
     }
     const std::optional<Directory> directory = volume.directoryAt(pathParts(name.substr(0, slash)));
     if (!directory) notFound("no directory " + name.substr(0, slash));
-    files.push_back(volume.file(*directory, name.substr(slash + 1), imageName));
+    files.push_back(volume.file(*directory, name.substr(slash + 1), imageName, owned));
   }
+  // A save writes into the files' clusters in place: no other entry may hold one.
+  checkOwnClusters(volume.image, volume.disk, volume.fat, owned);
   return files;
 }
 
-// Runs a step on the partition's volume; its messages name the partition.
+// Runs a step on the partition's volume, read now unless one read before
+// is given; its messages name the partition.
 template <typename Step>
 auto inPartition(const ImageHandle& image, const Container& disk, const Pc98Partition& partition,
-                 Step step) {
+                 std::optional<FatVolume> read, Step step) {
   if (!partition.fault.empty()) badImage(partition.fault);
   const std::string where = "partition " + number(static_cast<std::uint64_t>(partition.number));
   try {
-    const Volume volume{
-        image, disk, readFatVolume(image, disk, partition.start, partition.size, "the partition")};
+    Volume volume{
+        image, disk,
+        read ? std::move(*read)
+             : readFatVolume(image, disk, partition.start, partition.size, "the partition")};
     return step(volume);
   } catch (const ImageError& error) {
     throw ImageError(error.ioCode, where + ": " + error.what());
@@ -176,30 +184,35 @@ std::string partitionList(const std::vector<Pc98Partition>& partitions) {
   return list;
 }
 
-// True when the partition's FAT volume holds the first name where the choice
+// The partition's FAT volume when it holds the first name where the choice
 // looks for it.
-bool partitionHolds(const ImageHandle& image, const Container& disk, const Pc98Partition& partition,
-                    const std::vector<std::string>& names, const ImageChoice& choice,
-                    const std::string& imageName) {
-  return inPartition(image, disk, partition, [&](const Volume& volume) {
-    try {
-      volume.file(chooseDirectory(volume, names.front(), choice), fileName(names.front()),
-                  imageName);
-      return true;
-    } catch (const ImageError& error) {
-      if (error.ioCode != kIoNotFound) throw;
-      return false;
-    }
-  });
+std::optional<FatVolume> partitionHolds(const ImageHandle& image, const Container& disk,
+                                        const Pc98Partition& partition,
+                                        const std::vector<std::string>& names,
+                                        const ImageChoice& choice, const std::string& imageName) {
+  return inPartition(image, disk, partition, std::nullopt,
+                     [&](Volume& volume) -> std::optional<FatVolume> {
+                       try {
+                         std::vector<OwnedFile> owned;
+                         volume.file(chooseDirectory(volume, names.front(), choice),
+                                     fileName(names.front()), imageName, owned);
+                         return std::move(volume.fat);
+                       } catch (const ImageError& error) {
+                         if (error.ioCode != kIoNotFound) throw;
+                         return std::nullopt;
+                       }
+                     });
 }
 
-// The partitions that hold the first name. Partitions without a FAT volume
-// are passed over; a disk with none at all is refused with the first fault.
+// The partitions that hold the first name, and their FAT volumes as read
+// then. Partitions without a FAT volume are passed over; a disk with none
+// at all is refused with the first fault.
 std::vector<Pc98Partition> partitionsHolding(const ImageHandle& image, const Container& disk,
                                              const std::vector<Pc98Partition>& partitions,
                                              const std::vector<std::string>& names,
                                              const ImageChoice& choice,
-                                             const std::string& imageName) {
+                                             const std::string& imageName,
+                                             std::vector<FatVolume>& volumes) {
   std::vector<Pc98Partition> holding;
   std::string firstFault;
   bool anyVolume = false;
@@ -218,8 +231,11 @@ std::vector<Pc98Partition> partitionsHolding(const ImageHandle& image, const Con
       continue;
     }
     anyVolume = true;
-    if (partitionHolds(image, disk, partition, names, choice, imageName))
+    if (std::optional<FatVolume> volume =
+            partitionHolds(image, disk, partition, names, choice, imageName)) {
       holding.push_back(partition);
+      volumes.push_back(std::move(*volume));
+    }
   }
   if (!anyVolume) badImage(firstFault);
   return holding;
@@ -239,21 +255,24 @@ std::vector<ImageFile> filesOnPartitionedDisk(const ImageHandle& image, const Co
              "), and its partition table lists no partition");
   if (choice.partition != 0) {
     for (const Pc98Partition& partition : partitions)
-      if (partition.number == choice.partition) return inPartition(image, disk, partition, filesOf);
+      if (partition.number == choice.partition)
+        return inPartition(image, disk, partition, std::nullopt, filesOf);
     notFound("no partition " + number(static_cast<std::uint64_t>(choice.partition)) +
              " (the table lists " + partitionList(partitions) + ")");
   }
+  std::vector<FatVolume> volumes;
   const std::vector<Pc98Partition> holding =
-      partitionsHolding(image, disk, partitions, names, choice, imageName);
+      partitionsHolding(image, disk, partitions, names, choice, imageName, volumes);
   if (holding.empty()) {
     const std::string& name = names.front();
     notFound("no " + name + (choice.directory ? " in directory " + *choice.directory : "") +
-             " in any of the partitions " + partitionList(partitions));
+             (partitions.size() == 1 ? " in partition " : " in any of the partitions ") +
+             partitionList(partitions));
   }
   if (holding.size() > 1)
     badImage(names.front() + " is in partitions " + partitionList(holding) +
              "; choose one with --image-partition=N");
-  return inPartition(image, disk, holding.front(), filesOf);
+  return inPartition(image, disk, holding.front(), std::move(volumes.front()), filesOf);
 }
 
 std::vector<ImageFile> filesInImage(const ImageHandle& image, const std::vector<std::string>& names,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "storage/image_error.h"
 
@@ -104,14 +105,21 @@ Layout layoutOf(const ImageHandle& image, const Container& disk, std::uint64_t s
   return layout;
 }
 
-// The FAT's value for a cluster; throws when its entry lies past the FAT.
-std::uint32_t fatEntry(const FatVolume& volume, std::uint32_t cluster, const std::string& what) {
+// The FAT's value for a cluster; none when its entry lies past the FAT.
+std::optional<std::uint32_t> fatValue(const FatVolume& volume, std::uint32_t cluster) {
   const std::size_t at = volume.fatBits == 12 ? cluster + cluster / 2 : std::size_t{cluster} * 2;
-  if (at + 1 >= volume.fat.size())
-    badImage("the cluster chain of " + what + " leaves the FAT at cluster " + number(cluster));
+  if (at + 1 >= volume.fat.size()) return std::nullopt;
   const std::uint32_t pair = le16(&volume.fat[at]);
   if (volume.fatBits == 16) return pair;
   return cluster % 2 == 0 ? pair & 0xFFF : pair >> 4;
+}
+
+// The same; throws when the entry lies past the FAT.
+std::uint32_t fatEntry(const FatVolume& volume, std::uint32_t cluster, const std::string& what) {
+  const std::optional<std::uint32_t> value = fatValue(volume, cluster);
+  if (!value)
+    badImage("the cluster chain of " + what + " leaves the FAT at cluster " + number(cluster));
+  return *value;
 }
 
 // Follows the chain from first; wanted clusters, or up to its end when
@@ -171,6 +179,77 @@ bool parseEntries(const std::vector<std::uint8_t>& bytes, std::vector<FatEntry>&
   return false;
 }
 
+std::string pathIn(const std::string& directory, const std::string& name) {
+  return directory.empty() ? name : directory + "/" + name;
+}
+
+// Reads the root directory's entries up to the end mark, a cluster's bytes
+// at a time: a game disk's root holds a few entries in room for hundreds.
+void readRootEntries(const ImageHandle& image, const Container& disk, const FatVolume& volume,
+                     std::vector<FatEntry>& entries) {
+  const std::uint64_t room = std::uint64_t{volume.rootEntries} * kEntrySize;
+  for (std::uint64_t at = 0; at < room; at += volume.clusterSize) {
+    const auto count = static_cast<std::size_t>(std::min(volume.clusterSize, room - at));
+    if (parseEntries(readDisk(image, disk, volume.rootOffset + at, count), entries)) return;
+  }
+}
+
+// Which clusters the data files hold and which ones the walk through the
+// volume's other entries has claimed so far.
+class ClusterOwners {
+ public:
+  ClusterOwners(const FatVolume& volume, const std::vector<OwnedFile>& files)
+      : volume_(volume),
+        files_(files),
+        ours_(std::size_t{volume.clusterCount} + 2),
+        claimed_(ours_.size()) {
+    for (std::size_t k = 0; k < files.size(); ++k) {
+      for (const std::uint32_t cluster : files[k].clusters) {
+        if (ours_[cluster]) shared(k, cluster, files[holder(cluster)].path);
+        ours_[cluster] = true;
+      }
+    }
+  }
+
+  // Claims the entry's chain up to its end, a cluster out of range or one
+  // already claimed (by an entry whose chain from there was followed);
+  // the clusters claimed, in chain order.
+  std::vector<std::uint32_t> claim(const FatEntry& entry, const std::string& path) {
+    const std::uint32_t last = volume_.clusterCount + 1;
+    std::vector<std::uint32_t> claimed;
+    // Free, bad and end marks all lie outside 2 to last.
+    std::optional<std::uint32_t> cluster = entry.firstCluster;
+    while (cluster && *cluster >= 2 && *cluster <= last && !claimed_[*cluster]) {
+      if (ours_[*cluster])
+        shared(holder(*cluster), *cluster, entry.directory ? "directory " + path : path);
+      claimed_[*cluster] = true;
+      claimed.push_back(*cluster);
+      cluster = fatValue(volume_, *cluster);
+    }
+    return claimed;
+  }
+
+ private:
+  // The first data file that holds the cluster.
+  std::size_t holder(std::uint32_t cluster) const {
+    std::size_t k = 0;
+    while (std::find(files_[k].clusters.begin(), files_[k].clusters.end(), cluster) ==
+           files_[k].clusters.end())
+      ++k;
+    return k;
+  }
+
+  [[noreturn]] void shared(std::size_t file, std::uint32_t cluster, const std::string& other) {
+    badImage("the cluster chain of " + files_[file].path + " shares cluster " + number(cluster) +
+             " with " + other);
+  }
+
+  const FatVolume& volume_;
+  const std::vector<OwnedFile>& files_;
+  std::vector<bool> ours_;
+  std::vector<bool> claimed_;
+};
+
 }  // namespace
 
 std::string bootSectorFault(const ImageHandle& image, const Container& disk, std::uint64_t start,
@@ -196,8 +275,7 @@ std::vector<FatEntry> readDirectory(const ImageHandle& image, const Container& d
                                     const std::string& path) {
   std::vector<FatEntry> entries;
   if (directory == nullptr) {
-    parseEntries(readDisk(image, disk, volume.rootOffset, volume.rootEntries * kEntrySize),
-                 entries);
+    readRootEntries(image, disk, volume, entries);
     return entries;
   }
   if (directory->firstCluster == 0) badImage("directory " + path + " has no first cluster");
@@ -220,6 +298,47 @@ std::vector<std::uint32_t> fileClusters(const FatVolume& volume, const FatEntry&
     badImage(path + " (" + number(file.size) + " bytes) has no first cluster");
   const std::uint64_t wanted = (file.size + volume.clusterSize - 1) / volume.clusterSize;
   return followChain(volume, file.firstCluster, wanted, path, file.size);
+}
+
+void checkOwnClusters(const ImageHandle& image, const Container& disk, const FatVolume& volume,
+                      const std::vector<OwnedFile>& files) {
+  ClusterOwners owners(volume, files);
+  // Each file's own entry is passed over once.
+  std::vector<bool> passed(files.size());
+  const auto ownEntry = [&](const std::string& path) {
+    for (std::size_t k = 0; k < files.size(); ++k) {
+      if (passed[k] || files[k].path != path) continue;
+      passed[k] = true;
+      return true;
+    }
+    return false;
+  };
+  struct Unread {
+    std::string path;
+    std::vector<std::uint32_t> clusters;
+  };
+  std::vector<Unread> unread;
+  std::vector<FatEntry> entries;
+  readRootEntries(image, disk, volume, entries);
+  std::string directory;
+  for (;;) {
+    for (const FatEntry& entry : entries) {
+      const std::string path = pathIn(directory, entry.name);
+      if (!entry.directory && ownEntry(path)) continue;
+      std::vector<std::uint32_t> claimed = owners.claim(entry, path);
+      if (entry.directory && !claimed.empty()) unread.push_back({path, std::move(claimed)});
+    }
+    if (unread.empty()) return;
+    const Unread next = std::move(unread.back());
+    unread.pop_back();
+    entries.clear();
+    for (const std::uint32_t cluster : next.clusters)
+      if (parseEntries(readDisk(image, disk, clusterStart(volume, cluster),
+                                static_cast<std::size_t>(volume.clusterSize)),
+                       entries))
+        break;
+    directory = next.path;
+  }
 }
 
 std::uint64_t clusterStart(const FatVolume& volume, std::uint32_t cluster) {

@@ -55,6 +55,21 @@ std::vector<FatEntry> readDirectory(const ImageHandle& image, const Container& d
 std::vector<std::uint32_t> fileClusters(const FatVolume& volume, const FatEntry& file,
                                         const std::string& path);
 
+// A data file found in the volume and the clusters that hold its bytes.
+struct OwnedFile {
+  std::string path;  // from the root, as stored: "GAME/KVDATA.Q8"
+  std::vector<std::uint32_t> clusters;
+};
+
+// Throws ImageError when a cluster of one of the files also belongs to
+// another of them or to any other file or directory of the volume: a save
+// of the file would change the other one. Every directory is read from the
+// root down and every entry's chain followed, each cluster at most once, so
+// that a damaged volume costs no more than its clusters; a chain that is
+// damaged in other ways stops where it breaks.
+void checkOwnClusters(const ImageHandle& image, const Container& disk, const FatVolume& volume,
+                      const std::vector<OwnedFile>& files);
+
 // The disk byte where the cluster's data starts.
 std::uint64_t clusterStart(const FatVolume& volume, std::uint32_t cluster);
 

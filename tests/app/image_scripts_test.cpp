@@ -175,8 +175,14 @@ TEST_F(InAnImage, AFileToCompareThatIsMissingIsToldWhereItWasLookedFor) {
        "rosteredit: --diff=FILE is a file outside the image; for one inside it, write "
        "--diff=game.hdi:GAME/sub.q8\n",
        103},
+      // A directory in the name already counts from the image's root.
+      {"--diff=GAME/SUB.Q8",
+       "GAME/SUB.Q8: the file is missing.\nRuntime error 103 at 0002:0002.\r\n"
+       "rosteredit: --diff=FILE is a file outside the image; for one inside it, write "
+       "--diff=game.hdi:GAME/SUB.Q8\n",
+       103},
       {"--diff=game.hdi:GAME/NOSUCH.Q8",
-       "game.hdi: no GAME/NOSUCH.Q8 in any of the partitions 1.\n"
+       "game.hdi: no GAME/NOSUCH.Q8 in partition 1.\n"
        "Runtime error 002 at 0002:0002.\r\n",
        2},
   };

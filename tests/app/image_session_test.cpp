@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                     2},
         FailureCase{"SaveFileMissing",
                     {"--image=game.hdi", "-s3"},
-                    "game.hdi: no savedata.q8 in any of the partitions 1.\n"
+                    "game.hdi: no savedata.q8 in partition 1.\n"
                     "Runtime error 002 at 0002:0002.\r\n",
                     2},
         FailureCase{"SecondFileTooShort",

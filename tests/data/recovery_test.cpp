@@ -260,23 +260,36 @@ TEST_F(RecoveryFile, OneThatCannotBeReadIsLeftAlone) {
 }
 
 // Written like a save: a failing call leaves no file and no temporary name,
-// and the report says the changes are lost. A data file of the recovery's
-// name is never written over.
+// and the report says the changes are lost and why, in the save's words. A
+// data file of the recovery's name is never written over.
 TEST_F(RecoveryFile, AFailedWriteSaysSoAndLeavesNothing) {
-  for (const char* call : {"open", "pwrite", "fsync", "close", "rename"}) {
+  const struct {
+    const char* call;
+    int error;
+    const char* why;
+  } cases[] = {
+      {"open", ENOSPC, "the disk is full"},
+      {"pwrite", ENOSPC, "the disk is full"},
+      {"fsync", ENOSPC, "the disk is full"},
+      {"close", ENOSPC, "the disk is full"},
+      {"rename", ENOSPC, "the disk is full"},
+      {"open", EACCES, "a file or the current directory is not writable"},
+      {"pwrite", EIO, "a disk error"},
+  };
+  for (const auto& c : cases) {
     startSession();
     editTable();
     std::string report;
     {
-      FaultInjection failing({1, false, ENOSPC, {call}});
+      FaultInjection failing({1, false, c.error, {c.call}});
       report = writeRecoveryIfUnsaved();
     }
-    EXPECT_EQ(
-        report,
-        "rosteredit: the unsaved changes could not be kept in kvdata.q8.recover (error 101).\n")
-        << call;
-    EXPECT_FALSE(fileExists(kRecovery)) << call;
-    EXPECT_FALSE(fileExists(kTempFileName)) << call;
+    EXPECT_EQ(report, std::string("rosteredit: the unsaved changes could not be kept in "
+                                  "kvdata.q8.recover (") +
+                          c.why + ").\n")
+        << c.call << " " << c.error;
+    EXPECT_FALSE(fileExists(kRecovery)) << c.call;
+    EXPECT_FALSE(fileExists(kTempFileName)) << c.call;
   }
   writeFileBytes(kRecovery, secondBytes);
   startSession(kRecovery);

@@ -15,7 +15,8 @@ namespace {
 
 // 256 KB of 512-byte sectors: 1 reserved, two FATs of 2 sectors, 4 of root
 // directory, so 503 clusters from sector 9. KVDATA.Q8 (3000 bytes) takes
-// clusters 2 to 7, the directory GAME cluster 8.
+// clusters 2 to 7, the directory GAME cluster 8, GAME/SAVEDATA.Q8 (900
+// bytes) clusters 9 and 10.
 constexpr std::size_t kSector = 512;
 constexpr std::size_t kRoot = 5 * kSector;
 
@@ -82,6 +83,7 @@ struct FaultCase {
   const char* fileName;
   std::function<std::string()> image;
   std::string message;  // after "FILE: "
+  std::vector<std::string> names = {"kvdata.q8"};
 };
 
 std::vector<FaultCase> faultCases() {
@@ -236,6 +238,16 @@ std::vector<FaultCase> faultCases() {
        "KVDATA.Q8 (3000 bytes) has no first cluster"},
       {"DirectoryLoops", "f.fdi", fat(8, 8),
        "the cluster chain of directory GAME loops at cluster 8"},
+      // KVDATA.Q8's sixth cluster taken from another entry's chain.
+      {"SharesAClusterWithAFile", "f.fdi", fat(6, 9),
+       "the cluster chain of KVDATA.Q8 shares cluster 9 with GAME/SAVEDATA.Q8"},
+      {"SharesAClusterWithADirectory", "f.fdi", fat(6, 8),
+       "the cluster chain of KVDATA.Q8 shares cluster 8 with directory GAME"},
+      {"TwoFilesShareACluster",
+       "f.fdi",
+       fat(6, 9),
+       "the cluster chain of GAME/SAVEDATA.Q8 shares cluster 9 with KVDATA.Q8",
+       {"kvdata.q8", "GAME/SAVEDATA.Q8"}},
       // A FAT of one sector (341 entries) where the other one was, so that
       // the directory stays in place; the chain goes on past its end.
       {"ChainLeavesFat", "f.fdi", bootSector([](std::string& v) {
@@ -258,7 +270,7 @@ TEST_P(BrokenImage, EndsInItsMessage) {
   const TempDir dir;
   writeFileBytes(c.fileName, c.image());
   try {
-    findImageFiles(c.fileName, {"kvdata.q8"}, {});
+    findImageFiles(c.fileName, c.names, {});
     ADD_FAILURE() << "the image was read";
   } catch (const ImageError& error) {
     EXPECT_EQ(error.what(), std::string(c.fileName) + ": " + c.message);
@@ -284,6 +296,39 @@ TEST(FaultFixture, HasTheLayoutTheCasesAssume) {
   writeFileBytes("f.fdi", fdi());
   const std::vector<ImageFile> files = findImageFiles("f.fdi", {"KVDATA.Q8"}, {});
   EXPECT_EQ(files[0].extents, (std::vector<ImageExtent>{{0, 4096 + 9 * kSector, 3000}}));
+  const ImageFile save = findImageFiles("f.fdi", {"GAME/SAVEDATA.Q8"}, {}).front();
+  EXPECT_EQ(save.extents, (std::vector<ImageExtent>{{0, 4096 + 16 * kSector, 900}}));
+}
+
+// Damage that touches no cluster of the file leaves it readable, and the
+// walk through every directory ends even where the directories form a
+// cycle.
+TEST(ImageReading, DamageElsewhereLeavesTheFileReadable) {
+  REQUIRE_IMAGE_TOOLS();
+  const auto gameEntry = [](std::string& v, const std::string& elevenBytes) {
+    const std::size_t at = v.find(elevenBytes, 15 * kSector);
+    if (at != 15 * kSector + 64) throw std::runtime_error(elevenBytes + " is not in GAME");
+    return at;
+  };
+  const struct {
+    const char* name;
+    Change change;
+  } cases[] = {
+      {"a chain that loops", [](std::string& v) { setFat12(v, kSector, 10, 9); }},
+      {"a directory holding its parent",
+       [&](std::string& v) {
+         const std::size_t entry = gameEntry(v, "SAVEDATAQ8 ");
+         v[entry + 0x0B] = 0x10;
+         putLe16(v, entry + 0x1A, 8);
+       }},
+  };
+  const TempDir dir;
+  for (const auto& c : cases) {
+    writeFileBytes("f.fdi", fdi(c.change));
+    const std::vector<ImageFile> files = findImageFiles("f.fdi", {"kvdata.q8"}, {});
+    EXPECT_EQ(files[0].extents, (std::vector<ImageExtent>{{0, 4096 + 9 * kSector, 3000}}))
+        << c.name;
+  }
 }
 
 TEST(ImageReading, ReportsMissingFilesAndFailedCalls) {

@@ -174,6 +174,8 @@ TEST(Partitions, SeveralHoldingTheFilesAreChosenBetween) {
 
   EXPECT_EQ(firstMessage("two.nhd", {}),
             "two.nhd: kvdata.q8 is in partitions 1 and 2; choose one with --image-partition=N");
+  EXPECT_EQ(firstMessage("two.nhd", {"/"}, "sub.q8"),
+            "two.nhd: no sub.q8 in directory / in any of the partitions 1 and 2");
   const ImageFile file = findImageFiles("two.nhd", {"kvdata.q8"}, {std::nullopt, 2}).front();
   std::string read(file.size, '\0');
   readImageFile(file, 0, read.data(), read.size());
@@ -208,4 +210,6 @@ TEST(Partitions, StartInsideACylinder) {
   std::string read(file.size, '\0');
   readImageFile(file, 0, read.data(), read.size());
   EXPECT_TRUE(read == base);
+  // The one partition is named alone.
+  EXPECT_EQ(firstMessage("mid.hdi", {}, "savedata.q8"), "mid.hdi: no savedata.q8 in partition 1");
 }
