@@ -80,7 +80,9 @@ int runDiff(const std::vector<std::string>& arguments, std::ostream& out, std::o
   if (dataState.hasSecondFile)
     return usageError(err, "--diff compares the main file; name no second file with it");
 
-  if (const int failed = loadFilesReporting(err); failed != 0) return failed;
+  // Both loads need only read access: the comparison writes nothing, so a
+  // read-only backup can be compared.
+  if (const int failed = loadFilesReporting(err, FileAccess::ReadOnly); failed != 0) return failed;
   const std::vector<CharacterRecord> loaded = sideRecords(1);
   const int loadedInUse = entriesInUse(1);
   // Another slot comes from the file just loaded, in the image or not.
@@ -90,9 +92,9 @@ int runDiff(const std::vector<std::string>& arguments, std::ostream& out, std::o
     dataState.firstEmpty[1] = 0;
     if (slot) {
       dataState.saveSlot = static_cast<std::uint16_t>(std::stoi(*slot));
-      loadDataFile(StoredFile(dataState.storedFiles[1]), 1);
+      loadDataFile(StoredFile(dataState.storedFiles[1]), 1, FileAccess::ReadOnly);
     } else {
-      loadDataFile(locateDataFile(compared.source, compared.name), 1);
+      loadDataFile(locateDataFile(compared.source, compared.name), 1, FileAccess::ReadOnly);
     }
   } catch (const ProgramHalt& halt) {
     err << halt.report;

@@ -14,6 +14,6 @@ constexpr int kDifferentExitCode = 1;
 // with -sN --diff-slot=M slot M of the save file (in the image, with
 // --image), and prints one line per field that differs: "side 1 #12 武力
 // (war): 55 → 100", the loaded value first. FILE is a plain file, also with
-// --image; IMAGE:PATH names a file inside a disk image. A load failure of
-// either is reported as the editor reports it.
+// --image; IMAGE:PATH names a file inside a disk image. Both are only
+// read. A load failure of either is reported as the editor reports it.
 int runDiff(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);

@@ -57,7 +57,9 @@ int runDump(const std::vector<std::string>& arguments, std::ostream& out, std::o
   // The same starting values and loading as the editor; the command line
   // passes over the --dump options like any other "--" option.
   startWithoutTerminal(arguments);
-  if (const int failed = loadFilesReporting(err); failed != 0) return failed;
+  // Unlike the editor's, this load needs only read access: a dump writes
+  // nothing back.
+  if (const int failed = loadFilesReporting(err, FileAccess::ReadOnly); failed != 0) return failed;
   const std::vector<DumpSide> sides = collectSides(options.allRecords);
   switch (options.format) {
     case DumpFormat::Text:

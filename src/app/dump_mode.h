@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-// Loads as the editor does (the same options and second file) and writes
-// every record in use, or every record with --dump-all; returns the exit
-// code. A load failure prints the editor's report on err.
+// Loads as the editor does (the same options and second file, but only
+// reading the files) and writes every record in use, or every record with
+// --dump-all; returns the exit code. A load failure prints the editor's
+// report on err.
 int runDump(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);

@@ -160,7 +160,8 @@ int runImport(const std::vector<std::string>& arguments, std::istream& in, std::
   const EditsRead sets = readSetEdits(setValues);
 
   startWithoutTerminal(arguments);
-  if (const int failed = loadFilesReporting(err); failed != 0) return failed;
+  // The import saves: its files are opened for writing too, as the editor's.
+  if (const int failed = loadFilesReporting(err, FileAccess::ReadWrite); failed != 0) return failed;
   const EditOutcome outcome = applyEdits(edits.rows, sets.rows);
 
   std::vector<std::string> problems = edits.problems;

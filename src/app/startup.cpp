@@ -85,12 +85,12 @@ void readCommandLine(const std::vector<std::string>& arguments) {
   dataState.hasSecondFile = !dataState.saveMode && !dataState.secondFileName.empty();
 }
 
-void loadFiles() {
+void loadFiles(FileAccess access) {
   dataState.mainFileName = dataState.saveMode ? kSaveDataFileName : kBaseDataFileName;
   std::vector<StoredFile> files = locateDataFiles(
       dataState.mainFileName, dataState.hasSecondFile ? dataState.secondFileName : "");
-  loadDataFile(std::move(files[0]), rosterState.currentSide);
-  if (dataState.hasSecondFile) loadDataFile(std::move(files[1]), 2);
+  loadDataFile(std::move(files[0]), rosterState.currentSide, access);
+  if (dataState.hasSecondFile) loadDataFile(std::move(files[1]), 2, access);
   // The save names the main file again when it writes.
   dataState.mainFileName.clear();
 }
@@ -107,9 +107,9 @@ void startWithoutTerminal(const std::vector<std::string>& arguments) {
   readCommandLine(arguments);
 }
 
-int loadFilesReporting(std::ostream& err) {
+int loadFilesReporting(std::ostream& err, FileAccess access) {
   try {
-    loadFiles();
+    loadFiles(access);
     return 0;
   } catch (const ProgramHalt& halt) {
     err << halt.report;

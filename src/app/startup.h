@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/backend.h"
+#include "console/os/files.h"
 
 // The integer value of a text holding a number, kept in 16 bits; 0 when the
 // text is not entirely a number.
@@ -16,7 +17,7 @@ std::int16_t textToInt(const std::string& text);
 // the mode, the slot, the second file and the record count.
 void readCommandLine(const std::vector<std::string>& arguments);
 // Loads side 1 and, where it applies, side 2, as those settings say.
-void loadFiles();
+void loadFiles(FileAccess access = FileAccess::ReadWrite);
 // Both: how the editor starts.
 void parseCommandLine(const std::vector<std::string>& arguments);
 
@@ -25,7 +26,7 @@ void parseCommandLine(const std::vector<std::string>& arguments);
 void startWithoutTerminal(const std::vector<std::string>& arguments);
 // Then loadFiles; a failure is reported on err as the editor reports it,
 // and its exit code returned. 0 when both sides loaded.
-int loadFilesReporting(std::ostream& err);
+int loadFilesReporting(std::ostream& err, FileAccess access);
 
 void hideFunctionKeyRow();
 

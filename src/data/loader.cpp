@@ -23,13 +23,15 @@ namespace {
 constexpr std::uint16_t kLoadSegment = 2;
 enum LoadStep : std::uint16_t { kSeekA = 2, kReadA = 3, kSeekB = 4, kReadB = 5, kClose = 6 };
 
-std::string openFailureCause(int openError) {
+std::string openFailureCause(int openError, FileAccess access) {
   switch (openError) {
     case kIoNotFound:
     case kIoPathNotFound:
       return "is missing";
     case kIoAccessDenied:
-      return "cannot be opened for reading and writing (access denied)";
+      return access == FileAccess::ReadOnly
+                 ? "cannot be opened for reading (access denied)"
+                 : "cannot be opened for reading and writing (access denied)";
     default:
       return "cannot be opened (error " + std::to_string(openError) + ")";
   }
@@ -54,11 +56,11 @@ std::uint64_t sizeForReport(DataFile& file) {
 // Ends the program for a failed step, after closing the file so that
 // nothing stays open when a test carries on.
 [[noreturn]] void failStep(DataFile& file, std::uint16_t step, int code, int openError,
-                           std::uint32_t needed) {
+                           FileAccess access, std::uint32_t needed) {
   const std::string& name = file.name;
   std::string cause;
   if (file.fd < 0) {
-    cause = openFailureCause(openError);
+    cause = openFailureCause(openError, access);
   } else if (code == kIoShortRead) {
     cause = tooShortCause(sizeForReport(file), needed);
   } else {
@@ -70,13 +72,13 @@ std::uint64_t sizeForReport(DataFile& file) {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void readPlainFile(const std::string& fileName, const FileLayout& layout, Bytes& sectionA,
-                   Bytes& sectionB) {
+void readPlainFile(const std::string& fileName, FileAccess access, const FileLayout& layout,
+                   Bytes& sectionA, Bytes& sectionB) {
   DataFile file;
   // A failed opening shows at the first step, as "file not open".
-  const IoStatus opened = openExisting(file, fileName);
+  const IoStatus opened = openExisting(file, fileName, access);
   auto step = [&](IoStatus status, LoadStep at) {
-    if (!status.ok()) failStep(file, at, status.code, opened.code, layout.end);
+    if (!status.ok()) failStep(file, at, status.code, opened.code, access, layout.end);
   };
   step(seekTo(file, layout.sectionA), kSeekA);
   step(readBlock(file, sectionA.data(), sectionA.size()), kReadA);
@@ -108,7 +110,7 @@ std::vector<StoredFile> filesInImage(const FileSource& source,
 
 }  // namespace
 
-void loadDataFile(StoredFile file, int side) {
+void loadDataFile(StoredFile file, int side, FileAccess access) {
   const FileLayout layout = currentLayout();
   const int count = dataState.recordCount;
   Bytes sectionA(static_cast<std::size_t>(count) * kSectionAPartSize);
@@ -116,7 +118,7 @@ void loadDataFile(StoredFile file, int side) {
   if (file.inImage)
     readFromImage(file, layout, sectionA, sectionB);
   else
-    readPlainFile(file.name, layout, sectionA, sectionB);
+    readPlainFile(file.name, access, layout, sectionA, sectionB);
 
   for (int i = 1; i <= count; ++i) {
     CharacterRecord& record = dataState.records[i][side];
@@ -132,8 +134,8 @@ void loadDataFile(StoredFile file, int side) {
   dataState.storedFiles[static_cast<std::size_t>(side)] = std::move(file);
 }
 
-void loadDataFile(const std::string& fileName, int side) {
-  loadDataFile(plainStoredFile(fileName), side);
+void loadDataFile(const std::string& fileName, int side, FileAccess access) {
+  loadDataFile(plainStoredFile(fileName), side, access);
 }
 
 std::vector<StoredFile> locateDataFiles(const std::string& mainName,

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "console/os/files.h"
 #include "storage/stored_file.h"
 
 // Loads records 1 to recordCount of side from file in the layout that
@@ -12,9 +13,10 @@
 // the program with a line naming the file and the cause, then the run-time
 // error report (103 missing or unreadable, 100 too short) at 0002:step: 2
 // seek to section A, 3 read it, 4 seek to section B, 5 read it, 6 close.
-void loadDataFile(StoredFile file, int side);
+// access is how a plain file is opened (a file in an image is read already).
+void loadDataFile(StoredFile file, int side, FileAccess access = FileAccess::ReadWrite);
 // The same for the plain file fileName.
-void loadDataFile(const std::string& fileName, int side);
+void loadDataFile(const std::string& fileName, int side, FileAccess access = FileAccess::ReadWrite);
 
 // The stored files of the main file and, when secondName is not empty, the
 // second file, from dataState.fileSource. In the current directory: the

@@ -4,9 +4,9 @@
 #include "console/os/runtime.h"
 #include "data/loader.h"
 
-LoadOutcome tryLoad(const std::string& fileName, int side) {
+LoadOutcome tryLoad(const std::string& fileName, int side, FileAccess access) {
   try {
-    loadDataFile(fileName, side);
+    loadDataFile(fileName, side, access);
     return {};
   } catch (const ProgramHalt& halt) {
     return {halt.exitCode, halt.report};

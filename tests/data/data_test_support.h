@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console/os/files.h"
 #include "support/fault_injection.h"
 
 // The loader's outcome: the exit code and report of a halt, or 0 and "".
@@ -11,4 +12,5 @@ struct LoadOutcome {
   int exitCode = 0;
   std::string report;
 };
-LoadOutcome tryLoad(const std::string& fileName, int side);
+LoadOutcome tryLoad(const std::string& fileName, int side,
+                    FileAccess access = FileAccess::ReadWrite);

@@ -154,12 +154,16 @@ TEST_F(Loading, ShortFileIs100WithItsSizeAndTheSizeNeeded) {
 TEST_F(Loading, UnreadableFileIs103WithTheCause) {
   useBase();
   writeFileBytes("kvdata.q8", patternBytes(6900, 1));
-  FaultInjection fault({1, false, EACCES});  // the opening
-  const LoadOutcome outcome = tryLoad("kvdata.q8", 1);
-  EXPECT_EQ(outcome.exitCode, 103);
-  EXPECT_EQ(outcome.report,
-            "kvdata.q8: the file cannot be opened for reading and writing (access denied).\n"
-            "Runtime error 103 at 0002:0002.\r\n");
+  const std::pair<FileAccess, const char*> cases[] = {
+      {FileAccess::ReadWrite, "reading and writing"}, {FileAccess::ReadOnly, "reading"}};
+  for (const auto& [access, opening] : cases) {
+    FaultInjection fault({1, false, EACCES});  // the opening
+    const LoadOutcome outcome = tryLoad("kvdata.q8", 1, access);
+    EXPECT_EQ(outcome.exitCode, 103);
+    EXPECT_EQ(outcome.report, std::string("kvdata.q8: the file cannot be opened for ") + opening +
+                                  " (access denied).\n"
+                                  "Runtime error 103 at 0002:0002.\r\n");
+  }
 }
 
 // A handful of calls, and none left open after a failure at any of them.

@@ -34,9 +34,10 @@ SystemCalls systemCalls = kRealCalls;
 
 const SystemCalls& realSystemCalls() { return kRealCalls; }
 
-IoStatus openExisting(DataFile& file, const std::string& name) {
+IoStatus openExisting(DataFile& file, const std::string& name, FileAccess access) {
   file.name = name;
-  file.fd = systemCalls.open(name.c_str(), O_RDWR | O_CLOEXEC, 0);
+  const int mode = access == FileAccess::ReadOnly ? O_RDONLY : O_RDWR;
+  file.fd = systemCalls.open(name.c_str(), mode | O_CLOEXEC, 0);
   return file.fd >= 0 ? kIoOk : failureFromErrno();
 }
 

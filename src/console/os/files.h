@@ -50,8 +50,15 @@ struct DataFile {
 // Every service below returns kIoOk on success and otherwise the old
 // run-time's code of the failure. A step on a file that is not open gives 103.
 
-// Opens an existing file for reading and writing.
-IoStatus openExisting(DataFile& file, const std::string& name);
+// How a load opens a data file: the editor and the import, which go on to
+// save, open it for reading and writing, as the old run-time did, so that a
+// file they could not save is refused at once; the runs that write nothing
+// (the dump, --diff) need only read it.
+enum class FileAccess { ReadWrite, ReadOnly };
+
+// Opens an existing file.
+IoStatus openExisting(DataFile& file, const std::string& name,
+                      FileAccess access = FileAccess::ReadWrite);
 // Reads exactly count bytes; fewer (the end of the file) gives 100.
 // transferred, when given, receives how many bytes were read.
 IoStatus readBlock(DataFile& file, void* buffer, std::size_t count,

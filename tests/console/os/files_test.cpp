@@ -59,6 +59,22 @@ TEST_F(FileServices, ReadBlockMovesExactlyOrReportsAShortRead) {
   EXPECT_TRUE(closeFile(file).ok());
 }
 
+// A read-only opening gives a descriptor that refuses writes, as root too.
+TEST_F(FileServices, AReadOnlyOpeningCannotWrite) {
+  writeFileBytes("f", "0123456789");
+  for (const FileAccess access : {FileAccess::ReadWrite, FileAccess::ReadOnly}) {
+    DataFile file;
+    ASSERT_TRUE(openExisting(file, "f", access).ok());
+    char byte = 0;
+    EXPECT_TRUE(readBlock(file, &byte, 1).ok());
+    EXPECT_EQ(byte, '0');
+    const bool wrote = ::write(file.fd, "x", 1) == 1;
+    EXPECT_EQ(wrote, access == FileAccess::ReadWrite);
+    EXPECT_TRUE(closeFile(file).ok());
+  }
+  EXPECT_EQ(readFileBytes("f"), "0x23456789");
+}
+
 TEST_F(FileServices, EveryStepOnAFileThatIsNotOpenIs103) {
   DataFile file;
   EXPECT_EQ(openExisting(file, "missing").code, kIoNotFound);
