@@ -39,7 +39,8 @@ std::string shownValue(const RecordField& field, const CharacterRecord& record, 
     case FieldKind::Name: {
       const std::span<const std::uint8_t> bytes = fieldBytes(field, record);
       const std::string text = quotedText(decodeName(bytes));
-      return isExactName(bytes) ? text : text + " [" + hexBytes(bytes) + "]";
+      const std::string hex = inexactNameBytes(bytes);
+      return hex.empty() ? text : text + " " + hex;
     }
     case FieldKind::Hex:
       return hexBytes(fieldBytes(field, record));

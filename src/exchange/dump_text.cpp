@@ -74,16 +74,23 @@ std::string secondLine(const DumpEntry& entry) {
          (formations.empty() ? "-" : joinWords(formations));
 }
 
-// Everything the two roster lines leave out or fold together, in hex.
+// Everything the two roster lines leave out or fold together, in hex: a
+// name's bytes first where its text loses some (here, so that the roster's
+// columns stay in line), then the bytes the editor does not interpret.
 std::string rawLine(const DumpEntry& entry) {
   const CharacterRecord& record = *entry.record;
   std::string line = kRawIndent;
-  for (const RecordField& field : recordFields())
-    if (field.kind == FieldKind::Hex)
+  for (const RecordField& field : recordFields()) {
+    if (field.kind == FieldKind::Name) {
+      const std::string hex = inexactNameBytes(fieldBytes(field, record));
+      if (!hex.empty()) line.append(field.key).append("=").append(hex).append(" ");
+    } else if (field.kind == FieldKind::Hex) {
       line.append(opaqueJsonKey(field.key))
           .append("=")
           .append(hexBytes(fieldBytes(field, record)))
           .append(" ");
+    }
+  }
   line += "sex=" + hexBytes(byteOf(record.sexCode));
   line += " parent=" + hexBytes(byteOf(record.parentFaceNo)) + "," +
           hexBytes(byteOf(record.parentFaceBank));

@@ -146,6 +146,10 @@ bool isExactName(std::span<const std::uint8_t> bytes) {
          std::ranges::all_of(rest, [](std::uint8_t byte) { return byte == 0; });
 }
 
+std::string inexactNameBytes(std::span<const std::uint8_t> bytes) {
+  return isExactName(bytes) ? "" : "[" + hexBytes(bytes) + "]";
+}
+
 std::string hexBytes(std::span<const std::uint8_t> bytes) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string text;

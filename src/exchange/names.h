@@ -31,6 +31,10 @@ EncodedName encodeName(std::string_view text, NameCheck check, std::size_t size)
 // decodeName's text, padded with 0 bytes, is the same bytes. Otherwise the
 // dump adds the bytes in hex.
 bool isExactName(std::span<const std::uint8_t> bytes);
+// The bytes of a name as --diff and the text dump add them beside its text,
+// "[889F810000000000]", where the text does not say it all; empty where it
+// does.
+std::string inexactNameBytes(std::span<const std::uint8_t> bytes);
 
 // Upper-case hexadecimal, two digits a byte, in order.
 std::string hexBytes(std::span<const std::uint8_t> bytes);

@@ -18,6 +18,7 @@
 #include "console/os/runtime.h"
 #include "data/layout.h"
 #include "data/record.h"
+#include "exchange/names.h"
 #include "support/data_files.h"
 #include "support/session.h"
 #include "support/temp_dir.h"
@@ -376,6 +377,26 @@ TEST_F(DumpTest, DumpAllListsTheEmptyRecordsToo) {
     EXPECT_EQ(records[4]["nameKanji"], "張飛");
     EXPECT_EQ(records[99]["number"], 100);
   }
+}
+
+// Two names whose texts read alike, the bytes that tell them apart lost in
+// the text, dump apart in every format.
+TEST_F(DumpTest, NamesThatReadAlikeDumpApart) {
+  using Name = std::vector<std::uint8_t>;
+  const std::pair<Name, Name> pairs[] = {
+      {{0x88, 0x9F, 0x81}, {0x88, 0x9F, 0x82}},  // 亜 and a pair that does not decode
+      {{0x8A, 0xD6, 0, 0, 0x89, 0x48}, {0x8A, 0xD6, ' ', ' ', 0x89, 0x48}},  // 0 bytes or blanks
+      {{0x88, 0x9F}, {0x88, 0x9F, ' '}},  // a blank at the end, which the text drops
+  };
+  auto dumpOf = [](const char* format, const Name& name) {
+    CharacterRecord record = makeRecord("");
+    std::copy(name.begin(), name.end(), record.nameKanji);
+    writeFileBytes("kvdata.q8", baseFile({record}));
+    return dump({format}).out;
+  };
+  for (const char* format : {"--dump", "--dump=csv", "--dump=json"})
+    for (const auto& [a, b] : pairs)
+      EXPECT_NE(dumpOf(format, a), dumpOf(format, b)) << format << " " << hexBytes(a);
 }
 
 TEST_F(DumpTest, AFullSideIsDumpedWhole) {
