@@ -81,9 +81,13 @@ std::vector<std::string> tableDifferences(int side, std::span<const CharacterRec
     const CharacterRecord& b = to[static_cast<std::size_t>(number - 1)];
     const bool aEmpty = number > fromInUse;
     const bool bEmpty = number > toInUse;
-    if (aEmpty != bEmpty)
+    // An empty record has no fields, as in the dump: what its bytes still
+    // hold is no difference.
+    if (aEmpty != bEmpty) {
       lines.push_back(recordName(side, number) + " " + std::string(kEmptyKey) + ": " +
                       (aEmpty ? "true" : "false") + kArrow + (bEmpty ? "true" : "false"));
+      continue;
+    }
     const std::vector<std::string> fields = fieldChanges(side, number, a, b);
     lines.insert(lines.end(), fields.begin(), fields.end());
   }

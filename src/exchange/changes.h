@@ -23,8 +23,9 @@ std::vector<std::string> fieldChanges(int side, int number, const CharacterRecor
                                       const CharacterRecord& to);
 
 // Compares records 1 up to the last in use of either table (index 0 is
-// record 1): "empty: false → true" where one is in use and the other not,
-// then the fields that differ.
+// record 1): only "empty: false → true" where one is in use and the other
+// not, the fields that differ where both are. The bytes that an empty
+// record keeps are never compared.
 std::vector<std::string> tableDifferences(int side, std::span<const CharacterRecord> from,
                                           int fromInUse, std::span<const CharacterRecord> to,
                                           int toInUse);

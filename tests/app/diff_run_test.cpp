@@ -8,7 +8,6 @@
 
 #include "app/diff_mode.h"
 #include "app/options.h"
-#include "console/sjis.h"
 #include "data/layout.h"
 #include "data/record.h"
 #include "support/data_files.h"
@@ -33,12 +32,12 @@ std::string baseFile(const std::vector<CharacterRecord>& records) {
   return withRecords(std::string(kBaseFileEnd, '\0'), baseLayout(), records);
 }
 
-// An all-zero record with only a name: beside an empty record it differs in
-// the name alone.
-CharacterRecord namedOnly(const char* nameUtf8) {
-  CharacterRecord record{};
-  const std::string name = toSjis(nameUtf8);
-  std::copy(name.begin(), name.end(), record.nameKanji);
+// A record whose first name byte is 0 is empty, whatever else it holds: a
+// deleted entry's values left over.
+CharacterRecord leftOver(int war) {
+  CharacterRecord record = makeRecord("関羽", "かんう");
+  record.nameKanji[0] = 0;
+  record.war = static_cast<std::uint8_t>(war);
   return record;
 }
 
@@ -50,7 +49,7 @@ class DiffTest : public testing::Test {
     writeFileBytes("kvdata.q8", baseFile({first, makeRecord("関羽")}));
     first.war = 81;
     first.formations = 0x0003;
-    writeFileBytes("other.q8", baseFile({first, makeRecord("関羽"), namedOnly("張飛")}));
+    writeFileBytes("other.q8", baseFile({first, makeRecord("関羽"), makeRecord("張飛")}));
     CharacterRecord plain = makeRecord("孫権");
     std::string save(saveSlotLayout(kSaveSlots - 1).end, '\0');
     save = withRecords(save, saveSlotLayout(3), {plain});
@@ -70,9 +69,51 @@ TEST_F(DiffTest, ListsEveryFieldThatDiffers) {
   EXPECT_EQ(run.out,
             "side 1 #1 武力 (war): 80 \u2192 81\n"
             "side 1 #1 陣形 (formationBits): 0 \u2192 3 無陣 錐行\n"
-            "side 1 #3 empty: true \u2192 false\n"
-            "side 1 #3 名前(漢) (nameKanji): \"\" \u2192 \"張飛\"\n");
+            "side 1 #3 empty: true \u2192 false\n");
 }
+
+struct EmptyCase {
+  const char* label;
+  std::vector<CharacterRecord> loaded;
+  std::vector<CharacterRecord> other;
+  int exitCode;
+  std::string out;
+};
+
+void PrintTo(const EmptyCase& c, std::ostream* os) { *os << c.label; }
+
+class DiffOfEmpty : public DiffTest, public testing::WithParamInterface<EmptyCase> {};
+
+// An entry in use on one side and empty on the other differs in that alone:
+// an empty record has no fields, as in the dump, so what its bytes still
+// hold is never a difference.
+TEST_P(DiffOfEmpty, ShowsOnlyWhetherTheEntryIsInUse) {
+  writeFileBytes("kvdata.q8", baseFile(GetParam().loaded));
+  writeFileBytes("other.q8", baseFile(GetParam().other));
+  const DiffRun run = diff({"--diff=other.q8"});
+  EXPECT_EQ(run.exitCode, GetParam().exitCode);
+  EXPECT_EQ(run.out, GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DiffOfEmpty,
+    testing::Values(EmptyCase{"deleted",
+                              {makeRecord("武将"), makeRecord("関羽", "かんう")},
+                              {makeRecord("武将"), leftOver(0)},
+                              kDifferentExitCode,
+                              "side 1 #2 empty: false \u2192 true\n"},
+                    EmptyCase{"added",
+                              {makeRecord("武将"), leftOver(70)},
+                              {makeRecord("武将"), makeRecord("張飛")},
+                              kDifferentExitCode,
+                              "side 1 #2 empty: true \u2192 false\n"},
+                    // Record 3 follows an empty record: not in use either.
+                    EmptyCase{"bothEmpty",
+                              {makeRecord("武将"), leftOver(70)},
+                              {makeRecord("武将"), leftOver(90), makeRecord("張飛")},
+                              kSameExitCode,
+                              ""}),
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST_F(DiffTest, ComparesTwoSlots) {
   const DiffRun run = diff({"-s3", "--diff-slot=4"});
