@@ -1,13 +1,11 @@
-// Sparse files, byte ranges and child processes for the storage tests.
+// Sparse files and byte ranges for the storage tests.
 #include "storage_test_support.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <stdexcept>
 
 #include "support/temp_dir.h"
@@ -58,40 +56,4 @@ std::uint64_t allocatedBytes(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) throw std::runtime_error("no " + path);
   return static_cast<std::uint64_t>(info.st_blocks) * 512;
-}
-
-ChildOutcome runInChild(const std::function<std::string()>& body) {
-  int channel[2];
-  if (::pipe(channel) != 0) throw std::runtime_error("pipe failed");
-  const pid_t child = ::fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    ::close(channel[0]);
-    std::string report;
-    try {
-      report = body();
-    } catch (const std::exception& error) {
-      report = std::string("exception: ") + error.what();
-    }
-    for (std::size_t done = 0; done < report.size();) {
-      const ssize_t put = ::write(channel[1], report.data() + done, report.size() - done);
-      if (put <= 0) ::_exit(2);
-      done += static_cast<std::size_t>(put);
-    }
-    ::_exit(0);
-  }
-  ::close(channel[1]);
-  ChildOutcome outcome;
-  char buffer[4096];
-  while (true) {
-    const ssize_t got = ::read(channel[0], buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    outcome.report.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(channel[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return outcome;
 }

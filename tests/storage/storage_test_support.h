@@ -1,18 +1,18 @@
 // Helpers of the storage tests: files with holes, patches as byte ranges,
-// and a piece of a test run in a child process (for crashes, other users,
-// memory and mount namespaces).
+// and (support/child_process.h) a piece of a test run in a child process
+// (for crashes, other users, memory and mount namespaces).
 #pragma once
 
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "storage/save_engine.h"
+#include "support/child_process.h"
 
 // Bytes at an offset: what a test writes, patches or expects.
 using Piece = std::pair<std::uint64_t, std::string>;
@@ -29,12 +29,3 @@ std::string readRange(const std::string& path, std::uint64_t offset, std::size_t
 testing::AssertionResult holds(const std::string& path, const std::string& wanted);
 // Bytes the file system has allocated for the file.
 std::uint64_t allocatedBytes(const std::string& path);
-
-// Runs body in a forked child and returns how it ended: its report (what
-// body returned) after a normal end, or the exit code when it ended
-// otherwise (kKilledAtCall when the fault injection stopped it).
-struct ChildOutcome {
-  int exitCode = 0;
-  std::string report;
-};
-ChildOutcome runInChild(const std::function<std::string()>& body);
