@@ -2,7 +2,6 @@
 #include "exchange/record_editor.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <unordered_map>
 
 #include "data/formation_names.h"
@@ -82,8 +81,7 @@ Checked checkNumber(const RecordField& field, int slot, const CharacterRecord& o
   const std::optional<long long> value = wholeNumber(checked.at->text);
   if (!value) {
     sink.problem(*checked.at, quotedText(checked.at->text) + " is not a whole number");
-  } else if (*value != field.get(old, slot) &&
-             !(std::abs(*value) < kHuge && acceptsValue(field, static_cast<int>(*value)))) {
+  } else if (*value != field.get(old, slot) && !acceptsValue(field, *value)) {
     sink.problem(*checked.at,
                  std::string(checked.at->text) + " is out of range (" + rangeText(field) + ")");
   } else {

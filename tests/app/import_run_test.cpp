@@ -82,7 +82,7 @@ class ImportTest : public testing::Test {
 };
 
 struct InvalidCase {
-  const char* what;
+  std::string what;
   std::string file;  // written as in.csv or in.json; empty: none
   std::vector<std::string> arguments;
   std::string err;  // every line
@@ -114,7 +114,7 @@ std::string oneProblem(const std::string& line) {
 
 // A CSV that sets one column of record 1.
 InvalidCase outOfRange(const char* column, const char* value, const char* name, const char* range) {
-  return {column,
+  return {std::string(column) + " " + value,
           std::string("number,") + column + "\n1," + value + "\n",
           {},
           oneProblem(std::string("in.csv:2: field ") + name + ": " + value + " is out of range (" +
@@ -140,7 +140,44 @@ INSTANTIATE_TEST_SUITE_P(
         outOfRange("parentFaceBank", "0", "親 (parentFaceBank)", "1 to 2 or 255"),
         outOfRange("sexCode", "64", "性別 (sexCode)", "1 to 63 or 65 to 127"),
         outOfRange("sexCode", "128", "性別 (sexCode)", "1 to 63 or 65 to 127"),
-        outOfRange("formationBits", "8192", "陣形 (formationBits)", "0 to 8191")));
+        outOfRange("formationBits", "8192", "陣形 (formationBits)", "0 to 8191"),
+        // 2^32 and more past a value the field takes, which an int would
+        // wrap around to it.
+        outOfRange("compatibility", "4294967396", "相性 (compatibility)", "0 to 149"),
+        outOfRange("soldiers", "4294967396", "兵士 (soldiers)", "0 to 19999"),
+        outOfRange("fame", "4294967396", "勇名 (fame)", "0 to 9999"),
+        outOfRange("war", "4294967396", "武力 (war)", "0 to 255"),
+        outOfRange("intellect", "-4294967196", "知力 (intellect)", "0 to 255"),
+        outOfRange("politics", "8589934692", "政治 (politics)", "0 to 255"),
+        outOfRange("charm", "4294967396", "魅力 (charm)", "0 to 255"),
+        outOfRange("age", "4294967295", "年齢 (age)", "-170 to 84"),
+        outOfRange("acquisitionType", "4294967297", "能力習得タイプ (acquisitionType)", "0 to 15"),
+        outOfRange("faceNo", "4294967299", "顔 (faceNo)", "0 to 220 or 250 to 255"),
+        outOfRange("faceBank", "4294967298", "顔 (faceBank)", "1 to 2"),
+        outOfRange("parentFaceNo", "4294967299", "親 (parentFaceNo)", "0 to 220 or 250 to 255"),
+        outOfRange("parentFaceBank", "4294967298", "親 (parentFaceBank)", "1 to 2 or 255"),
+        outOfRange("sexCode", "4294967297", "性別 (sexCode)", "1 to 63 or 65 to 127"),
+        outOfRange("formationBits", "4294967296", "陣形 (formationBits)", "0 to 8191"),
+        InvalidCase{"a skill code 2^32 past one",
+                    "number,skillCodes\n1,4294967297 255 255 255 255 255\n",
+                    {},
+                    oneProblem("in.csv:2: field 技能 (skillCodes): 4294967297 is out of range (0 "
+                               "to 31 or 255)")},
+        InvalidCase{"a JSON number 2^32 past one",
+                    R"([{"number": 1, "soldiers": 4294967396}])",
+                    {},
+                    oneProblem("in.json:$[0].soldiers: field 兵士 (soldiers): 4294967396 is out "
+                               "of range (0 to 19999)")},
+        InvalidCase{"a --set number 2^32 past one",
+                    "",
+                    {"--set=1.war=4294967396"},
+                    oneProblem("--set=1.war=4294967396: field 武力 (war): 4294967396 is out of "
+                               "range (0 to 255)")},
+        InvalidCase{"a --set number past 64 bits",
+                    "",
+                    {"--set=1.age=-184467440737095516160"},
+                    oneProblem("--set=1.age=-184467440737095516160: field 年齢 (age): "
+                               "-184467440737095516160 is out of range (-170 to 84)")}));
 
 INSTANTIATE_TEST_SUITE_P(
     Files, InvalidInput,
