@@ -138,7 +138,7 @@ const RecordField* findRecordField(std::string_view key) {
   return nullptr;
 }
 
-bool acceptsValue(const RecordField& field, int value) {
+bool acceptsValue(const RecordField& field, long long value) {
   return field.accepted[0].holds(value) || field.accepted[1].holds(value);
 }
 

@@ -11,11 +11,13 @@
 #include "data/name_rules.h"
 #include "data/record.h"
 
-// The whole numbers low to high; empty when low > high.
+// The whole numbers low to high; empty when low > high. A value is asked
+// about at its full size, so that one past an int is never taken for a
+// small one.
 struct ValueRange {
   int low;
   int high;
-  constexpr bool holds(int value) const { return value >= low && value <= high; }
+  constexpr bool holds(long long value) const { return value >= low && value <= high; }
 };
 
 constexpr ValueRange kNoRange{1, 0};
@@ -69,5 +71,5 @@ std::span<const RecordField> recordFields();
 // The field of a key, or nullptr.
 const RecordField* findRecordField(std::string_view key);
 
-bool acceptsValue(const RecordField& field, int value);
+bool acceptsValue(const RecordField& field, long long value);
 std::span<const std::uint8_t> fieldBytes(const RecordField& field, const CharacterRecord& record);

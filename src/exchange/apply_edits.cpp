@@ -125,7 +125,7 @@ class Importer {
     if (appending) {
       Sink trial;
       const CharacterRecord& old = originalRecord(side, plan.number);
-      const CharacterRecord tried = editRecord(old, plan.given, trial);
+      const CharacterRecord tried = editRecord(old, plan.given, trial, false);
       if (trial.problems.empty() && old == tried) return;
       // There is always room: no more numbers lie past the entries in use
       // than there are empty records.
@@ -133,7 +133,8 @@ class Importer {
     }
     const CharacterRecord& old = originalRecord(side, target);
     sink_.side = side;
-    const CharacterRecord updated = editRecord(old, plan.given, sink_);
+    sink_.place = plan.place;
+    const CharacterRecord updated = editRecord(old, plan.given, sink_, appending);
     if (isEmptyRecord(updated)) {
       const RecordField& kanji = *findRecordField("nameKanji");
       const GivenValue* name = plan.given.findOther(kanji);
@@ -177,16 +178,18 @@ class Importer {
     for (const ParentCheck& check : sink_.parents) {
       if (check.faceNo == kNoParent && check.faceBank == kNoParent) continue;
       sink_.row = check.row;
+      sink_.place = check.place;
       bool found = false;
       for (int n = 1; n <= entriesInUse(check.side) && !found; ++n) {
         const CharacterRecord& record = dataState.records[n][check.side];
         found = record.faceNo == check.faceNo && record.faceBank == check.faceBank;
       }
       if (!found)
-        sink_.problem(*check.at, "face " + std::to_string(check.faceNo) + "," +
-                                     std::to_string(check.faceBank) +
-                                     " is the face of no record in use on side " +
-                                     std::to_string(check.side) + " (255,255 for none)");
+        sink_.problem(check.at, "parentFaceNo",
+                      "face " + std::to_string(check.faceNo) + "," +
+                          std::to_string(check.faceBank) +
+                          " is the face of no record in use on side " + std::to_string(check.side) +
+                          " (255,255 for none)" + std::string(check.hint));
     }
   }
 

@@ -23,6 +23,7 @@ struct EditOutcome {
 // order. A row marked empty deletes its entry as the D key does; deletes
 // come last, from the highest number down, so that every number means the
 // record as loaded. A --set joins the row of its record when there is one
-// and wins over it. A value the record already holds is always accepted;
-// a new one must be one the editor can give.
+// and wins over it. A value that a record in use already holds is always
+// accepted; a new one, and every value of a record put in use, must be one
+// the editor can give.
 EditOutcome applyEdits(const std::vector<RowEdit>& rows, const std::vector<RowEdit>& sets);

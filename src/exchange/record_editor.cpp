@@ -2,7 +2,6 @@
 #include "exchange/record_editor.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <unordered_map>
 
 #include "data/formation_names.h"
@@ -18,6 +17,9 @@ constexpr long long kHuge = 1'000'000'000'000LL;
 constexpr int kFormationMask = kFormationBitsRange.high;
 constexpr std::uint8_t kSexCodeLowBits = 0x3F;
 constexpr char kChangeBoth[] = "; change both, or give one of them";
+// Once per record put in use, after the first problem of a value it keeps.
+constexpr char kNewRecord[] =
+    "; a new record must hold values the editor accepts in every field, given or not";
 
 // The row's keys, numbered first, one slot each.
 constexpr std::string_view kRowKeys[] = {kSideKey, kNumberKey, kEmptyKey};
@@ -75,23 +77,6 @@ std::string rangeText(const RecordField& field) {
   return one(field.accepted[0]) + (second.low <= second.high ? " or " + one(second) : "");
 }
 
-Checked checkNumber(const RecordField& field, int slot, const CharacterRecord& old,
-                    const Given& given, Sink& sink) {
-  Checked checked{given.find(field, slot), std::nullopt};
-  if (checked.at == nullptr) return checked;
-  const std::optional<long long> value = wholeNumber(checked.at->text);
-  if (!value) {
-    sink.problem(*checked.at, quotedText(checked.at->text) + " is not a whole number");
-  } else if (*value != field.get(old, slot) &&
-             !(std::abs(*value) < kHuge && acceptsValue(field, static_cast<int>(*value)))) {
-    sink.problem(*checked.at,
-                 std::string(checked.at->text) + " is out of range (" + rangeText(field) + ")");
-  } else {
-    checked.value = static_cast<int>(*value);
-  }
-  return checked;
-}
-
 // The face and the parent's face, looked up once: number and bank go together.
 struct FaceFields {
   const RecordField& faceNo = *findRecordField("faceNo");
@@ -111,15 +96,18 @@ const FaceFields& faceFields() {
 
 class RecordEditor {
  public:
-  RecordEditor(const CharacterRecord& old, const Given& given, Sink& sink)
-      : old_(old), record_(old), given_(given), sink_(sink) {}
+  RecordEditor(const CharacterRecord& old, const Given& given, Sink& sink, bool putInUse)
+      : old_(old), record_(old), given_(given), sink_(sink), putInUse_(putInUse) {}
 
   CharacterRecord apply() {
+    for (const RecordField& field : recordFields())
+      if (field.kind == FieldKind::Name) applyName(field);
+    // A row that leaves the entry without a name is told that alone.
+    strict_ = putInUse_ && !isEmptyRecord(record_);
     const FaceFields& faces = faceFields();
     for (const RecordField& field : recordFields()) {
-      if (field.kind == FieldKind::Name)
-        applyName(field);
-      else if (field.kind == FieldKind::Hex)
+      if (field.kind == FieldKind::Name) continue;
+      if (field.kind == FieldKind::Hex)
         applyHex(field);
       else if (field.otherKey == kSexWordKey)
         applySex(field);
@@ -130,14 +118,77 @@ class RecordEditor {
       else if (!faces.holds(field))
         applyNumber(field);
     }
-    applyFace();
-    applyParent();
+    const bool faceChanged = applyFace();
+    const bool parentChanged = applyParent();
+    if (strict_) checkKept();
+    if (asksPair(faceChanged, faces.faceNo, faces.faceBank) &&
+        record_.faceBank != faceBankOf(record_.faceNo)) {
+      const GivenValue* bank = given_.find(faces.faceBank);
+      tell(bank != nullptr ? bank : given_.find(faces.faceNo), faces.faceBank,
+           std::to_string(record_.faceBank) + " is not the bank of face " +
+               std::to_string(record_.faceNo) + " (" + std::to_string(faceBankOf(record_.faceNo)) +
+               ")",
+           !faceChanged);
+    }
+    // A parent that changed is checked against the faces in use once every
+    // record is in place, and so is that of a record put in use.
+    if (asksPair(parentChanged, faces.parentFaceNo, faces.parentFaceBank)) {
+      const GivenValue* face = given_.find(faces.parentFaceNo);
+      sink_.parents.push_back({sink_.row, sink_.place, sink_.side, record_.parentFaceNo,
+                               record_.parentFaceBank,
+                               face != nullptr ? face : given_.find(faces.parentFaceBank),
+                               !parentChanged && takeHint() ? kNewRecord : ""});
+    }
     return record_;
   }
 
  private:
+  // A record in use keeps a value it holds; one put in use is held to every
+  // range.
   Checked check(const RecordField& field, int slot = 0) {
-    return checkNumber(field, slot, old_, given_, sink_);
+    Checked checked{given_.find(field, slot), std::nullopt};
+    if (checked.at == nullptr) return checked;
+    const std::optional<long long> value = wholeNumber(checked.at->text);
+    const bool kept = value && *value == field.get(old_, slot);
+    if (!value) {
+      tell(checked.at, field, quotedText(checked.at->text) + " is not a whole number");
+    } else if ((strict_ || !kept) && !acceptsValue(field, *value)) {
+      tell(checked.at, field,
+           std::string(checked.at->text) + " is out of range (" + rangeText(field) + ")", kept);
+    } else {
+      checked.value = static_cast<int>(*value);
+    }
+    return checked;
+  }
+
+  bool accepted(const RecordField& field, int slot = 0) const {
+    return acceptsValue(field, field.get(record_, slot));
+  }
+
+  // True the first time a problem of a record put in use comes from a value
+  // that it keeps from its empty entry, which the message then says.
+  bool takeHint() {
+    if (!strict_ || hinted_) return false;
+    hinted_ = true;
+    return true;
+  }
+
+  void tell(const GivenValue* at, const RecordField& field, std::string message,
+            bool kept = false) {
+    if (kept && takeHint()) message += kNewRecord;
+    sink_.problem(at, field.key, message);
+  }
+
+  // The numbers that a record put in use keeps from its empty entry, which
+  // the row does not give, must be ones the editor accepts too.
+  void checkKept() {
+    for (const RecordField& field : recordFields())
+      for (int slot = 0; field.kind == FieldKind::Number && slot < field.slots; ++slot)
+        if (given_.find(field, slot) == nullptr && !accepted(field, slot))
+          tell(nullptr, field,
+               std::to_string(field.get(record_, slot)) + " is out of range (" + rangeText(field) +
+                   ")",
+               true);
   }
 
   void applyNumber(const RecordField& field) {
@@ -179,7 +230,10 @@ class RecordEditor {
   }
 
   // The words of a code, given alone, change the code only when they say
-  // something else than it does now.
+  // something else than it does now, or when it is one that a record put in
+  // use cannot keep.
+  bool keepsCode(const RecordField& field) const { return !strict_ || accepted(field); }
+
   void applySex(const RecordField& field) {
     const Checked code = check(field);
     const GivenValue* word = given_.findOther(field);
@@ -197,7 +251,7 @@ class RecordEditor {
         sink_.problem(*word, quotedText(word->text) + " is not what sexCode gives (" +
                                  shownCode(field, *code.value) + ")" + kChangeBoth);
       field.set(record_, 0, *code.value);
-    } else if (female && *female != ((old_.sexCode & kFemaleBit) != 0)) {
+    } else if (female && (*female != ((old_.sexCode & kFemaleBit) != 0) || !keepsCode(field))) {
       // The sex editor draws the low bits anew; the import keeps them.
       const int low = (old_.sexCode & kSexCodeLowBits) != 0 ? old_.sexCode & kSexCodeLowBits
                                                             : kSexCodeLowRange.low;
@@ -258,34 +312,35 @@ class RecordEditor {
         sink_.problem(*names, quotedText(names->text) + " is not what formationBits gives (" +
                                   shownCode(field, *code.value) + ")" + kChangeBoth);
       field.set(record_, 0, *code.value);
-    } else if (named && *named != (old_.formations & kFormationMask)) {
+    } else if (named && (*named != (old_.formations & kFormationMask) || !keepsCode(field))) {
       // As the formation menu does, the names replace the whole set.
       field.set(record_, 0, *named);
     }
   }
 
+  // Whether a face and bank that changed, or those of a record put in use,
+  // are to be checked: of the latter, one out of range is told as such.
+  bool asksPair(bool changed, const RecordField& number, const RecordField& bank) const {
+    return strict_ ? accepted(number) && accepted(bank) : changed;
+  }
+
   // The bank follows the face, as the face editor sets it, unless a bank
-  // other than the record's is given; a face and bank that changed must
-  // then belong together.
-  void applyFace() {
-    const Checked face = check(faceFields().faceNo);
-    const Checked bank = check(faceFields().faceBank);
+  // other than the record's is given. True when either changed: the two
+  // must then belong together.
+  bool applyFace() {
+    const FaceFields& faces = faceFields();
+    const Checked face = check(faces.faceNo);
+    const Checked bank = check(faces.faceBank);
     const bool bankChanged = bank.value && *bank.value != old_.faceBank;
     if (face.value) record_.faceNo = static_cast<std::uint8_t>(*face.value);
     if (bankChanged) record_.faceBank = static_cast<std::uint8_t>(*bank.value);
     if (record_.faceNo != old_.faceNo && !bankChanged)
       record_.faceBank = faceBankOf(record_.faceNo);
-    const bool changed = record_.faceNo != old_.faceNo || record_.faceBank != old_.faceBank;
-    if (changed && record_.faceBank != faceBankOf(record_.faceNo))
-      sink_.problem(bank.at != nullptr ? *bank.at : *face.at,
-                    std::to_string(record_.faceBank) + " is not the bank of face " +
-                        std::to_string(record_.faceNo) + " (" +
-                        std::to_string(faceBankOf(record_.faceNo)) + ")");
+    return record_.faceNo != old_.faceNo || record_.faceBank != old_.faceBank;
   }
 
-  // Likewise the parent's bank; a parent that changed is checked against the
-  // faces in use once every record is in place.
-  void applyParent() {
+  // Likewise the parent's bank; true when the parent changed.
+  bool applyParent() {
     const Checked face = check(faceFields().parentFaceNo);
     const Checked bank = check(faceFields().parentFaceBank);
     const bool bankChanged = bank.value && *bank.value != old_.parentFaceBank;
@@ -294,9 +349,8 @@ class RecordEditor {
     if (record_.parentFaceNo != old_.parentFaceNo && !bankChanged)
       record_.parentFaceBank =
           record_.parentFaceNo == kNoParent ? kNoParent : faceBankOf(record_.parentFaceNo);
-    if (record_.parentFaceNo != old_.parentFaceNo || record_.parentFaceBank != old_.parentFaceBank)
-      sink_.parents.push_back({sink_.row, sink_.side, record_.parentFaceNo, record_.parentFaceBank,
-                               face.at != nullptr ? face.at : bank.at});
+    return record_.parentFaceNo != old_.parentFaceNo ||
+           record_.parentFaceBank != old_.parentFaceBank;
   }
 
   static std::string shownCode(const RecordField& field, int value, int slot = 0) {
@@ -309,6 +363,9 @@ class RecordEditor {
   CharacterRecord record_;
   const Given& given_;
   Sink& sink_;
+  const bool putInUse_;
+  bool strict_ = false;  // put in use, and given a name
+  bool hinted_ = false;
 };
 
 }  // namespace
@@ -346,6 +403,13 @@ void Sink::problem(const GivenValue& value, const std::string& message) {
   problem(fieldProblem(value.place, value.key, value.shownKey, message));
 }
 
+void Sink::problem(const GivenValue* value, std::string_view key, const std::string& message) {
+  if (value != nullptr)
+    problem(*value, message);
+  else
+    problem(fieldProblem({place, {}}, key, key, message));
+}
+
 std::optional<long long> wholeNumber(std::string_view text) {
   std::size_t at = 0;
   const bool negative = !text.empty() && text[0] == '-';
@@ -359,6 +423,7 @@ std::optional<long long> wholeNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
-CharacterRecord editRecord(const CharacterRecord& old, const Given& given, Sink& sink) {
-  return RecordEditor(old, given, sink).apply();
+CharacterRecord editRecord(const CharacterRecord& old, const Given& given, Sink& sink,
+                           bool putInUse) {
+  return RecordEditor(old, given, sink, putInUse).apply();
 }

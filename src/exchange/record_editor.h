@@ -1,5 +1,5 @@
 // One record's values applied to it, every value checked: a number in the
-// range the editor accepts unless the record holds it already, a name, hex,
+// range the editor accepts unless the record in use holds it already, a name, hex,
 // the words and codes that give one field, the face and its bank.
 #pragma once
 
@@ -36,25 +36,30 @@ class Given {
   const int* ofOtherKey_;
 };
 
-// A parent face that changed: once every record is in place it must be the
-// face of a record in use, or 255,255.
+// A parent face that changed, or that of a record put in use: once every
+// record is in place it must be the face of a record in use, or 255,255.
 struct ParentCheck {
   int row;
+  std::string_view place;  // the row's
   int side;
   std::uint8_t faceNo;
   std::uint8_t faceBank;
-  const GivenValue* at;
+  const GivenValue* at;   // nullptr when the row gives neither number nor bank
+  std::string_view hint;  // added to the message
 };
 
 // Where the checks go, each problem with the input row it comes from, so
 // that they can be told in input order; a trial application keeps its own.
 struct Sink {
   int row = 0;
+  std::string_view place;  // the row's, for a value that it does not give
   int side = 0;
   std::vector<std::pair<int, std::string>> problems;
   std::vector<ParentCheck> parents;
   void problem(const std::string& line) { problems.emplace_back(row, line); }
   void problem(const GivenValue& value, const std::string& message);
+  // At the value when it is given, else at the row's place under the key.
+  void problem(const GivenValue* value, std::string_view key, const std::string& message);
 };
 
 // An optional sign and decimal digits; values too large for any field are
@@ -62,5 +67,8 @@ struct Sink {
 std::optional<long long> wholeNumber(std::string_view text);
 
 // old with the given values applied. Its problems go to sink, and so does its
-// parent face when that changed, under sink's row and side.
-CharacterRecord editRecord(const CharacterRecord& old, const Given& given, Sink& sink);
+// parent face when that changed, under sink's row and side. A record put in
+// use (old is an empty entry) is held to every range, in the values old
+// holds and in those the row gives alike, once the row gives it a name.
+CharacterRecord editRecord(const CharacterRecord& old, const Given& given, Sink& sink,
+                           bool putInUse);

@@ -42,7 +42,8 @@ std::string baseFile(const std::vector<CharacterRecord>& records) {
 }
 
 // 武将 (face 3,2), 関羽 (face 5,2, child of 武将), 張飛 (face 250,1); the
-// rest empty. b.q8 holds one record for side 2.
+// rest empty, all bytes 0. b.q8 holds one record for side 2, then an empty
+// entry whose bytes a game left: values that the editor never gives.
 class ImportTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -59,7 +60,16 @@ class ImportTest : public testing::Test {
     third.faceNo = 250;
     third.faceBank = 1;
     writeFileBytes("kvdata.q8", baseFile({first, second, third}));
-    writeFileBytes("b.q8", baseFile({makeRecord("曹操")}));
+    CharacterRecord left = makeRecord("");
+    left.sexCode = 187;
+    left.compatibility = 151;
+    left.skills[1] = 82;
+    left.faceNo = 43;
+    left.faceBank = 1;
+    left.parentFaceNo = 97;
+    left.parentFaceBank = 2;
+    left.formations = 0x2001;  // 無陣 and a bit past the formation menu's
+    writeFileBytes("b.q8", baseFile({makeRecord("曹操"), left}));
   }
 
   // Every file of the directory with its bytes.
@@ -82,7 +92,7 @@ class ImportTest : public testing::Test {
 };
 
 struct InvalidCase {
-  const char* what;
+  std::string what;
   std::string file;  // written as in.csv or in.json; empty: none
   std::vector<std::string> arguments;
   std::string err;  // every line
@@ -114,7 +124,7 @@ std::string oneProblem(const std::string& line) {
 
 // A CSV that sets one column of record 1.
 InvalidCase outOfRange(const char* column, const char* value, const char* name, const char* range) {
-  return {column,
+  return {std::string(column) + " " + value,
           std::string("number,") + column + "\n1," + value + "\n",
           {},
           oneProblem(std::string("in.csv:2: field ") + name + ": " + value + " is out of range (" +
@@ -140,7 +150,44 @@ INSTANTIATE_TEST_SUITE_P(
         outOfRange("parentFaceBank", "0", "親 (parentFaceBank)", "1 to 2 or 255"),
         outOfRange("sexCode", "64", "性別 (sexCode)", "1 to 63 or 65 to 127"),
         outOfRange("sexCode", "128", "性別 (sexCode)", "1 to 63 or 65 to 127"),
-        outOfRange("formationBits", "8192", "陣形 (formationBits)", "0 to 8191")));
+        outOfRange("formationBits", "8192", "陣形 (formationBits)", "0 to 8191"),
+        // 2^32 and more past a value the field takes, which an int would
+        // wrap around to it.
+        outOfRange("compatibility", "4294967396", "相性 (compatibility)", "0 to 149"),
+        outOfRange("soldiers", "4294967396", "兵士 (soldiers)", "0 to 19999"),
+        outOfRange("fame", "4294967396", "勇名 (fame)", "0 to 9999"),
+        outOfRange("war", "4294967396", "武力 (war)", "0 to 255"),
+        outOfRange("intellect", "-4294967196", "知力 (intellect)", "0 to 255"),
+        outOfRange("politics", "8589934692", "政治 (politics)", "0 to 255"),
+        outOfRange("charm", "4294967396", "魅力 (charm)", "0 to 255"),
+        outOfRange("age", "4294967295", "年齢 (age)", "-170 to 84"),
+        outOfRange("acquisitionType", "4294967297", "能力習得タイプ (acquisitionType)", "0 to 15"),
+        outOfRange("faceNo", "4294967299", "顔 (faceNo)", "0 to 220 or 250 to 255"),
+        outOfRange("faceBank", "4294967298", "顔 (faceBank)", "1 to 2"),
+        outOfRange("parentFaceNo", "4294967299", "親 (parentFaceNo)", "0 to 220 or 250 to 255"),
+        outOfRange("parentFaceBank", "4294967298", "親 (parentFaceBank)", "1 to 2 or 255"),
+        outOfRange("sexCode", "4294967297", "性別 (sexCode)", "1 to 63 or 65 to 127"),
+        outOfRange("formationBits", "4294967296", "陣形 (formationBits)", "0 to 8191"),
+        InvalidCase{"a skill code 2^32 past one",
+                    "number,skillCodes\n1,4294967297 255 255 255 255 255\n",
+                    {},
+                    oneProblem("in.csv:2: field 技能 (skillCodes): 4294967297 is out of range (0 "
+                               "to 31 or 255)")},
+        InvalidCase{"a JSON number 2^32 past one",
+                    R"([{"number": 1, "soldiers": 4294967396}])",
+                    {},
+                    oneProblem("in.json:$[0].soldiers: field 兵士 (soldiers): 4294967396 is out "
+                               "of range (0 to 19999)")},
+        InvalidCase{"a --set number 2^32 past one",
+                    "",
+                    {"--set=1.war=4294967396"},
+                    oneProblem("--set=1.war=4294967396: field 武力 (war): 4294967396 is out of "
+                               "range (0 to 255)")},
+        InvalidCase{"a --set number past 64 bits",
+                    "",
+                    {"--set=1.age=-184467440737095516160"},
+                    oneProblem("--set=1.age=-184467440737095516160: field 年齢 (age): "
+                               "-184467440737095516160 is out of range (-170 to 84)")}));
 
 INSTANTIATE_TEST_SUITE_P(
     Files, InvalidInput,
@@ -218,6 +265,39 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     oneProblem("in.csv:2: field 名前(漢) (nameKanji): an entry in use needs a "
                                "name; mark the record empty to delete it")},
+        InvalidCase{
+            "an empty entry put in use by its name alone",
+            "",
+            {"b.q8", "--set=2:2.nameKanji=新人"},
+            "--set=2:2.nameKanji=新人: field 性別 (sexCode): 187 is out of range (1 to 63 "
+            "or 65 to 127); a new record must hold values the editor accepts in every "
+            "field, given or not\n"
+            "--set=2:2.nameKanji=新人: field 相性 (compatibility): 151 is out of range (0 "
+            "to 149)\n"
+            "--set=2:2.nameKanji=新人: field 技能 (skillCodes): 82 is out of range (0 to 31 "
+            "or 255)\n"
+            "--set=2:2.nameKanji=新人: field 陣形 (formationBits): 8193 is out of range (0 "
+            "to 8191)\n"
+            "--set=2:2.nameKanji=新人: field 顔 (faceBank): 1 is not the bank of face 43 "
+            "(2)\n"
+            "--set=2:2.nameKanji=新人: field 親 (parentFaceNo): face 97,2 is the face of no "
+            "record in use on side 2 (255,255 for none)\n"
+            "rosteredit: 6 problems; nothing was written\n"},
+        InvalidCase{"an empty entry's values given back with a name",
+                    R"([{"side": 2, "number": 5, "nameKanji": "新人", "sexCode": 187,
+                         "skillCodes": [255, 255, 255, 255, 255, 255], "faceNo": 7,
+                         "parentFaceNo": 255, "formations": ["無陣"]}])",
+                    {"b.q8"},
+                    "in.json:$[0].sexCode: field 性別 (sexCode): 187 is out of range (1 to 63 or "
+                    "65 to 127); a new record must hold values the editor accepts in every field, "
+                    "given or not\n"
+                    "in.json:$[0]: field 相性 (compatibility): 151 is out of range (0 to 149)\n"
+                    "rosteredit: 2 problems; nothing was written\n"},
+        InvalidCase{"an empty entry given values but no name",
+                    "",
+                    {"b.q8", "--set=2:2.war=5"},
+                    oneProblem("--set=2:2.war=5: an entry in use needs a name; mark the record "
+                               "empty to delete it")},
         InvalidCase{"a record number out of range",
                     "number,war\n101,5\n",
                     {},
@@ -297,8 +377,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "in.csv:3: field 名前(漢) (nameKanji): an entry in use needs a name; mark the "
                     "record empty to delete it\n"
                     "in.csv:4: field 武力 (war): \"x\" is not a whole number\n"
+                    "in.csv:4: field 性別 (sexCode): 0 is out of range (1 to 63 or 65 to 127); a "
+                    "new record must hold values the editor accepts in every field, given or not\n"
+                    "in.csv:4: field 親 (parentFaceBank): 0 is out of range (1 to 2 or 255)\n"
+                    "in.csv:4: field 顔 (faceBank): 0 is out of range (1 to 2)\n"
                     "--set=3.charm=300: field 魅力 (charm): 300 is out of range (0 to 255)\n"
-                    "rosteredit: 4 problems; nothing was written\n"}));
+                    "rosteredit: 7 problems; nothing was written\n"}));
 
 struct EditCase {
   const char* what;
@@ -439,12 +523,22 @@ INSTANTIATE_TEST_SUITE_P(
                  {"side 1 #2 deleted (\"関羽\"); the records after it move up"},
                  {{"2.nameKanji", "張飛"}, {"3.nameKanji", nullptr}},
                  "0 changed, 0 appended, 1 deleted"},
+        // The entry's 0 bytes make no sex, bank or parent that the editor
+        // gives: the sex word, the face and the parent set them.
         EditCase{"an append",
-                 {"--set=50.nameKanji=趙雲"},
+                 {"--set=50.nameKanji=趙雲", "--set=50.sex=male", "--set=50.faceNo=7",
+                  "--set=50.parentFaceNo=255"},
                  "",
                  {"side 1 #4 appended (--set=50.nameKanji=趙雲)",
-                  "side 1 #4 名前(漢) (nameKanji): \"\" \u2192 \"趙雲\""},
-                 {{"4.nameKanji", "趙雲"}},
+                  "side 1 #4 名前(漢) (nameKanji): \"\" \u2192 \"趙雲\"",
+                  "side 1 #4 性別 (sexCode): 0 male \u2192 1 male",
+                  "side 1 #4 親 (parentFaceNo): 0 \u2192 255",
+                  "side 1 #4 親 (parentFaceBank): 0 \u2192 255",
+                  "side 1 #4 顔 (faceNo): 0 \u2192 7", "side 1 #4 顔 (faceBank): 0 \u2192 2"},
+                 {{"4.nameKanji", "趙雲"},
+                  {"4.sexCode", 1},
+                  {"4.faceBank", 2},
+                  {"4.parentFaceBank", 255}},
                  "0 changed, 1 appended, 0 deleted"}));
 
 TEST_F(ImportTest, DeletesComeLastFromTheHighestNumber) {
@@ -462,14 +556,37 @@ TEST_F(ImportTest, DeletesComeLastFromTheHighestNumber) {
   EXPECT_EQ(records[0]["war"], 9);
 }
 
+TEST_F(ImportTest, AWholeDumpedRowCopiedToANewNumberIsAppendedAsItIs) {
+  // Onto side 2, whose empty entry holds values out of range: the row's own
+  // replace every one of them.
+  nlohmann::json row = dumped()[0];
+  row["side"] = 2;
+  row["number"] = 5;
+  const ImportRun run =
+      runWith({"b.q8", "--import=-", "--import-format=json"}, nlohmann::json::array({row}).dump());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  nlohmann::json appended;
+  for (const auto& record : dumped({"b.q8"}))
+    if (record["side"] == 2 && record["number"] == 2) appended = record;
+  appended["number"] = 5;
+  // The kana name, new to the entry, is taken as the name editor takes it.
+  row["nameKana"] = "ﾌﾞｼｮｳ";
+  EXPECT_EQ(appended, row);
+}
+
 TEST_F(ImportTest, ADryRunListsTheChangesAndWritesNothing) {
   const auto before = files();
-  const ImportRun run = runWith({"--set=1.war=100", "--set=4.nameKanji=趙雲", "--dry-run"});
+  const ImportRun run = runWith({"--set=1.war=100", "--set=4.nameKanji=趙雲", "--set=4.sexCode=65",
+                                 "--set=4.faceBank=2", "--set=4.parentFaceNo=255", "--dry-run"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out,
             "side 1 #1 武力 (war): 80 \u2192 100\n"
             "side 1 #4 appended (--set=4.nameKanji=趙雲)\n"
             "side 1 #4 名前(漢) (nameKanji): \"\" \u2192 \"趙雲\"\n"
+            "side 1 #4 性別 (sexCode): 0 male \u2192 65 female\n"
+            "side 1 #4 親 (parentFaceNo): 0 \u2192 255\n"
+            "side 1 #4 親 (parentFaceBank): 0 \u2192 255\n"
+            "side 1 #4 顔 (faceBank): 0 \u2192 2\n"
             "dry run: records 1 changed, 1 appended, 0 deleted; nothing was written\n");
   EXPECT_EQ(files(), before);
 }
