@@ -330,9 +330,11 @@ ssize_t memoryReadLink(const char* path, char*, std::size_t) {
 }
 
 constexpr SystemCalls kMemoryCalls = {
-    memoryOpen,   memoryClose,     memoryRead,   memoryPread,     memoryLseek,  memoryFstat,
-    memoryStat,   memoryFsync,     memoryFchmod, memoryUnlink,    memoryRename, memoryLink,
-    memoryPwrite, memoryFtruncate, memoryClone,  memoryCopyRange, memoryFchown, memoryReadLink};
+    memoryOpen, memoryClose, memoryRead, memoryPread, memoryLseek, memoryFstat, memoryStat,
+    memoryFsync, memoryFchmod, memoryUnlink, memoryRename, memoryLink, memoryPwrite,
+    memoryFtruncate, memoryClone, memoryCopyRange, memoryFchown, memoryReadLink,
+    // Without links, a name is what it names.
+    memoryStat};
 
 }  // namespace
 

@@ -33,11 +33,12 @@ struct DataState {
   // What each side's file holds, as far as this session knows (by side).
   std::array<SideOnFile, 3> onFile;
   UndoHistory history;
-  // The roster has looked for a recovery file and found none, or one of
-  // these files, which it offered: this session may remove it. One of other
-  // files, a damaged one, and any in a session without the roster (an
-  // import) are left alone.
-  bool ownsRecoveryFile;
+  // The recovery file that is this session's: the one the roster offered
+  // (data/recovery.h), or the one the session wrote; empty when it has none.
+  // Only this one is ever removed or written over; the recovery files of
+  // other sessions, damaged ones, and any in a session without the roster
+  // (an import) are left alone.
+  std::string recoveryFile;
   // Where the data files are looked for, and where each side's file lives
   // (storedFileName gives its name for messages); index 0 unused.
   FileSource fileSource;

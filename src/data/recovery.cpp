@@ -158,18 +158,19 @@ bool parseRecovery(std::span<const std::uint8_t> bytes, Recovery& recovery) {
   return in.atEnd() && checksum == fingerprintOf(bytes.first(checked));
 }
 
-// Written for the files loaded, as they are now.
-bool matchesSession(const Recovery& recovery) {
+// For the files loaded and slot, as they are now, or why not.
+RecoveryFound compareWithSession(const Recovery& recovery) {
   if (recovery.saveMode != dataState.saveMode || recovery.recordCount != dataState.recordCount ||
       (recovery.saveMode && recovery.saveSlot != dataState.saveSlot) ||
       static_cast<int>(recovery.sides.size()) != sidesLoaded())
-    return false;
+    return RecoveryFound::OtherFiles;
+  RecoveryFound outcome = RecoveryFound::Matching;
   for (int side = 1; side <= sidesLoaded(); ++side) {
     const RecoveredSide& kept = recovery.sides[static_cast<std::size_t>(side - 1)];
-    if (kept.fileName != sideFileName(side) || kept.fingerprint != fileFingerprint(side))
-      return false;
+    if (kept.fileName != sideFileName(side)) return RecoveryFound::OtherFiles;
+    if (kept.fingerprint != fileFingerprint(side)) outcome = RecoveryFound::FilesChanged;
   }
-  return true;
+  return outcome;
 }
 
 // The whole file, through the seam; nullopt when it was read, otherwise
@@ -197,45 +198,78 @@ bool filesLoaded() {
   return true;
 }
 
+// Nothing of that name, not even a link that points nowhere.
+bool nameIsFree(const std::string& name) {
+  struct stat info {};
+  return systemCalls.lstat(name.c_str(), &info) != 0 && errno == ENOENT;
+}
+
+// This session's own recovery file, or else the first free name; empty
+// when every name is taken.
+std::string nameToWrite() {
+  if (!dataState.recoveryFile.empty()) return dataState.recoveryFile;
+  for (int number = 1; number <= kRecoveryNames; ++number)
+    if (std::string name = recoveryFileName(number); nameIsFree(name)) return name;
+  return {};
+}
+
 }  // namespace
 
-std::string recoveryFileName() {
+std::string recoveryFileName(int number) {
   // A file inside a disk image keeps its recovery beside the image, named
   // after the image and the file.
   const StoredFile& main = storedFile(1);
-  if (main.inImage)
-    return main.name + "." + (dataState.saveMode ? kSaveDataFileName : kBaseDataFileName) + kSuffix;
-  return mainDataFileName() + kSuffix;
+  const std::string stem =
+      main.inImage ? main.name + "." + (dataState.saveMode ? kSaveDataFileName : kBaseDataFileName)
+                   : mainDataFileName();
+  return stem + (number == 1 ? "" : "." + std::to_string(number)) + kSuffix;
 }
 
 std::string writeRecoveryIfUnsaved() {
   if (!filesLoaded() || tableMatchesFiles()) return {};
-  const std::string name = recoveryFileName();
+  const std::string name = nameToWrite();
+  const std::string lost = "rosteredit: the unsaved changes could not be kept in ";
   // The image's path in it may hold any byte; the lines go to the terminal.
+  if (name.empty())
+    return lost + inertUtf8(recoveryFileName(1)) + " (it and every name up to " +
+           inertUtf8(recoveryFileName(kRecoveryNames)) + " are taken).\n";
   const std::string shown = inertUtf8(name);
-  const std::string lost = "rosteredit: the unsaved changes could not be kept in " + shown;
   for (int side = 1; side <= sidesLoaded(); ++side)
     if (namesSameFile(name, sideFileName(side)) || namesSameFile(name, storedFile(side).name))
-      return lost + " (it is a data file).\n";
+      return lost + shown + " (it is a data file).\n";
   const Bytes bytes = recoveryBytes();
   if (const IoStatus status = writeFileAtomically(name, bytes); !status.ok())
-    return lost + " (" + saveFailureWords(saveFailureOf(status.code)) + ").\n";
+    return lost + shown + " (" + saveFailureWords(saveFailureOf(status.code)) + ").\n";
+  dataState.recoveryFile = name;
   return "rosteredit: the unsaved changes are kept in " + shown +
          "; starting again on the same files offers to restore them.\n";
 }
 
-RecoveryFound findRecovery(Recovery& found) {
-  Bytes bytes;
-  found = Recovery{};
-  RecoveryFound outcome = RecoveryFound::Matching;
-  if (const std::optional<RecoveryFound> notRead = readRecoveryFile(recoveryFileName(), bytes))
-    outcome = *notRead;
-  else if (!parseRecovery(bytes, found))
-    outcome = RecoveryFound::Damaged;
-  else if (!matchesSession(found))
-    outcome = RecoveryFound::OtherFiles;
-  dataState.ownsRecoveryFile = outcome == RecoveryFound::None || outcome == RecoveryFound::Matching;
-  return outcome;
+std::vector<FoundRecovery> findRecovery(Recovery& offered) {
+  offered = Recovery{};
+  dataState.recoveryFile.clear();
+  std::vector<FoundRecovery> files;
+  // Every number is looked at: one restored and removed leaves a gap that
+  // must not hide the later ones.
+  for (int number = 1; number <= kRecoveryNames; ++number) {
+    const std::string name = recoveryFileName(number);
+    Bytes bytes;
+    Recovery recovery;
+    RecoveryFound outcome = RecoveryFound::Matching;
+    if (const std::optional<RecoveryFound> notRead = readRecoveryFile(name, bytes))
+      outcome = *notRead;
+    else if (!parseRecovery(bytes, recovery))
+      outcome = RecoveryFound::Damaged;
+    else
+      outcome = compareWithSession(recovery);
+    if (outcome == RecoveryFound::None) continue;
+    if (outcome == RecoveryFound::Matching && dataState.recoveryFile.empty()) {
+      offered = std::move(recovery);
+      dataState.recoveryFile = name;
+    }
+    files.push_back({name, outcome});
+  }
+  return files;
 }
 
 const ChangePlace* applyRecovery(const Recovery& recovery, const std::string& label) {
@@ -253,5 +287,7 @@ const ChangePlace* applyRecovery(const Recovery& recovery, const std::string& la
 }
 
 void discardRecovery() {
-  if (dataState.ownsRecoveryFile) static_cast<void>(deleteFile(recoveryFileName()));
+  if (dataState.recoveryFile.empty()) return;
+  static_cast<void>(deleteFile(dataState.recoveryFile));
+  dataState.recoveryFile.clear();
 }

@@ -73,7 +73,14 @@ RosterTexts buildRosterTexts(Language language) {
   texts.recoveryDamaged = text("は壊れています。使わずに残します", " is damaged; left alone.");
   texts.recoveryUnreadable = text("を読めません。使わずに残します", " cannot be read; left alone.");
   texts.recoveryOtherFiles =
-      text("は今のファイルと合いません。使わずに残します", " is for other files; left alone.");
+      text("は別ファイルかスロット用です。使わずに残します", " is for other files; left alone.");
+  texts.recoveryFilesChanged = text("は今のファイルと合いません。使わずに残します",
+                                    " no longer matches the files; left alone.");
+  texts.recoveriesLeftAlone = text("復元ファイル", "");
+  texts.recoveriesLeftAloneEnd = text("個は今のファイル用ではありません。使わずに残します",
+                                      " recovery files do not fit these files; left alone.");
+  texts.othersLeftAlone = text("（ほかの復元ファイル", " (");
+  texts.othersLeftAloneEnd = text("個は残します）", " more left alone)");
   return texts;
 }
 

@@ -63,6 +63,13 @@ struct RosterTexts {
   std::string recoveryDamaged;
   std::string recoveryUnreadable;
   std::string recoveryOtherFiles;
+  std::string recoveryFilesChanged;
+  // Several left alone: the count between these; and the same after the
+  // restored or discarded line, when one was offered and others left.
+  std::string recoveriesLeftAlone;     // "復元ファイル"
+  std::string recoveriesLeftAloneEnd;  // "個は今のファイル用ではありません。..."
+  std::string othersLeftAlone;         // "（ほかの復元ファイル"
+  std::string othersLeftAloneEnd;      // "個は残します）"
 };
 
 const RosterTexts& rosterTexts();

@@ -1,6 +1,8 @@
 // Offering the recovery file once the roster is shown.
 #include "roster/recovery_offer.h"
 
+#include <algorithm>
+
 #include "console/console.h"
 #include "console/os/files.h"
 #include "data/recovery.h"
@@ -20,10 +22,15 @@ void say(const std::string& message) {
 
 // Why a recovery file is left alone, after its name; a name too long for
 // the line (one beside a disk image far away) gives way to the word for it.
-void sayLeftAlone(const std::string& reason) {
-  const PathParts parts = splitPath(recoveryFileName());
-  const std::string named = parts.name + parts.extension + reason;
-  say(named.size() <= kPageIndicatorColumn - 1 ? named : rosterTexts().recoveryFile + reason);
+void sayLeftAlone(const FoundRecovery& file) {
+  const RosterTexts& texts = rosterTexts();
+  const std::string* reason = &texts.recoveryOtherFiles;
+  if (file.found == RecoveryFound::FilesChanged) reason = &texts.recoveryFilesChanged;
+  if (file.found == RecoveryFound::Damaged) reason = &texts.recoveryDamaged;
+  if (file.found == RecoveryFound::Unreadable) reason = &texts.recoveryUnreadable;
+  const PathParts parts = splitPath(file.fileName);
+  const std::string named = parts.name + parts.extension + *reason;
+  say(named.size() <= kPageIndicatorColumn - 1 ? named : texts.recoveryFile + *reason);
 }
 
 // Asks until the answer is "y" or "n"; true for "y".
@@ -42,27 +49,26 @@ bool askToRestore() {
 void offerRecovery() {
   const RosterTexts& texts = rosterTexts();
   Recovery recovery;
-  switch (findRecovery(recovery)) {
-    case RecoveryFound::None:
-      return;
-    case RecoveryFound::Damaged:
-      sayLeftAlone(texts.recoveryDamaged);
-      return;
-    case RecoveryFound::Unreadable:
-      sayLeftAlone(texts.recoveryUnreadable);
-      return;
-    case RecoveryFound::OtherFiles:
-      sayLeftAlone(texts.recoveryOtherFiles);
-      return;
-    case RecoveryFound::Matching:
-      break;
+  const std::vector<FoundRecovery> files = findRecovery(recovery);
+  const bool offered = std::any_of(files.begin(), files.end(), [](const FoundRecovery& file) {
+    return file.found == RecoveryFound::Matching;
+  });
+  const std::size_t leftAlone = files.size() - (offered ? 1 : 0);
+  const std::string count = std::to_string(leftAlone);
+  if (!offered) {
+    // One is named with its reason; several are counted on the one line.
+    if (leftAlone == 1) sayLeftAlone(files.front());
+    if (leftAlone > 1) say(texts.recoveriesLeftAlone + count + texts.recoveriesLeftAloneEnd);
+    return;
   }
+  const std::string others =
+      leftAlone == 0 ? "" : texts.othersLeftAlone + count + texts.othersLeftAloneEnd;
   if (!askToRestore()) {
     discardRecovery();
-    say(texts.recoveryDiscarded);
+    say(texts.recoveryDiscarded + others);
   } else if (const ChangePlace* place = applyRecovery(recovery, texts.restoreLabel)) {
-    showChange(*place, texts.recoveryRestored);
+    showChange(*place, texts.recoveryRestored + others);
   } else {
-    say(texts.recoveryRestored);
+    say(texts.recoveryRestored + others);
   }
 }

@@ -180,12 +180,16 @@ TEST(EnglishTexts, MessagesFitTheMessageLine) {
     for (const std::string* done : {&t->undone, &t->redone})
       EXPECT_LE(done->size() + longestItem + t->changeNumber.size() + 3 + t->changeEnd.size(),
                 kMessageRoom);
-    const std::string recovery = "savedata.q8.recover";
-    for (const std::string* text : {&t->nothingToUndo, &t->nothingToRedo, &t->recoveryQuestion,
-                                    &t->recoveryRestored, &t->recoveryDiscarded})
+    const std::string recovery = "savedata.q8.99.recover";
+    for (const std::string* text : {&t->nothingToUndo, &t->nothingToRedo, &t->recoveryQuestion})
       EXPECT_LE(text->size(), kMessageRoom) << *text;
-    for (const std::string* reason :
-         {&t->recoveryDamaged, &t->recoveryUnreadable, &t->recoveryOtherFiles}) {
+    // The others left alone after the answer, at most 98 of them.
+    const std::string others = t->othersLeftAlone + "98" + t->othersLeftAloneEnd;
+    for (const std::string* text : {&t->recoveryRestored, &t->recoveryDiscarded})
+      EXPECT_LE(text->size() + others.size(), kMessageRoom) << *text;
+    EXPECT_LE(t->recoveriesLeftAlone.size() + 2 + t->recoveriesLeftAloneEnd.size(), kMessageRoom);
+    for (const std::string* reason : {&t->recoveryDamaged, &t->recoveryUnreadable,
+                                      &t->recoveryOtherFiles, &t->recoveryFilesChanged}) {
       EXPECT_LE(recovery.size() + reason->size(), kMessageRoom) << *reason;
       EXPECT_LE(t->recoveryFile.size() + reason->size(), kMessageRoom) << *reason;
     }

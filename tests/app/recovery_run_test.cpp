@@ -11,6 +11,7 @@
 #include "console/os/runtime.h"
 #include "data/data_state.h"
 #include "data/layout.h"
+#include "data/record.h"
 #include "page/roster_texts.h"
 #include "support/data_files.h"
 #include "support/keys.h"
@@ -26,9 +27,9 @@ const std::string kKept =
     "rosteredit: the unsaved changes are kept in kvdata.q8.recover; starting again on the same "
     "files offers to restore them.\n";
 
-std::uint8_t warInFile(const std::string& name, int record) {
-  return static_cast<std::uint8_t>(
-      readFileBytes(name)[sectionAOffset(baseLayout(), record) + kWarInA]);
+std::uint8_t warInFile(const std::string& name, int record,
+                       const FileLayout& layout = baseLayout()) {
+  return static_cast<std::uint8_t>(readFileBytes(name)[sectionAOffset(layout, record) + kWarInA]);
 }
 
 class StoppedSession : public testing::Test {
@@ -134,7 +135,7 @@ TEST_F(StoppedSession, OnOtherFilesItIsLeftAlone) {
   EXPECT_EQ(restart({}, keyBytes("E5", "99", kKeyReturn, "sy", kKeyEsc)), 0);
   EXPECT_EQ(timesAsked(), 0);
   const std::string notice =
-      asShown(sjis("kvdata.q8.recoverは今のファイルと合いません。使わずに残します"));
+      asShown(sjis("kvdata.q8.recoverは別ファイルかスロット用です。使わずに残します"));
   EXPECT_NE(std::find_if(
                 screen.shownMessages.begin(), screen.shownMessages.end(),
                 [&](const std::string& row) { return row.substr(0, kMessageColumns) == notice; }),
@@ -142,6 +143,130 @@ TEST_F(StoppedSession, OnOtherFilesItIsLeftAlone) {
   EXPECT_EQ(warInFile("kvdata.q8", 1), 99);
   EXPECT_TRUE(fileExists(kRecovery));
 }
+
+// Two sessions on the same main file, each ended by the STOP key with an
+// edit of record 1: the second, on another slot or second file, keeps its
+// edit under the next name and leaves the first's recovery file alone, so
+// the first comes back; the second comes back too, unless the first one's
+// save changed its files.
+struct TwoSessionsCase {
+  const char* name;
+  std::vector<std::string> first;
+  std::vector<std::string> second;
+  std::vector<std::string> third;  // neither's files
+  const char* mainFile;
+  int firstSlot;  // -1: the base file
+  int secondSlot;
+  const char* secondAtLast;  // the message line when the second starts last; "" when asked
+};
+
+class TwoSessions : public testing::TestWithParam<TwoSessionsCase> {
+ protected:
+  void SetUp() override {
+    writeFileBytes("kvdata.q8", dataFileBytes(baseLayout(), 6900, 20, 21));
+    writeFileBytes("a.q8", dataFileBytes(baseLayout(), 6900, 12, 22));
+    writeFileBytes("b.q8", dataFileBytes(baseLayout(), 6900, 12, 23));
+    // Slot 4 a copy of slot 3's records.
+    std::string save = dataFileBytes(saveSlotLayout(3), 360448, 30, 24);
+    const FileLayout from = saveSlotLayout(3);
+    const FileLayout to = saveSlotLayout(4);
+    save.replace(to.sectionA, kSaveRecordCount * kSectionAPartSize, save, from.sectionA,
+                 kSaveRecordCount * kSectionAPartSize);
+    save.replace(to.sectionB, kSaveRecordCount * kSectionBPartSize, save, from.sectionB,
+                 kSaveRecordCount * kSectionBPartSize);
+    writeFileBytes("savedata.q8", save);
+  }
+
+  // A session: its exit code and report; screen holds what it showed.
+  int run(const std::vector<std::string>& arguments, const std::string& keys, std::string& report) {
+    screen = MessageRecorder{};
+    screen.type(keys);
+    report.clear();
+    return runEditor(arguments, screen, report);
+  }
+
+  bool shown(const std::string& utf8) const {
+    const std::string line = asShown(sjis(utf8));
+    return std::any_of(
+        screen.shownMessages.begin(), screen.shownMessages.end(),
+        [&](const std::string& row) { return row.substr(0, kMessageColumns) == line; });
+  }
+
+  std::uint8_t war(int slot) const {
+    const TwoSessionsCase& c = GetParam();
+    return warInFile(c.mainFile, 1, slot < 0 ? baseLayout() : saveSlotLayout(slot));
+  }
+
+  TempDir dir;
+  ScriptedSession session;
+  MessageRecorder screen;
+};
+
+TEST_P(TwoSessions, TheFirstSessionsEditsComeBack) {
+  const TwoSessionsCase& c = GetParam();
+  const std::string recovery = std::string(c.mainFile) + ".recover";
+  const std::string second = std::string(c.mainFile) + ".2.recover";
+  const auto kept = [](const std::string& name) {
+    return "^C\r\nrosteredit: the unsaved changes are kept in " + name +
+           "; starting again on the same files offers to restore them.\n";
+  };
+  const std::string question = asShown(rosterTexts().recoveryQuestion);
+  const auto timesAsked = [&] {
+    return std::count_if(
+        screen.shownMessages.begin(), screen.shownMessages.end(),
+        [&](const std::string& row) { return row.substr(0, kMessageColumns) == question; });
+  };
+  ASSERT_NE(war(c.firstSlot), 77);
+  ASSERT_NE(war(c.secondSlot), 66);
+  std::string report;
+
+  ASSERT_EQ(run(c.first, keyBytes("E5", "77", kKeyReturn, kKeyStop), report), kStopKeyExitCode);
+  EXPECT_EQ(report, kept(recovery));
+  const std::string firstRecovery = readFileBytes(recovery);
+
+  ASSERT_EQ(run(c.second, keyBytes("E5", "66", kKeyReturn, kKeyStop), report), kStopKeyExitCode);
+  EXPECT_TRUE(shown(recovery + "は別ファイルかスロット用です。使わずに残します"));
+  EXPECT_EQ(report, kept(second));
+  EXPECT_TRUE(readFileBytes(recovery) == firstRecovery) << "the first recovery file changed";
+  const std::string secondRecovery = readFileBytes(second);
+
+  // A third session counts both on one line and leaves them.
+  EXPECT_EQ(run(c.third, keyBytes(kKeyEsc), report), 0);
+  EXPECT_TRUE(shown("復元ファイル2個は今のファイル用ではありません。使わずに残します"));
+  EXPECT_TRUE(readFileBytes(recovery) == firstRecovery && readFileBytes(second) == secondRecovery);
+
+  EXPECT_EQ(run(c.first, keyBytes("y", "sy", kKeyEsc), report), 0);
+  EXPECT_EQ(timesAsked(), 1);
+  EXPECT_TRUE(shown("前回の変更を復元しました（ほかの復元ファイル1個は残します）"));
+  EXPECT_EQ(war(c.firstSlot), 77);
+  EXPECT_FALSE(fileExists(recovery));
+  EXPECT_TRUE(fileExists(second));
+
+  const bool asked = std::string(c.secondAtLast).empty();
+  EXPECT_EQ(run(c.second, asked ? keyBytes("y", "sy", kKeyEsc) : keyBytes(kKeyEsc), report), 0);
+  EXPECT_EQ(timesAsked(), asked ? 1 : 0);
+  if (asked) {
+    EXPECT_EQ(war(c.secondSlot), 66);
+    EXPECT_EQ(war(c.firstSlot), 77);
+  } else {
+    EXPECT_TRUE(shown(second + c.secondAtLast));
+  }
+  EXPECT_EQ(fileExists(second), !asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TwoSessions,
+    testing::Values(TwoSessionsCase{"Slots", {"-s3"}, {"-s4"}, {"-s5"}, "savedata.q8", 3, 4, ""},
+                    // The first one's save changed the main file under the second's edit.
+                    TwoSessionsCase{"SecondFiles",
+                                    {"a.q8"},
+                                    {"b.q8"},
+                                    {},
+                                    "kvdata.q8",
+                                    -1,
+                                    -1,
+                                    "は今のファイルと合いません。使わずに残します"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // STOP with nothing unsaved keeps nothing and says nothing more.
 TEST(StopKey, WithNothingUnsavedWritesNoRecovery) {

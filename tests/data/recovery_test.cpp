@@ -8,7 +8,10 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/data_state.h"
 #include "data/file_names.h"
@@ -26,6 +29,18 @@ namespace {
 
 constexpr char kRecovery[] = "kvdata.q8.recover";
 constexpr std::size_t kMagicSize = 22;  // "rosteredit recovery 1\n"
+
+// kvdata.q8.recover, then kvdata.q8.2.recover and on.
+std::string numbered(int number) {
+  return number == 1 ? kRecovery : "kvdata.q8." + std::to_string(number) + ".recover";
+}
+
+// What the start finds where at most one recovery file lies.
+RecoveryFound findOnly(Recovery& found) {
+  const std::vector<FoundRecovery> files = findRecovery(found);
+  EXPECT_LE(files.size(), 1U);
+  return files.empty() ? RecoveryFound::None : files.front().found;
+}
 
 // A session's start: the files loaded as the command line would load them.
 void startSession(const std::string& second = "sub.q8", int slot = -1) {
@@ -95,7 +110,7 @@ TEST_F(RecoveryFile, TheNextSessionGetsTheEditsBackAsOneChangeThatUndoTakesBack)
     startSession("sub.q8", slot);
     const std::string loaded = tableBytes();
     Recovery found;
-    ASSERT_EQ(findRecovery(found), RecoveryFound::Matching) << slot;
+    ASSERT_EQ(findOnly(found), RecoveryFound::Matching) << slot;
     const ChangePlace* place = applyRecovery(found, "R");
     ASSERT_NE(place, nullptr);
     EXPECT_EQ(place->side, 1);
@@ -150,7 +165,7 @@ TEST_F(RecoveryFile, OneOfOtherFilesIsRefusedAndLeftAlone) {
          changed[sectionAOffset(baseLayout(), 7) + 12] ^= 1;
          writeFileBytes(kBaseDataFileName, changed);
        },
-       "sub.q8", -1, RecoveryFound::OtherFiles},
+       "sub.q8", -1, RecoveryFound::FilesChanged},
       {"no second file", [](const std::string&) {}, "", -1, RecoveryFound::OtherFiles},
       {"another second file",
        [](const std::string&) { std::filesystem::copy_file("sub.q8", "other.q8"); }, "other.q8", -1,
@@ -163,7 +178,7 @@ TEST_F(RecoveryFile, OneOfOtherFilesIsRefusedAndLeftAlone) {
     startSession(c.second, c.slot);
     const std::string loaded = tableBytes();
     Recovery found;
-    EXPECT_EQ(findRecovery(found), c.found) << c.what;
+    EXPECT_EQ(findOnly(found), c.found) << c.what;
     EXPECT_EQ(tableBytes(), loaded) << c.what;
     EXPECT_EQ(saveAll(), SaveFailure::None) << c.what;
     // Only a recovery of these files goes with the session's save.
@@ -175,7 +190,127 @@ TEST_F(RecoveryFile, OneOfOtherFilesIsRefusedAndLeftAlone) {
   writeEdited("", 3);
   startSession("", 4);
   Recovery found;
-  EXPECT_EQ(findRecovery(found), RecoveryFound::OtherFiles);
+  EXPECT_EQ(findOnly(found), RecoveryFound::OtherFiles);
+}
+
+// The recovery of an edited session on the files (record also edited when
+// given), moved to the given name; kvdata.q8.recover must be free.
+void writeEditedAs(const std::string& name, const std::string& second = "sub.q8", int record = 0) {
+  startSession(second);
+  editTable();
+  if (record > 0) dataState.records[record][1].war ^= 3;
+  ASSERT_NE(writeRecoveryIfUnsaved().find("kept in kvdata.q8.recover;"), std::string::npos);
+  std::filesystem::rename(kRecovery, name);
+}
+
+// A name that holds another session's recovery, or anything else, is never
+// written over: the changes go to the session's own recovery file, or else
+// to the first free name; a link that points nowhere takes its name too.
+TEST_F(RecoveryFile, TheChangesGoToTheSessionsOwnFileOrTheFirstFreeName) {
+  std::vector<int> all;
+  for (int number = 1; number <= kRecoveryNames; ++number) all.push_back(number);
+  const struct {
+    const char* what;
+    std::vector<int> taken;  // by another session's file, or by links pointing nowhere
+    bool links;
+    int own;      // the number of the recovery file this session restored
+    int written;  // 0: none
+  } cases[] = {
+      {"free", {}, false, 0, 1},          {"own", {}, false, 1, 1},
+      {"own, numbered", {}, false, 2, 2}, {"own among others", {1, 3}, false, 2, 2},
+      {"kept other", {1}, false, 0, 2},   {".2 taken", {1, 2}, false, 0, 3},
+      {"a gap", {1, 3}, false, 0, 2},     {"a link pointing nowhere", {1}, true, 0, 2},
+      {"all taken", all, false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    for (int number = 1; number <= kRecoveryNames + 1; ++number)
+      std::filesystem::remove(numbered(number));
+    std::string ownBefore;
+    if (c.own > 0) {
+      writeEditedAs(numbered(c.own));
+      ownBefore = readFileBytes(numbered(c.own));
+    }
+    for (const int number : c.taken) {
+      if (c.links)
+        std::filesystem::create_symlink("nowhere", numbered(number));
+      else
+        writeFileBytes(numbered(number), "another session's");
+    }
+    startSession();
+    Recovery found;
+    static_cast<void>(findRecovery(found));
+    if (c.own > 0) {
+      ASSERT_NE(applyRecovery(found, "R"), nullptr) << c.what;
+    }
+    dataState.records[5][1].war = static_cast<std::uint8_t>(dataState.records[5][1].war ^ 1);
+    dataState.modified = true;
+    const std::string report = writeRecoveryIfUnsaved();
+    if (c.written > 0) {
+      EXPECT_EQ(report, "rosteredit: the unsaved changes are kept in " + numbered(c.written) +
+                            "; starting again on the same files offers to restore them.\n")
+          << c.what;
+      EXPECT_NE(readFileBytes(numbered(c.written)), ownBefore) << c.what;
+    } else {
+      EXPECT_EQ(report,
+                "rosteredit: the unsaved changes could not be kept in kvdata.q8.recover (it and "
+                "every name up to kvdata.q8.99.recover are taken).\n")
+          << c.what;
+    }
+    for (const int number : c.taken) {
+      if (c.links)
+        EXPECT_EQ(std::filesystem::read_symlink(numbered(number)), "nowhere") << c.what;
+      else
+        EXPECT_EQ(readFileBytes(numbered(number)), "another session's") << c.what << " " << number;
+    }
+    EXPECT_FALSE(fileExists(numbered(kRecoveryNames + 1))) << c.what;
+    EXPECT_FALSE(fileExists(kTempFileName)) << c.what;
+  }
+}
+
+// At the start every recovery file is looked at, past a gap too; the first
+// one for these files as they are is offered and only it goes with the
+// session, the others stay as they are.
+TEST_F(RecoveryFile, AmongSeveralTheFirstOfTheseFilesIsOfferedAndOnlyItRemoved) {
+  // 3 is missing; 4 and 5 are both of these files, 5 with another edit.
+  writeEditedAs(numbered(4));
+  const std::string offered = [] {
+    Recovery found;
+    static_cast<void>(findRecovery(found));
+    static_cast<void>(applyRecovery(found, "R"));
+    return tableBytes();
+  }();
+  writeEditedAs(numbered(5), "sub.q8", 7);
+  std::filesystem::copy_file("sub.q8", "other.q8");
+  writeEditedAs(numbered(1), "other.q8");
+  writeFileBytes(numbered(2), "damaged");
+  std::map<int, std::string> before;
+  for (const int number : {1, 2, 5}) before[number] = readFileBytes(numbered(number));
+
+  for (const bool save : {false, true}) {
+    startSession();
+    Recovery found;
+    const std::vector<FoundRecovery> files = findRecovery(found);
+    ASSERT_EQ(files.size(), 4U);
+    const std::pair<std::string, RecoveryFound> wanted[] = {
+        {numbered(1), RecoveryFound::OtherFiles},
+        {numbered(2), RecoveryFound::Damaged},
+        {numbered(4), RecoveryFound::Matching},
+        {numbered(5), RecoveryFound::Matching}};
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      EXPECT_EQ(files[i].fileName, wanted[i].first);
+      EXPECT_EQ(files[i].found, wanted[i].second) << files[i].fileName;
+    }
+    ASSERT_NE(applyRecovery(found, "R"), nullptr);
+    EXPECT_EQ(tableBytes(), offered);
+    if (save) {
+      EXPECT_EQ(saveAll(), SaveFailure::None);
+      EXPECT_FALSE(fileExists(numbered(4)));
+    } else {
+      // Not yet removed: a session ended now still finds it.
+      EXPECT_TRUE(fileExists(numbered(4)));
+    }
+    for (const auto& [number, bytes] : before) EXPECT_EQ(readFileBytes(numbered(number)), bytes);
+  }
 }
 
 std::string withByte(std::string bytes, std::size_t at, char value) {
@@ -228,7 +363,7 @@ TEST_F(RecoveryFile, ADamagedFileIsRefusedAndLeftAlone) {
     startSession();
     const std::string loaded = tableBytes();
     Recovery found;
-    EXPECT_EQ(findRecovery(found), RecoveryFound::Damaged) << c.what;
+    EXPECT_EQ(findOnly(found), RecoveryFound::Damaged) << c.what;
     EXPECT_EQ(tableBytes(), loaded) << c.what;
     discardRecovery();
     EXPECT_EQ(readFileBytes(kRecovery), c.bytes) << c.what;
@@ -237,7 +372,7 @@ TEST_F(RecoveryFile, ADamagedFileIsRefusedAndLeftAlone) {
   writeFileBytes(kRecovery, withChecksum(good));
   startSession();
   Recovery found;
-  EXPECT_EQ(findRecovery(found), RecoveryFound::Matching);
+  EXPECT_EQ(findOnly(found), RecoveryFound::Matching);
 }
 
 // Only a session that looked for the recovery file and offered it removes
@@ -254,14 +389,16 @@ TEST_F(RecoveryFile, OneThatCannotBeReadIsLeftAlone) {
   std::filesystem::create_directory(kRecovery);
   startSession();
   Recovery found;
-  EXPECT_EQ(findRecovery(found), RecoveryFound::Unreadable);
+  EXPECT_EQ(findOnly(found), RecoveryFound::Unreadable);
   discardRecovery();
   EXPECT_TRUE(std::filesystem::is_directory(kRecovery));
 }
 
 // Written like a save: a failing call leaves no file and no temporary name,
 // and the report says the changes are lost and why, in the save's words. A
-// data file of the recovery's name is never written over.
+// data file of the recovery's name is never written over: the changes go to
+// the next name, and not even a recovery file this session took for its own
+// is written over a data file.
 TEST_F(RecoveryFile, AFailedWriteSaysSoAndLeavesNothing) {
   const struct {
     const char* call;
@@ -294,6 +431,11 @@ TEST_F(RecoveryFile, AFailedWriteSaysSoAndLeavesNothing) {
   writeFileBytes(kRecovery, secondBytes);
   startSession(kRecovery);
   editTable();
+  EXPECT_NE(writeRecoveryIfUnsaved().find("kept in kvdata.q8.2.recover;"), std::string::npos);
+  EXPECT_EQ(readFileBytes(kRecovery), secondBytes);
+  startSession(kRecovery);
+  editTable();
+  dataState.recoveryFile = kRecovery;
   EXPECT_EQ(writeRecoveryIfUnsaved(),
             "rosteredit: the unsaved changes could not be kept in kvdata.q8.recover (it is a data "
             "file).\n");
@@ -324,7 +466,7 @@ TEST(RecoveryInAnImage, LiesBesideTheImageAndComesBack) {
   EXPECT_EQ(readFileBytes("game.hdi"), image);
   load();
   Recovery found;
-  ASSERT_EQ(findRecovery(found), RecoveryFound::Matching);
+  ASSERT_EQ(findOnly(found), RecoveryFound::Matching);
   ASSERT_NE(applyRecovery(found, "R"), nullptr);
   EXPECT_EQ(tableBytes(), edited);
 }

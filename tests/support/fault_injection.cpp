@@ -90,6 +90,8 @@ const SystemCalls kCounting = {
     .readlink = [](const char* p, char* b, std::size_t n) -> ssize_t {
       return failNow("readlink", p) ? -1 : real().readlink(p, b, n);
     },
+    .lstat = [](const char* p,
+                struct stat* s) { return failNow("lstat", p) ? -1 : real().lstat(p, s); },
 };
 
 }  // namespace

@@ -14,12 +14,13 @@ namespace {
 
 int realOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 int realStat(const char* path, struct stat* info) { return ::stat(path, info); }
+int realLstat(const char* path, struct stat* info) { return ::lstat(path, info); }
 int realClone(int destination, int source) { return ::ioctl(destination, FICLONE, source); }
 
-constexpr SystemCalls kRealCalls = {realOpen,          ::close,  ::read,    ::pread,     ::lseek,
-                                    ::fstat,           realStat, ::fsync,   ::fchmod,    ::unlink,
-                                    ::rename,          ::link,   ::pwrite,  ::ftruncate, realClone,
-                                    ::copy_file_range, ::fchown, ::readlink};
+constexpr SystemCalls kRealCalls = {realOpen,          ::close,  ::read,     ::pread,     ::lseek,
+                                    ::fstat,           realStat, ::fsync,    ::fchmod,    ::unlink,
+                                    ::rename,          ::link,   ::pwrite,   ::ftruncate, realClone,
+                                    ::copy_file_range, ::fchown, ::readlink, realLstat};
 
 constexpr IoStatus kNotOpen{kIoFileNotOpen};
 

@@ -36,6 +36,8 @@ struct SystemCalls {
   int (*fchown)(int fd, uid_t owner, gid_t group);
   // A target named through a symbolic link is saved where the link points.
   ssize_t (*readlink)(const char* path, char* buffer, std::size_t size);
+  // Whether a name is taken at all, a link that points nowhere included.
+  int (*lstat)(const char* path, struct stat* info);
 };
 
 extern SystemCalls systemCalls;
