@@ -4,18 +4,6 @@
 #include <algorithm>
 #include <span>
 
-bool isSjisLeadByte(std::uint8_t byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-bool isSjisTrailByte(std::uint8_t byte) {
-  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
-}
-
-bool isControlByte(std::uint8_t byte) { return byte < 0x20 || byte == 0x7F; }
-
-bool isUserDefinedLead(std::uint8_t byte) { return byte >= 0xF0 && byte <= 0xF9; }
-
 Highlight highlightSpan(int row, int firstColumn, int lastColumn) {
   const bool valid = row >= 1 && row <= kScreenRows && firstColumn >= 1 &&
                      firstColumn <= lastColumn && lastColumn <= kScreenColumns;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/sjis_bytes.h"
+
 constexpr int kScreenColumns = 80;
 constexpr int kScreenRows = 24;
 
@@ -17,14 +19,6 @@ struct Cell {
   std::uint8_t byte = ' ';
   CellKind kind = CellKind::Single;
 };
-
-bool isSjisLeadByte(std::uint8_t byte);
-bool isSjisTrailByte(std::uint8_t byte);
-// 00-1F and 7F: each takes a cell but has no glyph of its own.
-bool isControlByte(std::uint8_t byte);
-// F0-F9: the user-defined rows, which decode to private-use characters that
-// no font shows.
-bool isUserDefinedLead(std::uint8_t byte);
 
 // A span of one screen row shown in reverse video; row 0 when there is none.
 // An attribute only: the cells keep their bytes.

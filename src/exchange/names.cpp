@@ -9,8 +9,8 @@
 #include <stdexcept>
 
 #include "console/sjis.h"
+#include "console/sjis_bytes.h"
 #include "console/utf8.h"
-#include "console/virtual_screen.h"
 
 namespace {
 
