@@ -77,24 +77,25 @@ int runDiff(const std::vector<std::string>& arguments, std::ostream& out, std::o
   startWithoutTerminal(arguments);
   if (slot && !dataState.saveMode)
     return usageError(err, "--diff-slot goes with a slot option (-sN)");
-  if (dataState.hasSecondFile)
-    return usageError(err, "--diff compares the main file; name no second file with it");
+  // The file compared is the main file, or the second file when one is
+  // named (rosteredit sub.q8 --diff=sub.bak).
+  const int side = dataState.hasSecondFile ? 2 : 1;
 
   // Both loads need only read access: the comparison writes nothing, so a
   // read-only backup can be compared.
   if (const int failed = loadFilesReporting(err, FileAccess::ReadOnly); failed != 0) return failed;
-  const std::vector<CharacterRecord> loaded = sideRecords(1);
-  const int loadedInUse = entriesInUse(1);
+  const std::vector<CharacterRecord> loaded = sideRecords(side);
+  const int loadedInUse = entriesInUse(side);
   // Another slot comes from the file just loaded, in the image or not.
   const ComparedFile compared = slot ? ComparedFile{} : comparedFile(*file);
   try {
-    // The other records take side 1's place; the loader fills an empty side.
-    dataState.firstEmpty[1] = 0;
+    // The other records take the side's place; the loader fills an empty side.
+    dataState.firstEmpty[side] = 0;
     if (slot) {
       dataState.saveSlot = static_cast<std::uint16_t>(std::stoi(*slot));
       loadDataFile(StoredFile(dataState.storedFiles[1]), 1, FileAccess::ReadOnly);
     } else {
-      loadDataFile(locateDataFile(compared.source, compared.name), 1, FileAccess::ReadOnly);
+      loadDataFile(locateDataFile(compared.source, compared.name), side, FileAccess::ReadOnly);
     }
   } catch (const ProgramHalt& halt) {
     err << halt.report;
@@ -102,7 +103,7 @@ int runDiff(const std::vector<std::string>& arguments, std::ostream& out, std::o
     return halt.exitCode;
   }
   const std::vector<std::string> lines =
-      tableDifferences(1, loaded, loadedInUse, sideRecords(1), entriesInUse(1));
+      tableDifferences(side, loaded, loadedInUse, sideRecords(side), entriesInUse(side));
   for (const std::string& line : lines) out << line << "\n";
   return lines.empty() ? kSameExitCode : kDifferentExitCode;
 }

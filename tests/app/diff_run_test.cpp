@@ -72,6 +72,18 @@ TEST_F(DiffTest, ListsEveryFieldThatDiffers) {
             "side 1 #3 empty: true \u2192 false\n");
 }
 
+// With a second file named, it is the one compared: side 2's lines.
+TEST_F(DiffTest, ComparesTheSecondFileWhenOneIsNamed) {
+  const DiffRun run = diff({"other.q8", "--diff=kvdata.q8"});
+  EXPECT_EQ(run.exitCode, kDifferentExitCode);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "side 2 #1 武力 (war): 81 \u2192 80\n"
+            "side 2 #1 陣形 (formationBits): 3 無陣 錐行 \u2192 0\n"
+            "side 2 #3 empty: false \u2192 true\n");
+  EXPECT_EQ(diff({"other.q8", "--diff=other.q8"}).exitCode, kSameExitCode);
+}
+
 struct EmptyCase {
   const char* label;
   std::vector<CharacterRecord> loaded;
@@ -161,8 +173,6 @@ INSTANTIATE_TEST_SUITE_P(
                               "--diff-slot=10: the value must be one of 0|1|2|3|4|5|6|7|8|9"},
                     UsageCase{{"-s3", "--diff-slot=4", "--diff=other.q8"},
                               "--diff-slot cannot be used with --diff"},
-                    UsageCase{{"--diff=other.q8", "kvdata.q8"},
-                              "--diff compares the main file; name no second file with it"},
                     UsageCase{{"--diff="}, "--diff needs a value (--diff=FILE)"}));
 
 }  // namespace
