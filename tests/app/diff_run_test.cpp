@@ -63,24 +63,26 @@ class DiffTest : public testing::Test {
 };
 
 TEST_F(DiffTest, ListsEveryFieldThatDiffers) {
-  const DiffRun run = diff({"--diff=other.q8"});
-  EXPECT_EQ(run.exitCode, kDifferentExitCode);
-  EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out,
-            "side 1 #1 武力 (war): 80 \u2192 81\n"
-            "side 1 #1 陣形 (formationBits): 0 \u2192 3 無陣 錐行\n"
-            "side 1 #3 empty: true \u2192 false\n");
-}
-
-// With a second file named, it is the one compared: side 2's lines.
-TEST_F(DiffTest, ComparesTheSecondFileWhenOneIsNamed) {
-  const DiffRun run = diff({"other.q8", "--diff=kvdata.q8"});
-  EXPECT_EQ(run.exitCode, kDifferentExitCode);
-  EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out,
-            "side 2 #1 武力 (war): 81 \u2192 80\n"
-            "side 2 #1 陣形 (formationBits): 3 無陣 錐行 \u2192 0\n"
-            "side 2 #3 empty: false \u2192 true\n");
+  const struct {
+    std::vector<std::string> arguments;
+    const char* out;
+  } cases[] = {
+      {{"--diff=other.q8"},
+       "side 1 #1 武力 (war): 80 \u2192 81\n"
+       "side 1 #1 陣形 (formationBits): 0 \u2192 3 無陣 錐行\n"
+       "side 1 #3 empty: true \u2192 false\n"},
+      // With a second file named, it is the one compared: side 2's lines.
+      {{"other.q8", "--diff=kvdata.q8"},
+       "side 2 #1 武力 (war): 81 \u2192 80\n"
+       "side 2 #1 陣形 (formationBits): 3 無陣 錐行 \u2192 0\n"
+       "side 2 #3 empty: false \u2192 true\n"},
+  };
+  for (const auto& c : cases) {
+    const DiffRun run = diff(c.arguments);
+    EXPECT_EQ(run.exitCode, kDifferentExitCode) << c.arguments[0];
+    EXPECT_EQ(run.err, "") << c.arguments[0];
+    EXPECT_EQ(run.out, c.out) << c.arguments[0];
+  }
   EXPECT_EQ(diff({"other.q8", "--diff=other.q8"}).exitCode, kSameExitCode);
 }
 
