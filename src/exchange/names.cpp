@@ -5,7 +5,6 @@
 #include <array>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <stdexcept>
 
 #include "console/sjis.h"
@@ -15,23 +14,37 @@
 namespace {
 
 constexpr char kPlaceholder[] = "\xEF\xBF\xBD";  // U+FFFD
+// More bytes than any field of a record holds.
+constexpr std::size_t kLongestHex = 64;
+
+// One code's UTF-8 as decodeOne keeps it, set once decoded; an empty text
+// is a code that stands for no character. A code of CP932 is one character
+// of at most three bytes in UTF-8.
+struct DecodedCode {
+  bool known = false;
+  std::uint8_t size = 0;
+  std::array<char, 6> text{};
+};
 
 // One character (one byte, or a lead and a trail byte) as UTF-8, empty when
-// it does not decode. The converter is opened for every call, so each code
-// is decoded once and kept, in a table of 256 codes for each lead byte (the
-// single bytes under their own): an import decodes every name of the table.
+// it does not decode. The converter is asked once for each code, which is
+// kept in a table of 256 codes for each lead byte met (the single bytes
+// under their own): an import decodes every name of the table, and a run
+// meets some fifty lead bytes, so a table is kept small.
 std::string_view decodeOne(const std::uint8_t* bytes, int size) {
-  using Codes = std::array<std::optional<std::string>, 256>;
+  using Codes = std::array<DecodedCode, 256>;
   static std::array<std::unique_ptr<Codes>, 257> decoded;
   std::unique_ptr<Codes>& codes = decoded[size == 1 ? 256 : bytes[0]];
   if (!codes) codes = std::make_unique<Codes>();
-  std::optional<std::string>& character = (*codes)[bytes[size - 1]];
-  if (!character) {
-    const std::string_view text(reinterpret_cast<const char*>(bytes),
-                                static_cast<std::size_t>(size));
-    character = sjisCharToUtf8(text);
+  DecodedCode& code = (*codes)[bytes[size - 1]];
+  if (!code.known) {
+    const std::string text = sjisCharToUtf8(
+        std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size)));
+    code.size = static_cast<std::uint8_t>(std::min(text.size(), code.text.size()));
+    std::copy_n(text.begin(), code.size, code.text.begin());
+    code.known = true;
   }
-  return *character;
+  return {code.text.data(), code.size};
 }
 
 // The first character of text that has no Shift-JIS form; U+FFFD when the
@@ -82,37 +95,61 @@ constexpr std::array<std::int8_t, 256> kHexDigits = [] {
 
 int hexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
 
-}  // namespace
-
-std::string decodeName(std::span<const std::uint8_t> bytes) {
+// The characters of a name's bytes, each handed to add as UTF-8 (a 0 byte
+// as a blank, one U+FFFD for each byte that stands for no character), so
+// that a name is compared with a text without being built.
+template <class Add>
+void decodeNameParts(std::span<const std::uint8_t> bytes, Add&& add) {
   const int size = static_cast<int>(bytes.size());
-  std::string text;
-  // Room for a name of two-byte characters, three bytes each in UTF-8.
-  text.reserve(bytes.size() * 3 / 2);
-  auto add = [&](std::string_view character, int count) {
+  auto addOr = [&](std::string_view character, int count) {
     if (!character.empty())
-      text += character;
+      add(character);
     else
-      for (int i = 0; i < count; ++i) text += kPlaceholder;
+      for (int i = 0; i < count; ++i) add(std::string_view(kPlaceholder));
   };
   for (int at = 0; at < size;) {
     const std::uint8_t byte = bytes[static_cast<std::size_t>(at)];
     const std::uint8_t* here = bytes.data() + at;
     if (byte == 0) {
-      text += ' ';
+      add(std::string_view(" "));
       ++at;
     } else if (isSjisLeadByte(byte) && at + 1 < size && isSjisTrailByte(here[1])) {
-      add(isUserDefinedLead(byte) ? std::string_view() : decodeOne(here, 2), 2);
+      addOr(isUserDefinedLead(byte) ? std::string_view() : decodeOne(here, 2), 2);
       at += 2;
     } else {
       // A lone lead byte, a control byte or an undefined single byte.
       const bool undecodable = isControlByte(byte) || isSjisLeadByte(byte);
-      add(undecodable ? std::string_view() : decodeOne(here, 1), 1);
+      addOr(undecodable ? std::string_view() : decodeOne(here, 1), 1);
       ++at;
     }
   }
+}
+
+}  // namespace
+
+std::string decodeName(std::span<const std::uint8_t> bytes) {
+  std::string text;
+  // Room for a name of two-byte characters, three bytes each in UTF-8.
+  text.reserve(bytes.size() * 3 / 2);
+  decodeNameParts(bytes, [&](std::string_view character) { text += character; });
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
+}
+
+bool decodesTo(std::span<const std::uint8_t> bytes, std::string_view text) {
+  // decodeName's text ends in no blank: text must be all of it but the
+  // blanks after.
+  if (text.ends_with(' ')) return false;
+  std::size_t matched = 0;
+  bool same = true;
+  decodeNameParts(bytes, [&](std::string_view character) {
+    if (matched < text.size())
+      same = same && text.compare(matched, character.size(), character) == 0;
+    else
+      same = same && character == " ";
+    matched += character.size();
+  });
+  return same && matched >= text.size();
 }
 
 EncodedName encodeName(std::string_view text, NameCheck check, std::size_t size) {
@@ -122,7 +159,7 @@ EncodedName encodeName(std::string_view text, NameCheck check, std::size_t size)
     name.problem = refusal(codePointName(firstUnencodable(text)), NameRefusal::NoShiftJisForm);
     return name;
   }
-  if (decodeName(asBytes(sjis)) != text) {
+  if (!decodesTo(asBytes(sjis), text)) {
     name.problem = quotedText(text) +
                    " would not read back as written (a control character, a blank at the end "
                    "or a character the roster cannot show); give its bytes in hex instead";
@@ -162,10 +199,18 @@ std::string hexBytes(std::span<const std::uint8_t> bytes) {
 
 bool parseHex(std::string_view text, std::span<std::uint8_t> bytes) {
   if (text.size() != 2 * bytes.size()) return false;
-  for (char c : text)
-    if (hexDigit(c) < 0) return false;
-  for (std::size_t at = 0; at < bytes.size(); ++at)
-    bytes[at] = static_cast<std::uint8_t>(hexDigit(text[2 * at]) << 4 | hexDigit(text[2 * at + 1]));
+  // In one pass, into the bytes once every digit is known to be one.
+  std::array<std::uint8_t, kLongestHex> read{};
+  if (bytes.size() > read.size()) return false;
+  int flaws = 0;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const int high = hexDigit(text[2 * at]);
+    const int low = hexDigit(text[2 * at + 1]);
+    flaws |= high | low;
+    read[at] = static_cast<std::uint8_t>(high << 4 | low);
+  }
+  if (flaws < 0) return false;
+  std::copy_n(read.begin(), bytes.size(), bytes.begin());
   return true;
 }
 

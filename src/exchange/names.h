@@ -14,6 +14,8 @@
 // and a byte or pair that does not stand for a printable character becomes
 // one U+FFFD per byte, so that no control byte passes and widths hold.
 std::string decodeName(std::span<const std::uint8_t> bytes);
+// decodeName(bytes) == text, without building decodeName's text.
+bool decodesTo(std::span<const std::uint8_t> bytes, std::string_view text);
 
 // The bytes of a name's text for its field: CP932, taken and turned as the
 // name editor takes and turns a typed line (check: the field's checkName),
@@ -39,7 +41,8 @@ std::string inexactNameBytes(std::span<const std::uint8_t> bytes);
 // Upper-case hexadecimal, two digits a byte, in order.
 std::string hexBytes(std::span<const std::uint8_t> bytes);
 // Exactly 2 * bytes.size() hexadecimal digits of either case, into bytes;
-// false, and bytes as they were, otherwise.
+// false, and bytes as they were, otherwise; at most 64 bytes, more than any
+// field of a record holds.
 bool parseHex(std::string_view text, std::span<std::uint8_t> bytes);
 
 // A text in double quotes with JSON escapes, so that a message stays one

@@ -205,13 +205,12 @@ class RecordEditor {
                                 " bytes in hex");
         return;
       }
-      const std::string shown = decodeName(bytes);
       // The bytes win; a text beside them must be what they show.
-      if (text != nullptr && text->text != shown)
+      if (text != nullptr && !decodesTo(bytes, text->text))
         sink_.problem(*text, quotedText(text->text) + " is not what " +
-                                 std::string(field.otherKey) + " shows (" + quotedText(shown) +
-                                 ")" + kChangeBoth);
-    } else if (text != nullptr && text->text != decodeName(fieldBytes(field, old_))) {
+                                 std::string(field.otherKey) + " shows (" +
+                                 quotedText(decodeName(bytes)) + ")" + kChangeBoth);
+    } else if (text != nullptr && !decodesTo(fieldBytes(field, old_), text->text)) {
       const EncodedName encoded = encodeName(text->text, field.checkName, bytes.size());
       if (!encoded.problem.empty())
         sink_.problem(*text, encoded.problem);

@@ -28,6 +28,21 @@ TEST_P(DecodeName, GivesTheExpectedText) {
   EXPECT_EQ(decodeName(c.bytes), c.expected) << c.what;
 }
 
+// The comparison that builds no text answers as comparing decodeName's
+// text would, for the text itself and for texts a byte or a blank off it.
+TEST_P(DecodeName, IsComparedWithATextAsItsDecodedText) {
+  const NameCase& c = GetParam();
+  const std::string text = c.expected;
+  std::vector<std::string> near{text, text + " ", text + "A", " " + text, text + kBad, "", "A"};
+  if (!text.empty()) {
+    near.push_back(text.substr(0, text.size() - 1));
+    near.push_back(text.substr(1));
+  }
+  for (const std::string& other : near)
+    EXPECT_EQ(decodesTo(c.bytes, other), decodeName(c.bytes) == other)
+        << c.what << ": \"" << other << "\"";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Names, DecodeName,
     testing::Values(
