@@ -14,19 +14,26 @@
 
 namespace {
 
+// What a record is given: its row, or the first --set for it, and the
+// --sets after that, which win over it. The values are looked up when the
+// record is applied, in a Given kept for all records: a Given of its own
+// for each of a slot's 380 records would cost more than their checks.
 struct Plan {
   int row;  // the input row, rows before sets
   std::string_view place;
   int side;
   int number;
   bool empty;
-  Given given;
+  const RowEdit* first;
+  std::vector<const RowEdit*> sets;
 };
 
 class Importer {
  public:
   EditOutcome run(const std::vector<RowEdit>& rows, const std::vector<RowEdit>& sets) {
+    plans_.reserve(rows.size() + sets.size());
     for (int side = 1; side <= 2; ++side) {
+      original_[side].reserve(dataState.recordCount + 1u);
       for (int number = 0; number <= dataState.recordCount; ++number)
         original_[side].push_back(dataState.records[number][side]);
       firstEmpty_[side] = dataState.firstEmpty[side];
@@ -35,6 +42,9 @@ class Importer {
     for (const RowEdit& set : sets) plan(set, true);
     for (const Plan& each : plans_) {
       sink_.row = each.row;
+      given_.clear();
+      addValues(*each.first);
+      for (const RowEdit* set : each.sets) addValues(*set);
       apply(each);
     }
     deleteMarked();
@@ -89,11 +99,16 @@ class Importer {
     return sink_.problems.size() == before;
   }
 
+  void addValues(const RowEdit& row) {
+    for (const GivenValue& value : row.values) given_.add(value);
+  }
+
   void plan(const RowEdit& row, bool fromSet) {
     sink_.row = nextRow_++;
-    Plan next{sink_.row, row.place, 1, 0, false, {}};
-    for (const GivenValue& value : row.values) next.given.add(value);
-    if (!identify(row, next.given, next)) return;
+    Plan next{sink_.row, row.place, 1, 0, false, &row, {}};
+    given_.clear();
+    addValues(row);
+    if (!identify(row, given_, next)) return;
     std::vector<int>& planOf = planOfRecord_[next.side];
     planOf.resize(dataState.recordCount + 1u, -1);
     int& index = planOf[static_cast<std::size_t>(next.number)];
@@ -104,8 +119,8 @@ class Importer {
     }
     Plan& found = plans_[static_cast<std::size_t>(index)];
     if (fromSet) {
-      for (const GivenValue& value : row.values) found.given.add(value);
-      if (next.given.find(kEmptyKey) != nullptr) found.empty = next.empty;
+      found.sets.push_back(&row);
+      if (given_.find(kEmptyKey) != nullptr) found.empty = next.empty;
     } else {
       sink_.problem(std::string(row.place) + ": " + recordName(next.side, next.number) +
                     " is given twice (first at " + std::string(found.place) + ")");
@@ -125,7 +140,7 @@ class Importer {
     if (appending) {
       Sink trial;
       const CharacterRecord& old = originalRecord(side, plan.number);
-      const CharacterRecord tried = editRecord(old, plan.given, trial, false);
+      const CharacterRecord tried = editRecord(old, given_, trial, false);
       if (trial.problems.empty() && old == tried) return;
       // There is always room: no more numbers lie past the entries in use
       // than there are empty records.
@@ -134,11 +149,11 @@ class Importer {
     const CharacterRecord& old = originalRecord(side, target);
     sink_.side = side;
     sink_.place = plan.place;
-    const CharacterRecord updated = editRecord(old, plan.given, sink_, appending);
+    const CharacterRecord updated = editRecord(old, given_, sink_, appending);
     if (isEmptyRecord(updated)) {
       const RecordField& kanji = *findRecordField("nameKanji");
-      const GivenValue* name = plan.given.findOther(kanji);
-      if (name == nullptr) name = plan.given.find(kanji);
+      const GivenValue* name = given_.findOther(kanji);
+      if (name == nullptr) name = given_.find(kanji);
       const std::string message =
           "an entry in use needs a name; mark the record empty to delete it";
       if (name != nullptr)
@@ -200,6 +215,7 @@ class Importer {
   std::vector<int> planOfRecord_[3];  // by number, -1 for none
   int nextRow_ = 0;
   std::vector<int> deletes_[3];
+  Given given_;  // the values of the record planned or applied
   Sink sink_;
   EditOutcome outcome_;
 };

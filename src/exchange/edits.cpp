@@ -83,21 +83,22 @@ EditsRead readSetEdits(const std::vector<std::string>& values) {
     }
     RowEdit row{place, {}};
     const ValuePlace valuePlace{place, {}};
-    if (!parts.side.empty())
-      row.values.push_back(
-          {kSideKey, kSideKey, parts.side, valuePlace, 0, firstSlotNumber(kSideKey)});
-    row.values.push_back(
-        {kNumberKey, kNumberKey, parts.number, valuePlace, 0, firstSlotNumber(kNumberKey)});
+    const std::string_view* rowPlace = read.keepRowPlace(place);
+    auto add = [&](std::string_view key, std::string_view shownKey, std::string_view text,
+                   int slot) {
+      const ValueName name{key, shownKey, {}, slot, firstSlotNumber(key) + slot};
+      row.values.push_back({text, rowPlace, read.keepName(name)});
+    };
+    if (!parts.side.empty()) add(kSideKey, kSideKey, parts.side, 0);
+    add(kNumberKey, kNumberKey, parts.number, 0);
     const KeyMeaning meaning = meaningOf(parts.field, Spelling::Set);
-    const int first = firstSlotNumber(meaning.key);
     switch (meaning.kind) {
       case KeyKind::Row:
       case KeyKind::Value:
-        row.values.push_back({meaning.key, parts.field, parts.value, valuePlace, 0, first});
+        add(meaning.key, parts.field, parts.value, 0);
         break;
       case KeyKind::SkillWord:
-        row.values.push_back({meaning.key, parts.field, parts.value, valuePlace, meaning.slot,
-                              first + meaning.slot});
+        add(meaning.key, parts.field, parts.value, meaning.slot);
         break;
       case KeyKind::SkillCodes:
       case KeyKind::SkillWords: {
@@ -111,8 +112,7 @@ EditsRead readSetEdits(const std::vector<std::string>& values) {
           continue;
         }
         for (int slot = 0; slot < kSkillSlots; ++slot)
-          row.values.push_back({meaning.key, parts.field, items[static_cast<std::size_t>(slot)],
-                                valuePlace, slot, first + slot});
+          add(meaning.key, parts.field, items[static_cast<std::size_t>(slot)], slot);
         break;
       }
       case KeyKind::Ignored:

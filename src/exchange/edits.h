@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,19 +22,33 @@ struct ValuePlace {
   std::string text() const { return std::string(row).append(after); }
 };
 
-// The texts are views: into the text that was read (which must outlive
-// them), into the read's own store, or into the field table.
-struct GivenValue {
+// What a value is given under. It is made once for each CSV column, each
+// JSON key (and each slot of its list) and each --set, and shared by the
+// values of every row: the import of a save slot holds some 18,000 values,
+// and each one's own copy of it would be most of the memory the import
+// takes. Its texts are views into the read's own store or the field table.
+struct ValueName {
   // A field's key or its other key (sex, skills, formations, nameKanjiBytes),
   // or side, number, empty.
   std::string_view key;
   std::string_view shownKey;  // as the input names it: skill3 in CSV, skills in JSON
+  std::string_view after;     // the place's part after the row's; empty in CSV and --set
+  int slot;                   // skills and skillCodes: 0 to 5; else 0
+  int number;                 // the slot's place among every key's slots (firstSlotNumber)
+};
+
+// The text is a view into the text that was read (which must outlive it)
+// or into the read's own store; row and name point into the read.
+struct GivenValue {
   std::string_view text;
-  ValuePlace place;
-  // Side by side, the two leave no padding: the import of a save slot
-  // holds some 18,000 values.
-  int slot;    // skills and skillCodes: 0 to 5; else 0
-  int number;  // the slot's place among every key's slots (firstSlotNumber)
+  const std::string_view* row;  // the row's place
+  const ValueName* name;
+
+  std::string_view key() const { return name->key; }
+  std::string_view shownKey() const { return name->shownKey; }
+  int slot() const { return name->slot; }
+  int number() const { return name->number; }
+  ValuePlace place() const { return {*row, name->after}; }
 };
 
 struct RowEdit {
@@ -48,6 +63,14 @@ struct EditsRead {
   // the parsed document of a JSON file, whose strings the values name.
   TextStore texts;
   std::shared_ptr<const void> document;
+  // What the values' names and rows' places are kept in: neither moves.
+  std::deque<ValueName> names;
+  std::deque<std::string_view> rowPlaces;
+
+  const ValueName* keepName(const ValueName& name) { return &names.emplace_back(name); }
+  const std::string_view* keepRowPlace(std::string_view place) {
+    return &rowPlaces.emplace_back(place);
+  }
 };
 
 // The rows of a CSV file as --dump=csv writes it, with or without --bom;

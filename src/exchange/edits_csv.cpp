@@ -2,6 +2,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 #include "console/utf8.h"
@@ -19,7 +20,8 @@ namespace {
 struct Column {
   KeyMeaning meaning;
   std::string_view name;
-  int first;  // firstSlotNumber of the meaning's key
+  // What its values are given under: one, or one for each slot of skillCodes.
+  std::array<const ValueName*, kSkillSlots> names;
 };
 
 // A spreadsheet's way of keeping hex as text: ="05E4" (written by --bom),
@@ -32,7 +34,8 @@ std::string_view unwrapHex(std::string_view cell) {
 }
 
 std::vector<Column> readHeader(const CsvViewRow& header, const std::string& place,
-                               std::vector<std::string>& problems) {
+                               EditsRead& read) {
+  std::vector<std::string>& problems = read.problems;
   std::vector<Column> columns;
   bool hasNumber = false;
   for (const std::string_view name : header.fields) {
@@ -43,26 +46,33 @@ std::vector<Column> readHeader(const CsvViewRow& header, const std::string& plac
                                    [&](const Column& column) { return column.name == name; });
     if (twice) problems.push_back(place + ": column " + quotedText(name) + " appears twice");
     hasNumber = hasNumber || name == kNumberKey;
-    columns.push_back({meaning, name, firstSlotNumber(meaning.key)});
+    Column& column = columns.emplace_back(Column{meaning, name, {}});
+    const int first = firstSlotNumber(meaning.key);
+    const int slots = meaning.kind == KeyKind::SkillCodes ? kSkillSlots : 1;
+    for (int slot = 0; slot < slots; ++slot) {
+      // A skill column gives the one slot its name says.
+      const int given = meaning.kind == KeyKind::SkillWord ? meaning.slot : slot;
+      column.names[static_cast<std::size_t>(slot)] =
+          read.keepName({meaning.key, name, {}, given, first + given});
+    }
   }
   if (!hasNumber)
     problems.push_back(place + ": no " + quotedText(std::string(kNumberKey)) + " column");
   return columns;
 }
 
-void addCell(const Column& column, std::string_view cell, const ValuePlace& place, RowEdit& row,
-             std::vector<std::string>& problems) {
+void addCell(const Column& column, std::string_view cell, const std::string_view* place,
+             RowEdit& row, std::vector<std::string>& problems) {
   const KeyMeaning& meaning = column.meaning;
   const std::string_view text = meaning.hex ? unwrapHex(cell) : cell;
   switch (meaning.kind) {
     case KeyKind::Row:
     case KeyKind::Value:
       if (!(meaning.blankIsNone && text.empty()))
-        row.values.push_back({meaning.key, column.name, text, place, 0, column.first});
+        row.values.push_back({text, place, column.names[0]});
       return;
     case KeyKind::SkillWord:
-      row.values.push_back(
-          {meaning.key, column.name, text, place, meaning.slot, column.first + meaning.slot});
+      row.values.push_back({text, place, column.names[0]});
       return;
     case KeyKind::SkillCodes: {
       std::string_view codes[kSkillSlots];
@@ -72,13 +82,12 @@ void addCell(const Column& column, std::string_view cell, const ValuePlace& plac
         if (count++ < kSkillSlots) codes[count - 1] = code;
       if (count != kSkillSlots) {
         problems.push_back(
-            fieldProblem(place, meaning.key, column.name,
+            fieldProblem({*place, {}}, meaning.key, column.name,
                          quotedText(text) + " holds " + counted(count, "code") + ", six needed"));
         return;
       }
-      for (int slot = 0; slot < kSkillSlots; ++slot)
-        row.values.push_back({meaning.key, column.name, codes[static_cast<std::size_t>(slot)],
-                              place, slot, column.first + slot});
+      for (std::size_t slot = 0; slot < kSkillSlots; ++slot)
+        row.values.push_back({codes[slot], place, column.names[slot]});
       return;
     }
     case KeyKind::SkillWords:
@@ -115,8 +124,7 @@ EditsRead readCsvEdits(std::string_view text, const std::string& fileName) {
     read.problems.push_back(placeOf(1) + ": no header row");
     return read;
   }
-  const std::vector<Column> columns =
-      readHeader(csv.rows[0], placeOf(csv.rows[0].line), read.problems);
+  const std::vector<Column> columns = readHeader(csv.rows[0], placeOf(csv.rows[0].line), read);
   if (!read.problems.empty()) return read;
   for (std::size_t r = 1; r < csv.rows.size(); ++r) {
     const CsvViewRow& csvRow = csv.rows[r];
@@ -133,7 +141,7 @@ EditsRead readCsvEdits(std::string_view text, const std::string& fileName) {
     }
     RowEdit row{place, {}};
     row.values.reserve(columns.size() + kSkillSlots);
-    const ValuePlace cellPlace{place, {}};
+    const std::string_view* cellPlace = read.keepRowPlace(place);
     for (std::size_t c = 0; c < columns.size(); ++c)
       addCell(columns[c], csvRow.fields[c], cellPlace, row, read.problems);
     read.rows.push_back(std::move(row));

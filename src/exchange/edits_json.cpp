@@ -96,13 +96,14 @@ struct KeyInfo {
   std::string_view dotted;  // ".war": the value's place after the record's
   // Those of the items of a list of slots: ".skills[2]".
   std::array<std::string_view, kSkillSlots> items;
+  const ValueName* name;                                // of a value of the key itself, at dotted
+  std::array<const ValueName*, kSkillSlots> itemNames;  // of the items
   bool opaque;
   // One value that fits goes straight into the row.
   bool plain;
   // An array whose items go straight into the row when all are of listType.
   bool list;
   JsonType listType;
-  int first;               // firstSlotNumber of the meaning's key
   std::size_t seenIn = 0;  // 1 + the index of the last record that gave it
 };
 
@@ -112,7 +113,7 @@ struct MemberInfo {
   std::string_view kept;
   std::string_view dotted;  // ".opaque.A0"
   bool known;
-  int first;               // firstSlotNumber of the meaning's key
+  const ValueName* name;   // of its value
   std::size_t seenIn = 0;  // 1 + the record's index
 };
 
@@ -164,6 +165,7 @@ class JsonEditsReader {
  private:
   void readRecord(dom::object fields) {
     place_ = read_.texts.keep({file_, ":$[", read_.texts.keepNumber(index_), "]"});
+    rowPlace_ = read_.keepRowPlace(place_);
     record_.clear();
     at_ = &record_;
     std::size_t count = 0;
@@ -197,13 +199,18 @@ class JsonEditsReader {
     const JsonType listType = kind == KeyKind::SkillCodes ? JsonType::Integer : JsonType::Text;
     const std::string_view kept = read_.texts.keep({key});
     const std::string_view dotted = read_.texts.keep({".", key});
+    const int first = firstSlotNumber(meaning.key);
     std::array<std::string_view, kSkillSlots> items;
+    std::array<const ValueName*, kSkillSlots> itemNames{};
     for (std::size_t slot = 0; slot < items.size(); ++slot) {
       const char digit = static_cast<char>('0' + slot);
       items[slot] = read_.texts.keep({dotted, "[", std::string_view(&digit, 1), "]"});
+      const int number = static_cast<int>(slot);
+      itemNames[slot] = read_.keepName({meaning.key, kept, items[slot], number, first + number});
     }
-    return {meaning, typeOf(meaning), kept, dotted,   items,
-            opaque,  plain,           list, listType, firstSlotNumber(meaning.key)};
+    const ValueName* name = read_.keepName({meaning.key, kept, dotted, 0, first});
+    return {meaning,   typeOf(meaning), kept,  dotted, items,   name,
+            itemNames, opaque,          plain, list,   listType};
   }
 
   void readEntry(dom::element value) {
@@ -219,9 +226,7 @@ class JsonEditsReader {
     if (key_->meaning.kind == KeyKind::Ignored) return;
     std::string_view text;
     if (key_->plain && textHere(value, key_->type, text)) {
-      if (!(key_->meaning.blankIsNone && text.empty()))
-        at_->values.push_back(
-            {key_->meaning.key, key_->kept, text, {place_, key_->dotted}, 0, key_->first});
+      if (!(key_->meaning.blankIsNone && text.empty())) keptValue(key_->name, text);
       return;
     }
     if (key_->list && value.is_array() && readList(value)) return;
@@ -281,15 +286,14 @@ class JsonEditsReader {
       return true;
     }
     if (slots) {
-      for (int slot = 0; slot < kSkillSlots; ++slot)
-        keptValue(meaning, slot, key, list_[static_cast<std::size_t>(slot)],
-                  key_->items[static_cast<std::size_t>(slot)]);
+      for (std::size_t slot = 0; slot < kSkillSlots; ++slot)
+        keptValue(key_->itemNames[slot], list_[slot]);
       return true;
     }
     words_.clear();
     for (std::size_t k = 0; k < list_.size(); ++k)
       if (!addFormationWord(list_[k], k, meaning, key, key_->dotted)) return true;
-    keptValue(meaning, 0, key, read_.texts.keep({words_}), key_->dotted);
+    keptValue(key_->name, read_.texts.keep({words_}));
     return true;
   }
 
@@ -312,9 +316,7 @@ class JsonEditsReader {
     for (const dom::key_value_pair member : members) {
       newMember(member.key, count++);
       if (member_->known && member.value.is_string()) {
-        const std::string_view key = member_->meaning.key;
-        const std::string_view hex = member.value.get_string().value_unsafe();
-        at_->values.push_back({key, key, hex, {place_, member_->dotted}, 0, member_->first});
+        keptValue(member_->name, member.value.get_string().value_unsafe());
       } else {
         readBytes(documentOf(member.value));
       }
@@ -327,9 +329,10 @@ class JsonEditsReader {
     member_ = &members_.at(name, place, [&] {
       const KeyMeaning meaning = meaningOf(std::string(kOpaqueKey).append(name), Spelling::Csv);
       const bool known = meaning.kind == KeyKind::Value && meaning.hex && !meaning.blankIsNone;
-      return MemberInfo{meaning, read_.texts.keep({name}),
-                        read_.texts.keep({".", kOpaqueKey, ".", name}), known,
-                        firstSlotNumber(meaning.key)};
+      const std::string_view dotted = read_.texts.keep({".", kOpaqueKey, ".", name});
+      return MemberInfo{
+          meaning, read_.texts.keep({name}), dotted, known,
+          read_.keepName({meaning.key, meaning.key, dotted, 0, firstSlotNumber(meaning.key)})};
     });
     if (member_->seenIn == index_ + 1) opaque_.twice = true;
     member_->seenIn = index_ + 1;
@@ -342,11 +345,9 @@ class JsonEditsReader {
     at_->problems.push_back(fieldProblem({place_, after}, meaning.key, shownKey, message));
   }
 
-  // A value; after in the read's texts or the key tables.
-  void keptValue(const KeyMeaning& meaning, int slot, std::string_view key, std::string_view text,
-                 std::string_view after) {
-    const int first = meaning.key == key_->meaning.key ? key_->first : firstSlotNumber(meaning.key);
-    at_->values.push_back({meaning.key, key, text, {place_, after}, slot, first + slot});
+  // A value under a name of the key tables.
+  void keptValue(const ValueName* name, std::string_view text) {
+    at_->values.push_back({text, rowPlace_, name});
   }
 
   // The value as a CSV cell would hold it, or false after a problem.
@@ -399,7 +400,7 @@ class JsonEditsReader {
     std::string_view text;
     if (!textOf(value, typeOf(meaning), meaning, key, after, text)) return;
     if (meaning.blankIsNone && text.empty()) return;
-    keptValue(meaning, 0, key, text, after);
+    keptValue(key_->name, text);
   }
 
   void readSlots(const KeyMeaning& meaning, std::string_view key, const Json& value,
@@ -413,7 +414,7 @@ class JsonEditsReader {
       const std::string_view slotAfter = key_->items[slot];
       std::string_view text;
       if (textOf(value[slot], type, meaning, key, slotAfter, text))
-        keptValue(meaning, static_cast<int>(slot), key, text, slotAfter);
+        keptValue(key_->itemNames[slot], text);
     }
   }
 
@@ -431,7 +432,7 @@ class JsonEditsReader {
           !addFormationWord(word, k, meaning, key, after))
         return;
     }
-    keptValue(meaning, 0, key, read_.texts.keep({words_}), after);
+    keptValue(key_->name, read_.texts.keep({words_}));
   }
 
   // One member of the opaque object that is not a string of a known key.
@@ -444,15 +445,16 @@ class JsonEditsReader {
     std::string_view text;
     const KeyMeaning& meaning = member_->meaning;
     if (textOf(value, JsonType::Text, meaning, meaning.key, after, text))
-      keptValue(meaning, 0, meaning.key, text, after);
+      keptValue(member_->name, text);
   }
 
   const std::string& file_;
   EditsRead& read_;
-  std::size_t index_ = 0;   // of the record in the array
-  std::string_view place_;  // the record's: FILE:$[3]
-  GatheredKeys record_;     // its keys' values and problems
-  GatheredKeys opaque_;     // and those of its opaque object
+  std::size_t index_ = 0;                       // of the record in the array
+  std::string_view place_;                      // the record's: FILE:$[3]
+  const std::string_view* rowPlace_ = nullptr;  // the same, where the values point
+  GatheredKeys record_;                         // its keys' values and problems
+  GatheredKeys opaque_;                         // and those of its opaque object
   GatheredKeys* at_ = &record_;
   std::vector<std::size_t> order_;
   std::vector<std::string_view> list_;  // the items of a list read straight

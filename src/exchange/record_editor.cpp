@@ -374,8 +374,10 @@ Given::Given()
       ofKey_(keyNumbers().ofKey.data()),
       ofOtherKey_(keyNumbers().ofOtherKey.data()) {}
 
+void Given::clear() { std::fill(values_.begin(), values_.end(), nullptr); }
+
 void Given::add(const GivenValue& value) {
-  values_[static_cast<std::size_t>(value.number)] = &value;
+  values_[static_cast<std::size_t>(value.number())] = &value;
 }
 
 int firstSlotNumber(std::string_view key) {
@@ -399,7 +401,7 @@ const GivenValue* Given::findOther(const RecordField& field, int slot) const {
 }
 
 void Sink::problem(const GivenValue& value, const std::string& message) {
-  problem(fieldProblem(value.place, value.key, value.shownKey, message));
+  problem(fieldProblem(value.place(), value.key(), value.shownKey(), message));
 }
 
 void Sink::problem(const GivenValue* value, std::string_view key, const std::string& message) {

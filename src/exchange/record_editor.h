@@ -21,6 +21,7 @@ int firstSlotNumber(std::string_view key);
 class Given {
  public:
   Given();
+  void clear();
   void add(const GivenValue& value);
   // A row's own keys: side, number, empty.
   const GivenValue* find(std::string_view key) const;

@@ -30,13 +30,14 @@ std::string shown(const EditsRead& read) {
     lines.append("ROW ").append(row.place).append("\n");
     std::vector<std::string> values;
     for (const GivenValue& value : row.values)
-      values.push_back(value.place.text()
+      values.push_back(value.place()
+                           .text()
                            .append(" ")
-                           .append(value.key)
+                           .append(value.key())
                            .append("/")
-                           .append(std::to_string(value.slot))
+                           .append(std::to_string(value.slot()))
                            .append(" ")
-                           .append(value.shownKey)
+                           .append(value.shownKey())
                            .append("=")
                            .append(value.text)
                            .append("\n"));
