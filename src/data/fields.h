@@ -4,6 +4,7 @@
 // so that every range is written once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -64,6 +65,12 @@ struct RecordField {
   void (*set)(CharacterRecord& record, int slot, int value);
   std::span<std::uint8_t> (*bytes)(CharacterRecord& record);  // Name and Hex
   NameCheck checkName;  // Name: what the name editor takes for the field
+  // Where the field lies in a CharacterRecord: its first byte, and the bytes
+  // of one slot (slot n of the skills at offset + n * size). A number is
+  // read from its slot's bytes alone and differs wherever they do, so that
+  // two records hold the same value where they hold the same bytes.
+  std::size_t offset;
+  std::size_t size;
 };
 
 // Every field in the order of the record's dump.

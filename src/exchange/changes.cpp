@@ -2,6 +2,10 @@
 #include "exchange/changes.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cstring>
 
 #include "exchange/keys.h"
 #include "exchange/names.h"
@@ -10,64 +14,160 @@
 namespace {
 
 constexpr char kArrow[] = " \xE2\x86\x92 ";  // " → "
+// Enough for most change lines, so that each is allocated once.
+constexpr std::size_t kLineRoom = 64;
 
-std::string withWords(int value, const std::string& words) {
-  return words.empty() ? std::to_string(value) : std::to_string(value) + " " + words;
+void appendNumber(std::string& text, int value) {
+  char digits[16];
+  const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), value);
+  text.append(digits, written.ptr);
+}
+
+void appendWords(std::string& text, std::string_view words) {
+  if (!words.empty()) text.append(" ").append(words);
+}
+
+void appendRecordName(std::string& text, int side, int number) {
+  text.append("side ");
+  appendNumber(text, side);
+  text.append(" #");
+  appendNumber(text, number);
 }
 
 // "武力 (war)", "技能 (skill3)", "opaqueA0".
-std::string fieldName(const RecordField& field, int slot) {
-  const std::string key = field.slots > 1 ? skillColumn(slot) : std::string(field.key);
-  return field.label.empty() ? key : std::string(field.label) + " (" + key + ")";
+void appendFieldName(std::string& text, const RecordField& field, int slot) {
+  if (!field.label.empty()) text.append(field.label).append(" (");
+  if (field.slots > 1)
+    text.append(skillColumn(slot));
+  else
+    text.append(field.key);
+  if (!field.label.empty()) text.append(")");
 }
 
-bool sameValue(const RecordField& field, const CharacterRecord& a, const CharacterRecord& b,
-               int slot) {
-  if (field.kind == FieldKind::Number) return field.get(a, slot) == field.get(b, slot);
-  const std::span<const std::uint8_t> x = fieldBytes(field, a);
-  return std::equal(x.begin(), x.end(), fieldBytes(field, b).begin());
+void appendShownValue(std::string& text, const RecordField& field, const CharacterRecord& record,
+                      int slot) {
+  switch (field.kind) {
+    case FieldKind::Name: {
+      const std::span<const std::uint8_t> bytes = fieldBytes(field, record);
+      text.append(quotedText(decodeName(bytes)));
+      appendWords(text, inexactNameBytes(bytes));
+      return;
+    }
+    case FieldKind::Hex:
+      text.append(hexBytes(fieldBytes(field, record)));
+      return;
+    case FieldKind::Number:
+      break;
+  }
+  const int value = field.get(record, slot);
+  appendNumber(text, value);
+  if (field.otherKey == kSexWordKey)
+    appendWords(text, sexWord(static_cast<std::uint8_t>(value)));
+  else if (field.otherKey == kSkillWordsKey)
+    appendWords(text, skillWord(value));
+  else if (field.otherKey == kFormationWordsKey)
+    appendWords(text, joinWords(formationWords(static_cast<std::uint16_t>(value))));
+}
+
+// The field slots in dump order, and the slot that each byte of a
+// CharacterRecord belongs to: the padding belongs to none.
+class SlotTable {
+ public:
+  struct Slot {
+    const RecordField* field;
+    int slot;
+  };
+  static constexpr std::uint8_t kNoSlot = 0xFF;
+  // Each slot has bytes of its own, so that there are no more slots than
+  // bytes.
+  static constexpr std::size_t kSlotWords = (sizeof(CharacterRecord) + 63) / 64;
+  using SlotBits = std::array<std::uint64_t, kSlotWords>;
+
+  SlotTable() {
+    slotOfByte_.fill(kNoSlot);
+    for (const RecordField& field : recordFields())
+      for (int slot = 0; slot < field.slots; ++slot) {
+        const std::size_t first = field.offset + static_cast<std::size_t>(slot) * field.size;
+        for (std::size_t at = first; at < first + field.size; ++at)
+          slotOfByte_[at] = static_cast<std::uint8_t>(slots_.size());
+        slots_.push_back({&field, slot});
+      }
+  }
+
+  const Slot& slot(std::size_t index) const { return slots_[index]; }
+
+  // The slots in which the two records differ, one bit each.
+  SlotBits differingSlots(const CharacterRecord& a, const CharacterRecord& b) const {
+    SlotBits bits{};
+    const auto* x = reinterpret_cast<const unsigned char*>(&a);
+    const auto* y = reinterpret_cast<const unsigned char*>(&b);
+    // Word by word, and byte by byte only in a word that differs; the last
+    // word ends with the record and may cover bytes seen before.
+    constexpr std::size_t kWord = sizeof(std::uint64_t);
+    for (std::size_t start = 0; start < sizeof(CharacterRecord); start += kWord) {
+      const std::size_t at = std::min(start, sizeof(CharacterRecord) - kWord);
+      std::uint64_t one = 0;
+      std::uint64_t other = 0;
+      std::memcpy(&one, x + at, kWord);
+      std::memcpy(&other, y + at, kWord);
+      if (one == other) continue;
+      for (std::size_t byte = at; byte < at + kWord; ++byte) {
+        const std::uint8_t index = slotOfByte_[byte];
+        if (x[byte] != y[byte] && index != kNoSlot)
+          bits[index / 64] |= std::uint64_t{1} << (index % 64);
+      }
+    }
+    return bits;
+  }
+
+ private:
+  std::vector<Slot> slots_;
+  std::array<std::uint8_t, sizeof(CharacterRecord)> slotOfByte_{};
+};
+
+const SlotTable& slotTable() {
+  static const SlotTable table;
+  return table;
 }
 
 }  // namespace
 
 std::string recordName(int side, int number) {
-  return "side " + std::to_string(side) + " #" + std::to_string(number);
+  std::string name;
+  appendRecordName(name, side, number);
+  return name;
 }
 
 std::string shownValue(const RecordField& field, const CharacterRecord& record, int slot) {
-  switch (field.kind) {
-    case FieldKind::Name: {
-      const std::span<const std::uint8_t> bytes = fieldBytes(field, record);
-      const std::string text = quotedText(decodeName(bytes));
-      const std::string hex = inexactNameBytes(bytes);
-      return hex.empty() ? text : text + " " + hex;
+  std::string shown;
+  appendShownValue(shown, field, record, slot);
+  return shown;
+}
+
+void appendFieldChanges(std::vector<std::string>& lines, int side, int number,
+                        const CharacterRecord& from, const CharacterRecord& to) {
+  const SlotTable& table = slotTable();
+  const SlotTable::SlotBits differing = table.differingSlots(from, to);
+  for (std::size_t word = 0; word < differing.size(); ++word)
+    for (std::uint64_t bits = differing[word]; bits != 0; bits &= bits - 1) {
+      const SlotTable::Slot& changed =
+          table.slot(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+      std::string& line = lines.emplace_back();
+      line.reserve(kLineRoom);
+      appendRecordName(line, side, number);
+      line.append(" ");
+      appendFieldName(line, *changed.field, changed.slot);
+      line.append(": ");
+      appendShownValue(line, *changed.field, from, changed.slot);
+      line.append(kArrow);
+      appendShownValue(line, *changed.field, to, changed.slot);
     }
-    case FieldKind::Hex:
-      return hexBytes(fieldBytes(field, record));
-    case FieldKind::Number:
-      break;
-  }
-  const int value = field.get(record, slot);
-  if (field.otherKey == kSexWordKey)
-    return withWords(value, sexWord(static_cast<std::uint8_t>(value)));
-  if (field.otherKey == kSkillWordsKey) return withWords(value, skillWord(value));
-  if (field.otherKey == kFormationWordsKey)
-    return withWords(value, joinWords(formationWords(static_cast<std::uint16_t>(value))));
-  return std::to_string(value);
 }
 
 std::vector<std::string> fieldChanges(int side, int number, const CharacterRecord& from,
                                       const CharacterRecord& to) {
   std::vector<std::string> lines;
-  for (const RecordField& field : recordFields()) {
-    for (int slot = 0; slot < field.slots; ++slot)
-      if (!sameValue(field, from, to, slot)) {
-        std::string& line = lines.emplace_back(recordName(side, number));
-        line.append(" ").append(fieldName(field, slot)).append(": ");
-        line.append(shownValue(field, from, slot)).append(kArrow);
-        line.append(shownValue(field, to, slot));
-      }
-  }
+  appendFieldChanges(lines, side, number, from, to);
   return lines;
 }
 
@@ -88,8 +188,7 @@ std::vector<std::string> tableDifferences(int side, std::span<const CharacterRec
                       (aEmpty ? "true" : "false") + kArrow + (bEmpty ? "true" : "false"));
       continue;
     }
-    const std::vector<std::string> fields = fieldChanges(side, number, a, b);
-    lines.insert(lines.end(), fields.begin(), fields.end());
+    appendFieldChanges(lines, side, number, a, b);
   }
   return lines;
 }

@@ -21,6 +21,9 @@ std::string shownValue(const RecordField& field, const CharacterRecord& record, 
 // One line per field (per slot of the skills) that differs, in dump order.
 std::vector<std::string> fieldChanges(int side, int number, const CharacterRecord& from,
                                       const CharacterRecord& to);
+// The same lines added at the end of lines.
+void appendFieldChanges(std::vector<std::string>& lines, int side, int number,
+                        const CharacterRecord& from, const CharacterRecord& to);
 
 // Compares records 1 up to the last in use of either table (index 0 is
 // record 1): only "empty: false → true" where one is in use and the other

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -19,12 +20,7 @@ TEST(RecordFields, CoverEveryByteOnce) {
   for (const RecordField& field : recordFields()) {
     for (int slot = 0; slot < field.slots; ++slot) {
       CharacterRecord record{};
-      if (field.kind == FieldKind::Number) {
-        // Every bit of a word: a value that differs from the blank one in both bytes.
-        field.set(record, slot, field.get(record, slot) ^ 0x0101);
-      } else {
-        for (std::uint8_t& byte : field.bytes(record)) byte = 0xFF;
-      }
+      changeSlot(record, field, slot);
       const std::string bytes = recordBytes(record);
       int changed = 0;
       for (int at = 0; at < kRecordBytes; ++at) {
@@ -36,6 +32,26 @@ TEST(RecordFields, CoverEveryByteOnce) {
     }
   }
   EXPECT_EQ(covered.size(), std::size_t{kRecordBytes});
+}
+
+// The change lines compare records where offset and size say that a slot
+// lies; a slot's accessors must reach those bytes and no others.
+TEST(RecordFields, LieWhereTheirOffsetAndSizeSay) {
+  for (const RecordField& field : recordFields()) {
+    for (int slot = 0; slot < field.slots; ++slot) {
+      CharacterRecord record;
+      std::memset(&record, 0, sizeof record);
+      CharacterRecord changed;
+      std::memcpy(&changed, &record, sizeof record);
+      changeSlot(changed, field, slot);
+      const auto* before = reinterpret_cast<const unsigned char*>(&record);
+      const auto* after = reinterpret_cast<const unsigned char*>(&changed);
+      const std::size_t first = field.offset + static_cast<std::size_t>(slot) * field.size;
+      for (std::size_t at = 0; at < sizeof record; ++at)
+        EXPECT_EQ(before[at] != after[at], at >= first && at < first + field.size)
+            << field.key << " slot " << slot << " byte " << at;
+    }
+  }
 }
 
 TEST(RecordFields, AreFoundByTheirKeys) {

@@ -70,4 +70,12 @@ std::string recordBytes(const CharacterRecord& record) {
   return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
+void changeSlot(CharacterRecord& record, const RecordField& field, int slot) {
+  if (field.kind == FieldKind::Number) {
+    field.set(record, slot, field.get(record, slot) ^ 0x0101);
+  } else {
+    for (std::uint8_t& byte : field.bytes(record)) byte = static_cast<std::uint8_t>(~byte);
+  }
+}
+
 std::string sjis(std::string_view utf8) { return toSjis(utf8); }

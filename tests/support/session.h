@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/memory_backend.h"
+#include "data/fields.h"
 #include "data/record.h"
 
 struct ScriptedSession {
@@ -29,6 +30,11 @@ void fillSide(int side, int recordCount, int inUse);
 
 // The 69 file bytes of a record, section A then section B.
 std::string recordBytes(const CharacterRecord& record);
+
+// Changes every byte of a field's slot: a number to one that differs from
+// it in each of its bytes, the bytes of a name or opaque field to their
+// complement.
+void changeSlot(CharacterRecord& record, const RecordField& field, int slot);
 
 // Shift-JIS bytes of a UTF-8 text.
 std::string sjis(std::string_view utf8);
