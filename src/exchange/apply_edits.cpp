@@ -161,16 +161,16 @@ class Importer {
       else
         sink_.problem(std::string(plan.place) + ": " + message);
     }
-    std::vector<std::string> lines = fieldChanges(side, target, old, updated);
+    std::vector<std::string>& changes = outcome_.changes;
     if (appending) {
-      outcome_.changes.push_back(recordName(side, target) + " appended (" +
-                                 std::string(plan.place) + ")");
+      changes.push_back(recordName(side, target) + " appended (" + std::string(plan.place) + ")");
       ++outcome_.recordsAppended;
       ++dataState.firstEmpty[side];
-    } else if (!lines.empty()) {  // the fields cover every byte of the record
-      ++outcome_.recordsChanged;
     }
-    std::move(lines.begin(), lines.end(), std::back_inserter(outcome_.changes));
+    const std::size_t before = changes.size();
+    appendFieldChanges(changes, side, target, old, updated);
+    // The fields cover every byte of the record.
+    if (!appending && changes.size() != before) ++outcome_.recordsChanged;
     dataState.records[target][side] = updated;
   }
 

@@ -164,13 +164,6 @@ void appendFieldChanges(std::vector<std::string>& lines, int side, int number,
     }
 }
 
-std::vector<std::string> fieldChanges(int side, int number, const CharacterRecord& from,
-                                      const CharacterRecord& to) {
-  std::vector<std::string> lines;
-  appendFieldChanges(lines, side, number, from, to);
-  return lines;
-}
-
 std::vector<std::string> tableDifferences(int side, std::span<const CharacterRecord> from,
                                           int fromInUse, std::span<const CharacterRecord> to,
                                           int toInUse) {

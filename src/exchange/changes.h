@@ -18,10 +18,8 @@ std::string recordName(int side, int number);
 // words (65 female, 0 火計, 3 無陣 錐行); the opaque bytes in hex.
 std::string shownValue(const RecordField& field, const CharacterRecord& record, int slot);
 
-// One line per field (per slot of the skills) that differs, in dump order.
-std::vector<std::string> fieldChanges(int side, int number, const CharacterRecord& from,
-                                      const CharacterRecord& to);
-// The same lines added at the end of lines.
+// One line per field (per slot of the skills) that differs, in dump order,
+// added at the end of lines.
 void appendFieldChanges(std::vector<std::string>& lines, int side, int number,
                         const CharacterRecord& from, const CharacterRecord& to);
 

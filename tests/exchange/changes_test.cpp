@@ -19,6 +19,13 @@ struct SlotOf {
   int slot;
 };
 
+std::vector<std::string> fieldChanges(int side, int number, const CharacterRecord& from,
+                                      const CharacterRecord& to) {
+  std::vector<std::string> lines;
+  appendFieldChanges(lines, side, number, from, to);
+  return lines;
+}
+
 std::vector<SlotOf> everySlot() {
   std::vector<SlotOf> slots;
   for (const RecordField& field : recordFields())
