@@ -3,9 +3,14 @@
 // from JSON and from CSV; beside it the same without the save (--dry-run)
 // and the dump that writes such a file. In TMPDIR, as the save alone in
 // bench_files. The floor of the JSON import: simdjson's parse of the same
-// dump alone.
+// dump alone. And whole runs of the program, as a script makes them: the
+// import beside a --set of one field, which loads and saves the same file.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <simdjson.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -114,6 +119,70 @@ void dumpSaveSlot(benchmark::State& state, const char* format) {
   for (auto _ : state) benchmark::DoNotOptimize(dumpOf(format));
 }
 
+// One run of the program, its output thrown away; false unless it exits 0.
+bool runProgram(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), ROSTEREDIT_PROGRAM);
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  for (const int descriptor : {STDOUT_FILENO, STDERR_FILENO})
+    posix_spawn_file_actions_addopen(&actions, descriptor, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  const int failed = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  return failed == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+// A new process for each run: it pays for what a loop in one process keeps
+// from one import to the next (memory the program has not touched yet, the
+// tables it makes at first use), as a script's run of it does.
+void runEach(benchmark::State& state, const std::vector<std::string>& first,
+             const std::vector<std::string>& second) {
+  bool forth = true;
+  for (auto _ : state) {
+    if (!runProgram(forth ? first : second)) {
+      state.SkipWithError("the run did not exit 0");
+      break;
+    }
+    forth = !forth;
+  }
+}
+
+// The save as a script makes it: the slot loaded, one field set, saved.
+void runSetOneField(benchmark::State& state) {
+  const TempDir directory;
+  writeFileBytes("savedata.q8", fullSlotFile());
+  runEach(state, {"-s0", "--set=1.war=1"}, {"-s0", "--set=1.war=2"});
+}
+
+// The whole slot imported by a run of its own, changing all 380 records.
+void runImportSlot(benchmark::State& state, const char* format, bool dryRun) {
+  const TempDir directory;
+  writeFileBytes("savedata.q8", fullSlotFile());
+  const std::string file = std::string("edited.") + format;
+  const std::string back = std::string("back.") + format;
+  writeFileBytes(file, changedDump(format));
+  writeFileBytes(back, dumpOf(format));
+  std::vector<std::string> forth{"-s0", "--import=" + file};
+  std::vector<std::string> again{"-s0", "--import=" + back};
+  if (dryRun) {
+    forth.emplace_back("--dry-run");
+    again = forth;
+  }
+  runEach(state, forth, again);
+}
+
+void runImportSaveSlot(benchmark::State& state, const char* format) {
+  runImportSlot(state, format, false);
+}
+void runImportSaveSlotDryRun(benchmark::State& state, const char* format) {
+  runImportSlot(state, format, true);
+}
+
 BENCHMARK_CAPTURE(importSaveSlot, json, "json")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(importSaveSlot, csv, "csv")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(importSaveSlotDryRun, json, "json")->Unit(benchmark::kMicrosecond);
@@ -121,6 +190,15 @@ BENCHMARK_CAPTURE(importSaveSlotDryRun, csv, "csv")->Unit(benchmark::kMicrosecon
 BENCHMARK(parseSaveSlotOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(dumpSaveSlot, json, "json")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(dumpSaveSlot, csv, "csv")->Unit(benchmark::kMicrosecond);
+BENCHMARK(runSetOneField)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(runImportSaveSlot, json, "json")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(runImportSaveSlot, csv, "csv")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(runImportSaveSlotDryRun, json, "json")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(runImportSaveSlotDryRun, csv, "csv")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace
 
