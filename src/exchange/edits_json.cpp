@@ -464,21 +464,24 @@ class JsonEditsReader {
   KeyTable<MemberInfo> members_;
 };
 
-// simdjson's document of the text, or its error.
-simdjson::error_code parse(dom::parser& parser, std::string_view text, dom::element& top) {
-  const simdjson::padded_string padded(text);
-  const simdjson::error_code error = parser.parse(padded).get(top);
+static_assert(kJsonTextRoom >= simdjson::SIMDJSON_PADDING);
+
+// simdjson's document of the text, or its error; a text without room after
+// it is parsed from a copy with room.
+simdjson::error_code parse(dom::parser& parser, std::string_view text, bool roomy,
+                           dom::element& top) {
+  simdjson::error_code error = parser.parse(text.data(), text.size(), !roomy).get(top);
   if (error != simdjson::DEPTH_ERROR) return error;
   // Nesting as deep as the text allows, as nlohmann takes it. The room for
   // it costs more than the parse of a dump, so only such a text pays it.
   if (const simdjson::error_code failed = parser.allocate(text.size(), text.size() / 2 + 1))
     return failed;
-  return parser.parse(padded).get(top);
+  return parser.parse(text.data(), text.size(), !roomy).get(top);
 }
 
 }  // namespace
 
-EditsRead readJsonEdits(std::string_view text, const std::string& fileName) {
+EditsRead readJsonEdits(std::string_view text, const std::string& fileName, std::size_t roomAfter) {
   EditsRead read;
   // The values' strings are views into the parser's document.
   const auto parser = std::make_shared<dom::parser>();
@@ -486,7 +489,7 @@ EditsRead readJsonEdits(std::string_view text, const std::string& fileName) {
   dom::element top;
   std::string_view body = text;
   if (body.starts_with(kByteOrderMark)) body.remove_prefix(kByteOrderMark.size());
-  simdjson::error_code error = parse(*parser, body, top);
+  simdjson::error_code error = parse(*parser, body, roomAfter >= kJsonTextRoom, top);
   if (error != simdjson::SUCCESS) {
     Json document;
     try {
@@ -496,7 +499,7 @@ EditsRead readJsonEdits(std::string_view text, const std::string& fileName) {
                               ": not valid JSON: " + parseProblem(flaw.what()));
       return read;
     }
-    error = parse(*parser, document.dump(), top);
+    error = parse(*parser, document.dump(), false, top);
   }
   if (error != simdjson::SUCCESS) {
     read.problems.push_back(fileName + ":1: not valid JSON: " + simdjson::error_message(error));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exchange/edits.h"
@@ -51,6 +52,16 @@ class ReadJsonEdits : public testing::TestWithParam<JsonCase> {};
 TEST_P(ReadJsonEdits, GivesTheValuesOrTheProblems) {
   const JsonCase& c = GetParam();
   EXPECT_EQ(shown(readJsonEdits(c.text, "f.json")), c.read);
+}
+
+// A text with room after it is parsed where it lies, and only up to its end:
+// the room's bytes would close a cut-off array.
+TEST_P(ReadJsonEdits, GivesTheSameFromATextWithRoomAfterIt) {
+  const JsonCase& c = GetParam();
+  std::string roomy = c.text;
+  while (roomy.size() < c.text.size() + kJsonTextRoom) roomy += "}]";
+  const std::string_view text = std::string_view(roomy).substr(0, c.text.size());
+  EXPECT_EQ(shown(readJsonEdits(text, "f.json", kJsonTextRoom)), c.read);
 }
 
 const std::string kDeep = std::string(600, '[') + std::string(600, ']');
