@@ -51,6 +51,28 @@ JsonType typeOf(const KeyMeaning& meaning) {
   return field != nullptr && field->kind == FieldKind::Number ? JsonType::Integer : JsonType::Text;
 }
 
+constexpr std::size_t kSmallNumbers = 1000;
+
+// The digits of the numbers below kSmallNumbers one after the other: most
+// numbers of a record are as small, and their texts are views into it.
+constexpr auto kSmallDigits = [] {
+  std::array<char, 10 + 90 * 2 + 900 * 3> digits{};
+  std::size_t at = 0;
+  for (std::size_t n = 0; n < kSmallNumbers; ++n) {
+    if (n >= 100) digits[at++] = static_cast<char>('0' + n / 100);
+    if (n >= 10) digits[at++] = static_cast<char>('0' + n / 10 % 10);
+    digits[at++] = static_cast<char>('0' + n % 10);
+  }
+  return digits;
+}();
+
+// The digits of a number below kSmallNumbers.
+std::string_view smallNumber(std::size_t n) {
+  if (n < 10) return {kSmallDigits.data() + n, 1};
+  if (n < 100) return {kSmallDigits.data() + 10 + (n - 10) * 2, 2};
+  return {kSmallDigits.data() + 190 + (n - 100) * 3, 3};
+}
+
 // The place of item k of a list, after the record's: ".skills[2]".
 std::string itemAfter(std::string_view after, std::size_t k) {
   return std::string(after).append("[").append(std::to_string(k)).append("]");
@@ -232,10 +254,14 @@ class JsonEditsReader {
   // string's in the document, a number's digits in the read's texts.
   bool textHere(dom::element value, JsonType type, std::string_view& text) {
     switch (value.type()) {
-      case dom::element_type::INT64:
+      case dom::element_type::INT64: {
         if (type != JsonType::Integer) return false;
-        text = read_.texts.keepNumber(value.get_int64().value_unsafe());
+        const std::int64_t number = value.get_int64().value_unsafe();
+        text = number >= 0 && number < std::int64_t{kSmallNumbers}
+                   ? smallNumber(static_cast<std::size_t>(number))
+                   : read_.texts.keepNumber(number);
         return true;
+      }
       case dom::element_type::UINT64:
         if (type != JsonType::Integer) return false;
         text = read_.texts.keepNumber(value.get_uint64().value_unsafe());
@@ -263,33 +289,52 @@ class JsonEditsReader {
   // The skills, their codes or the formations, when every item is of the
   // type they take; false, with nothing given, otherwise.
   bool readList(dom::element value) {
-    const KeyMeaning& meaning = key_->meaning;
-    const bool slots = meaning.key != kFormationWordsKey;
-    list_.clear();
+    const KeyInfo& info = *key_;
+    if (info.meaning.key == kFormationWordsKey) return readFormations(value);
+    // The slots go straight in, and out again should an item not fit.
+    std::vector<GivenValue>& values = at_->values;
+    const std::size_t start = values.size();
     std::size_t count = 0;
     const dom::array items = value.get_array().value_unsafe();
     for (const dom::element item : items) {
       std::string_view text;
-      if (!textHere(item, key_->listType, text)) return false;
+      if (!textHere(item, info.listType, text)) {
+        values.resize(start);
+        return false;
+      }
       // Of the slots past six only the count is told.
-      if (!slots || count < kSkillSlots) list_.push_back(text);
+      if (count < kSkillSlots) {
+        const int slot = static_cast<int>(count);
+        values.push_back({info.meaning.key,
+                          info.kept,
+                          text,
+                          {place_, info.items[count]},
+                          slot,
+                          info.first + slot});
+      }
       ++count;
     }
-    const std::string_view key = key_->kept;
-    if (slots && count != kSkillSlots) {
-      problem(key_->dotted, meaning, key, documentOf(value).dump() + " is not an array of six");
-      return true;
+    if (count != kSkillSlots) {
+      values.resize(start);
+      problem(info.dotted, info.meaning, info.kept,
+              documentOf(value).dump() + " is not an array of six");
     }
-    if (slots) {
-      for (int slot = 0; slot < kSkillSlots; ++slot)
-        keptValue(meaning, slot, key, list_[static_cast<std::size_t>(slot)],
-                  key_->items[static_cast<std::size_t>(slot)]);
-      return true;
+    return true;
+  }
+
+  bool readFormations(dom::element value) {
+    list_.clear();
+    const dom::array items = value.get_array().value_unsafe();
+    for (const dom::element item : items) {
+      std::string_view text;
+      if (!textHere(item, JsonType::Text, text)) return false;
+      list_.push_back(text);
     }
+    const KeyInfo& info = *key_;
     words_.clear();
     for (std::size_t k = 0; k < list_.size(); ++k)
-      if (!addFormationWord(list_[k], k, meaning, key, key_->dotted)) return true;
-    keptValue(meaning, 0, key, read_.texts.keep({words_}), key_->dotted);
+      if (!addFormationWord(list_[k], k, info.meaning, info.kept, info.dotted)) return true;
+    keptValue(info.first, info.meaning, 0, info.kept, read_.texts.keep({words_}), info.dotted);
     return true;
   }
 
@@ -301,7 +346,8 @@ class JsonEditsReader {
       problem(itemAfter(after, k), meaning, key, quotedText(word) + " is not a formation name");
       return false;
     }
-    words_.append(k == 0 ? "" : " ").append(word);
+    if (k != 0) words_ += ' ';
+    words_ += word;
     return true;
   }
 
@@ -342,10 +388,10 @@ class JsonEditsReader {
     at_->problems.push_back(fieldProblem({place_, after}, meaning.key, shownKey, message));
   }
 
-  // A value; after in the read's texts or the key tables.
-  void keptValue(const KeyMeaning& meaning, int slot, std::string_view key, std::string_view text,
-                 std::string_view after) {
-    const int first = meaning.key == key_->meaning.key ? key_->first : firstSlotNumber(meaning.key);
+  // A value; first is the firstSlotNumber of the meaning's key, after in
+  // the read's texts or the key tables.
+  void keptValue(int first, const KeyMeaning& meaning, int slot, std::string_view key,
+                 std::string_view text, std::string_view after) {
     at_->values.push_back({meaning.key, key, text, {place_, after}, slot, first + slot});
   }
 
@@ -399,7 +445,7 @@ class JsonEditsReader {
     std::string_view text;
     if (!textOf(value, typeOf(meaning), meaning, key, after, text)) return;
     if (meaning.blankIsNone && text.empty()) return;
-    keptValue(meaning, 0, key, text, after);
+    keptValue(key_->first, meaning, 0, key, text, after);
   }
 
   void readSlots(const KeyMeaning& meaning, std::string_view key, const Json& value,
@@ -413,7 +459,7 @@ class JsonEditsReader {
       const std::string_view slotAfter = key_->items[slot];
       std::string_view text;
       if (textOf(value[slot], type, meaning, key, slotAfter, text))
-        keptValue(meaning, static_cast<int>(slot), key, text, slotAfter);
+        keptValue(key_->first, meaning, static_cast<int>(slot), key, text, slotAfter);
     }
   }
 
@@ -431,7 +477,7 @@ class JsonEditsReader {
           !addFormationWord(word, k, meaning, key, after))
         return;
     }
-    keptValue(meaning, 0, key, read_.texts.keep({words_}), after);
+    keptValue(key_->first, meaning, 0, key, read_.texts.keep({words_}), after);
   }
 
   // One member of the opaque object that is not a string of a known key.
@@ -444,7 +490,7 @@ class JsonEditsReader {
     std::string_view text;
     const KeyMeaning& meaning = member_->meaning;
     if (textOf(value, JsonType::Text, meaning, meaning.key, after, text))
-      keptValue(meaning, 0, meaning.key, text, after);
+      keptValue(member_->first, meaning, 0, meaning.key, text, after);
   }
 
   const std::string& file_;

@@ -105,6 +105,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "ROW f.json:$[0]\n"
                  "f.json:$[0].charm charm/0 charm=-9223372036854775808\n"
                  "f.json:$[0].soldiers soldiers/0 soldiers=18446744073709551615\n"},
+        JsonCase{"whole numbers of one to four digits",
+                 R"([{"number": 999, "war": 1000, "age": 0, "charm": 9, "fame": 10,
+                      "soldiers": 99, "intellect": 100, "politics": -1}])",
+                 "ROW f.json:$[0]\n"
+                 "f.json:$[0].age age/0 age=0\n"
+                 "f.json:$[0].charm charm/0 charm=9\n"
+                 "f.json:$[0].fame fame/0 fame=10\n"
+                 "f.json:$[0].intellect intellect/0 intellect=100\n"
+                 "f.json:$[0].number number/0 number=999\n"
+                 "f.json:$[0].politics politics/0 politics=-1\n"
+                 "f.json:$[0].soldiers soldiers/0 soldiers=99\n"
+                 "f.json:$[0].war war/0 war=1000\n"},
         JsonCase{"other types where a number, a boolean or a string goes",
                  R"([{"number": 1, "empty": "false", "war": true, "age": null,
                       "nameKanji": 7, "fame": {"a": [1, {}], "b": "\u00e9\n"}}])",
