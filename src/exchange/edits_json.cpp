@@ -516,7 +516,7 @@ static_assert(kJsonTextRoom >= simdjson::SIMDJSON_PADDING);
 // it is parsed from a copy with room.
 simdjson::error_code parse(dom::parser& parser, std::string_view text, bool roomy,
                            dom::element& top) {
-  simdjson::error_code error = parser.parse(text.data(), text.size(), !roomy).get(top);
+  const simdjson::error_code error = parser.parse(text.data(), text.size(), !roomy).get(top);
   if (error != simdjson::DEPTH_ERROR) return error;
   // Nesting as deep as the text allows, as nlohmann takes it. The room for
   // it costs more than the parse of a dump, so only such a text pays it.
