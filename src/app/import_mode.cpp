@@ -4,11 +4,13 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -57,15 +59,40 @@ bool readAll(std::istream& in, std::string& text) {
   return !in.bad();
 }
 
-bool readWhole(const std::string& file, std::istream& in, std::string& text) {
-  if (file == kStandardInput) return readAll(in, text);
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) return false;
-  std::error_code unknown;
-  if (const std::uintmax_t size = std::filesystem::file_size(file, unknown); !unknown)
-    text.reserve(size);
-  return readAll(stream, text);
-}
+// The import file's text. A file of known size is read at once straight
+// into a buffer with room past its end for the JSON reader, which then
+// parses it where it lies; standard input, a pipe, or a file that turns
+// out longer than its size, is read in blocks.
+class ImportText {
+ public:
+  bool read(const std::string& file, std::istream& in) {
+    if (file == kStandardInput) return readAll(in, grown_);
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) return false;
+    std::error_code unknown;
+    const std::uintmax_t size = std::filesystem::file_size(file, unknown);
+    if (unknown) return readAll(stream, grown_);
+    bytes_ = std::make_unique_for_overwrite<char[]>(size + kJsonTextRoom);
+    stream.read(bytes_.get(), static_cast<std::streamsize>(size));
+    if (stream.bad()) return false;
+    size_ = static_cast<std::size_t>(stream.gcount());
+    // What the room holds does not matter to the reader; it is set all the same.
+    std::fill_n(bytes_.get() + size_, kJsonTextRoom, '\0');
+    if (stream.peek() == std::ifstream::traits_type::eof()) return !stream.bad();
+    grown_.assign(bytes_.get(), size_);
+    bytes_.reset();
+    return readAll(stream, grown_);
+  }
+  std::string_view text() const {
+    return bytes_ ? std::string_view(bytes_.get(), size_) : std::string_view(grown_);
+  }
+  std::size_t roomAfter() const { return bytes_ ? kJsonTextRoom : 0; }
+
+ private:
+  std::unique_ptr<char[]> bytes_;  // the text and the room, when read at once
+  std::size_t size_ = 0;
+  std::string grown_;  // else the text
+};
 
 std::string summaryOf(const EditOutcome& outcome) {
   return std::to_string(outcome.recordsChanged) + " changed, " +
@@ -145,17 +172,18 @@ int runImport(const std::vector<std::string>& arguments, std::istream& in, std::
           err, "--set=" + value + ": write --set=N.FIELD=VALUE, or 2:N.FIELD=VALUE for side 2");
 
   // The values read point into the text.
-  std::string text;
+  ImportText text;
   EditsRead edits;
   if (file) {
-    if (!readWhole(*file, in, text)) {
+    if (!text.read(*file, in)) {
       err << "rosteredit: " << inertUtf8(*file) << ": cannot be read (" << std::strerror(errno)
           << ")\n";
       return kNoInputExitCode;
     }
     // The places of the problems name the file; it may hold any byte.
     const std::string name = *file == kStandardInput ? "(standard input)" : inertUtf8(*file);
-    edits = *format == ImportFormat::Csv ? readCsvEdits(text, name) : readJsonEdits(text, name);
+    edits = *format == ImportFormat::Csv ? readCsvEdits(text.text(), name)
+                                         : readJsonEdits(text.text(), name, text.roomAfter());
   }
   const EditsRead sets = readSetEdits(setValues);
 

@@ -51,6 +51,28 @@ JsonType typeOf(const KeyMeaning& meaning) {
   return field != nullptr && field->kind == FieldKind::Number ? JsonType::Integer : JsonType::Text;
 }
 
+constexpr std::size_t kSmallNumbers = 1000;
+
+// The digits of the numbers below kSmallNumbers one after the other: most
+// numbers of a record are as small, and their texts are views into it.
+constexpr auto kSmallDigits = [] {
+  std::array<char, 10 + 90 * 2 + 900 * 3> digits{};
+  std::size_t at = 0;
+  for (std::size_t n = 0; n < kSmallNumbers; ++n) {
+    if (n >= 100) digits[at++] = static_cast<char>('0' + n / 100);
+    if (n >= 10) digits[at++] = static_cast<char>('0' + n / 10 % 10);
+    digits[at++] = static_cast<char>('0' + n % 10);
+  }
+  return digits;
+}();
+
+// The digits of a number below kSmallNumbers.
+std::string_view smallNumber(std::size_t n) {
+  if (n < 10) return {kSmallDigits.data() + n, 1};
+  if (n < 100) return {kSmallDigits.data() + 10 + (n - 10) * 2, 2};
+  return {kSmallDigits.data() + 190 + (n - 100) * 3, 3};
+}
+
 // The place of item k of a list, after the record's: ".skills[2]".
 std::string itemAfter(std::string_view after, std::size_t k) {
   return std::string(after).append("[").append(std::to_string(k)).append("]");
@@ -237,10 +259,14 @@ class JsonEditsReader {
   // string's in the document, a number's digits in the read's texts.
   bool textHere(dom::element value, JsonType type, std::string_view& text) {
     switch (value.type()) {
-      case dom::element_type::INT64:
+      case dom::element_type::INT64: {
         if (type != JsonType::Integer) return false;
-        text = read_.texts.keepNumber(value.get_int64().value_unsafe());
+        const std::int64_t number = value.get_int64().value_unsafe();
+        text = number >= 0 && number < std::int64_t{kSmallNumbers}
+                   ? smallNumber(static_cast<std::size_t>(number))
+                   : read_.texts.keepNumber(number);
         return true;
+      }
       case dom::element_type::UINT64:
         if (type != JsonType::Integer) return false;
         text = read_.texts.keepNumber(value.get_uint64().value_unsafe());
@@ -268,32 +294,44 @@ class JsonEditsReader {
   // The skills, their codes or the formations, when every item is of the
   // type they take; false, with nothing given, otherwise.
   bool readList(dom::element value) {
-    const KeyMeaning& meaning = key_->meaning;
-    const bool slots = meaning.key != kFormationWordsKey;
-    list_.clear();
+    const KeyInfo& info = *key_;
+    if (info.meaning.key == kFormationWordsKey) return readFormations(value);
+    // The slots go straight in, and out again should an item not fit.
+    std::vector<GivenValue>& values = at_->values;
+    const std::size_t start = values.size();
     std::size_t count = 0;
     const dom::array items = value.get_array().value_unsafe();
     for (const dom::element item : items) {
       std::string_view text;
-      if (!textHere(item, key_->listType, text)) return false;
+      if (!textHere(item, info.listType, text)) {
+        values.resize(start);
+        return false;
+      }
       // Of the slots past six only the count is told.
-      if (!slots || count < kSkillSlots) list_.push_back(text);
+      if (count < kSkillSlots) values.push_back({text, rowPlace_, info.itemNames[count]});
       ++count;
     }
-    const std::string_view key = key_->kept;
-    if (slots && count != kSkillSlots) {
-      problem(key_->dotted, meaning, key, documentOf(value).dump() + " is not an array of six");
-      return true;
+    if (count != kSkillSlots) {
+      values.resize(start);
+      problem(info.dotted, info.meaning, info.kept,
+              documentOf(value).dump() + " is not an array of six");
     }
-    if (slots) {
-      for (std::size_t slot = 0; slot < kSkillSlots; ++slot)
-        keptValue(key_->itemNames[slot], list_[slot]);
-      return true;
+    return true;
+  }
+
+  bool readFormations(dom::element value) {
+    list_.clear();
+    const dom::array items = value.get_array().value_unsafe();
+    for (const dom::element item : items) {
+      std::string_view text;
+      if (!textHere(item, JsonType::Text, text)) return false;
+      list_.push_back(text);
     }
+    const KeyInfo& info = *key_;
     words_.clear();
     for (std::size_t k = 0; k < list_.size(); ++k)
-      if (!addFormationWord(list_[k], k, meaning, key, key_->dotted)) return true;
-    keptValue(key_->name, read_.texts.keep({words_}));
+      if (!addFormationWord(list_[k], k, info.meaning, info.kept, info.dotted)) return true;
+    keptValue(info.name, read_.texts.keep({words_}));
     return true;
   }
 
@@ -305,7 +343,8 @@ class JsonEditsReader {
       problem(itemAfter(after, k), meaning, key, quotedText(word) + " is not a formation name");
       return false;
     }
-    words_.append(k == 0 ? "" : " ").append(word);
+    if (k != 0) words_ += ' ';
+    words_ += word;
     return true;
   }
 
@@ -466,21 +505,24 @@ class JsonEditsReader {
   KeyTable<MemberInfo> members_;
 };
 
-// simdjson's document of the text, or its error.
-simdjson::error_code parse(dom::parser& parser, std::string_view text, dom::element& top) {
-  const simdjson::padded_string padded(text);
-  const simdjson::error_code error = parser.parse(padded).get(top);
+static_assert(kJsonTextRoom >= simdjson::SIMDJSON_PADDING);
+
+// simdjson's document of the text, or its error; a text without room after
+// it is parsed from a copy with room.
+simdjson::error_code parse(dom::parser& parser, std::string_view text, bool roomy,
+                           dom::element& top) {
+  const simdjson::error_code error = parser.parse(text.data(), text.size(), !roomy).get(top);
   if (error != simdjson::DEPTH_ERROR) return error;
   // Nesting as deep as the text allows, as nlohmann takes it. The room for
   // it costs more than the parse of a dump, so only such a text pays it.
   if (const simdjson::error_code failed = parser.allocate(text.size(), text.size() / 2 + 1))
     return failed;
-  return parser.parse(padded).get(top);
+  return parser.parse(text.data(), text.size(), !roomy).get(top);
 }
 
 }  // namespace
 
-EditsRead readJsonEdits(std::string_view text, const std::string& fileName) {
+EditsRead readJsonEdits(std::string_view text, const std::string& fileName, std::size_t roomAfter) {
   EditsRead read;
   // The values' strings are views into the parser's document.
   const auto parser = std::make_shared<dom::parser>();
@@ -488,7 +530,7 @@ EditsRead readJsonEdits(std::string_view text, const std::string& fileName) {
   dom::element top;
   std::string_view body = text;
   if (body.starts_with(kByteOrderMark)) body.remove_prefix(kByteOrderMark.size());
-  simdjson::error_code error = parse(*parser, body, top);
+  simdjson::error_code error = parse(*parser, body, roomAfter >= kJsonTextRoom, top);
   if (error != simdjson::SUCCESS) {
     Json document;
     try {
@@ -498,7 +540,7 @@ EditsRead readJsonEdits(std::string_view text, const std::string& fileName) {
                               ": not valid JSON: " + parseProblem(flaw.what()));
       return read;
     }
-    error = parse(*parser, document.dump(), top);
+    error = parse(*parser, document.dump(), false, top);
   }
   if (error != simdjson::SUCCESS) {
     read.problems.push_back(fileName + ":1: not valid JSON: " + simdjson::error_message(error));

@@ -612,6 +612,10 @@ TEST_F(ImportTest, AnImportFileThatCannotBeReadEndsTheRun) {
   // A name's control bytes reach the terminal as "?".
   EXPECT_EQ(runWith({"--import=\x1b[2J\n.json"}).err,
             "rosteredit: ?[2J?.json: cannot be read (No such file or directory)\n");
+  // Nor can a folder, of no size to read at once.
+  std::filesystem::create_directory("folder.json");
+  EXPECT_EQ(runWith({"--import=folder.json"}).err,
+            "rosteredit: folder.json: cannot be read (Is a directory)\n");
 }
 
 struct UsageCase {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exchange/edits.h"
@@ -54,6 +55,16 @@ TEST_P(ReadJsonEdits, GivesTheValuesOrTheProblems) {
   EXPECT_EQ(shown(readJsonEdits(c.text, "f.json")), c.read);
 }
 
+// A text with room after it is parsed where it lies, and only up to its end:
+// the room's bytes would close a cut-off array.
+TEST_P(ReadJsonEdits, GivesTheSameFromATextWithRoomAfterIt) {
+  const JsonCase& c = GetParam();
+  std::string roomy = c.text;
+  while (roomy.size() < c.text.size() + kJsonTextRoom) roomy += "}]";
+  const std::string_view text = std::string_view(roomy).substr(0, c.text.size());
+  EXPECT_EQ(shown(readJsonEdits(text, "f.json", kJsonTextRoom)), c.read);
+}
+
 const std::string kDeep = std::string(600, '[') + std::string(600, ']');
 // Deeper than the parser takes at its first try.
 const std::string kDeeper = std::string(3000, '[') + std::string(3000, ']');
@@ -95,6 +106,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "ROW f.json:$[0]\n"
                  "f.json:$[0].charm charm/0 charm=-9223372036854775808\n"
                  "f.json:$[0].soldiers soldiers/0 soldiers=18446744073709551615\n"},
+        JsonCase{"whole numbers of one to four digits",
+                 R"([{"number": 999, "war": 1000, "age": 0, "charm": 9, "fame": 10,
+                      "soldiers": 99, "intellect": 100, "politics": -1}])",
+                 "ROW f.json:$[0]\n"
+                 "f.json:$[0].age age/0 age=0\n"
+                 "f.json:$[0].charm charm/0 charm=9\n"
+                 "f.json:$[0].fame fame/0 fame=10\n"
+                 "f.json:$[0].intellect intellect/0 intellect=100\n"
+                 "f.json:$[0].number number/0 number=999\n"
+                 "f.json:$[0].politics politics/0 politics=-1\n"
+                 "f.json:$[0].soldiers soldiers/0 soldiers=99\n"
+                 "f.json:$[0].war war/0 war=1000\n"},
         JsonCase{"other types where a number, a boolean or a string goes",
                  R"([{"number": 1, "empty": "false", "war": true, "age": null,
                       "nameKanji": 7, "fame": {"a": [1, {}], "b": "\u00e9\n"}}])",
