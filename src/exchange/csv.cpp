@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -20,10 +21,11 @@ constexpr std::array<bool, 256> kPlainStops = [] {
 }();
 
 #if defined(__SSE2__)
-constexpr std::ptrdiff_t kBlockSize = 16;
+constexpr std::ptrdiff_t kBlockSize = 64;
 
-// A bit for each of those bytes among the 16 from at on.
-unsigned plainStops(const char* at) {
+// A bit for each of those bytes among the 16 from at on (the lowest for the
+// first).
+unsigned plainStops16(const char* at) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
   const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')),
                                                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))),
@@ -31,11 +33,20 @@ unsigned plainStops(const char* at) {
                                                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
   return static_cast<unsigned>(_mm_movemask_epi8(stops));
 }
+
+// The same for the 64 bytes from at on.
+std::uint64_t plainStops(const char* at) {
+  std::uint64_t stops = 0;
+  for (std::ptrdiff_t part = 0; part < 4; ++part)
+    stops |= std::uint64_t{plainStops16(at + 16 * part)} << (16 * part);
+  return stops;
+}
 #endif
 
 // Finds where the fields of a row that are not quoted end. Most cells are
-// short: the 16 bytes tested at once hold the ends of two or three, which
-// the next ones take from the same bits.
+// short: the 64 bytes tested at once (SSE2, which every x86-64 has; byte by
+// byte elsewhere and in the last bytes of the text) hold the ends of many,
+// which the next ones take from the same bits.
 class PlainEnds {
  public:
   PlainEnds(const char* at, const char* end) : end_(end), block_(at) {}
@@ -54,7 +65,8 @@ class PlainEnds {
 #if defined(__SSE2__)
     for (;;) {
       if (const std::ptrdiff_t into = at - block_; into >= 0 && into < tested_) {
-        if (const unsigned later = stops_ >> into; later != 0) return at + __builtin_ctz(later);
+        if (const std::uint64_t later = stops_ >> into; later != 0)
+          return at + __builtin_ctzll(later);
         at = block_ + tested_;
       } else if (end_ - at >= kBlockSize) {
         block_ = at;
@@ -73,7 +85,7 @@ class PlainEnds {
   // The bytes last tested (none at first), a bit for each stop among them.
   const char* block_;
   std::ptrdiff_t tested_ = 0;
-  unsigned stops_ = 0;
+  std::uint64_t stops_ = 0;
 };
 
 }  // namespace
@@ -89,32 +101,39 @@ bool CsvReader::next(CsvViewRow& row) {
   while (at_ != end_ && atLineEnd()) passLineEnd();  // empty lines
   if (at_ == end_) return false;
   row.line = line_;
-  PlainEnds plainEnds(at_, end_);
+  // Through locals: the reader's own pointers are not read again after each
+  // field stored.
+  const char* const end = end_;
+  const char* at = at_;
+  PlainEnds plainEnds(at, end);
   for (;;) {
-    if (*at_ == '"') {
+    if (*at == '"') {
+      at_ = at;
       std::string_view field;
       if (!readQuoted(field)) return false;
       row.fields.push_back(field);
+      at = at_;
     } else {
-      const char* const start = at_;
-      at_ = plainEnds.of(start);
-      if (at_ != end_ && *at_ == '"') {
+      const char* const start = at;
+      at = plainEnds.of(start);
+      if (at != end && *at == '"') {
+        at_ = at;
         fail("a quote inside a field that does not begin with one", line_);
         return false;
       }
-      row.fields.emplace_back(start, static_cast<std::size_t>(at_ - start));
+      row.fields.emplace_back(start, static_cast<std::size_t>(at - start));
     }
-    if (at_ == end_) return true;
-    if (*at_ == ',') {
-      ++at_;
-      // A comma at the very end leaves one more, empty field.
-      if (at_ != end_) continue;
+    if (at == end || *at != ',') break;
+    ++at;
+    // A comma at the very end leaves one more, empty field.
+    if (at == end) {
       row.fields.emplace_back();
-      return true;
+      break;
     }
-    passLineEnd();
-    return true;
   }
+  at_ = at;
+  if (at_ != end_) passLineEnd();
+  return true;
 }
 
 bool CsvReader::atLineEnd() const {

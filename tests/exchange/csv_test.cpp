@@ -86,26 +86,31 @@ INSTANTIATE_TEST_SUITE_P(
                 {{1, {"x"}}},
                 "a quote inside a field that does not begin with one",
                 2},
-        // The reader tests 16 bytes at a time while that many are left.
+        // The reader tests 64 bytes at a time while that many are left;
+        // a long last row keeps them there.
         CsvCase{"fields longer than the bytes tested at once",
-                "abcdefghijklmnopqrstuvwxyz,0123456789abcdef\r\n"
-                "0123456789abcde,x\n",
-                {{1, {"abcdefghijklmnopqrstuvwxyz", "0123456789abcdef"}},
-                 {2, {"0123456789abcde", "x"}}}},
-        CsvCase{"ends just past the bytes tested at once",
-                "0123456789abcdef,0123456789abcdef\n0123456789abcdef,x\n",
-                {{1, {"0123456789abcdef", "0123456789abcdef"}}, {2, {"0123456789abcdef", "x"}}}},
-        CsvCase{"many short fields, a quoted one among them",
-                "1,2,3,4,5,6,7,8,\"9,10\",11,12,13,14,15,16,17\n18,19\n",
-                {{1,
-                  {"1", "2", "3", "4", "5", "6", "7", "8", "9,10", "11", "12", "13", "14", "15",
-                   "16", "17"}},
-                 {2, {"18", "19"}}}},
-        CsvCase{"lone CRs in a long field, one at the end",
-                "0123456789abcde\rf\r0123456789\r,x\r\n",
-                {{1, {"0123456789abcde\rf\r0123456789\r", "x"}}}},
+                std::string(100, 'a') + "," + std::string(70, 'b') + "\r\n" + std::string(80, 'z') +
+                    "\n",
+                {{1, {std::string(100, 'a'), std::string(70, 'b')}}, {2, {std::string(80, 'z')}}}},
+        CsvCase{
+            "ends just past the bytes tested at once",
+            std::string(64, 'a') + "," + std::string(63, 'b') + "\n" + std::string(80, 'z') + "\n",
+            {{1, {std::string(64, 'a'), std::string(63, 'b')}}, {2, {std::string(80, 'z')}}}},
+        CsvCase{"many short fields, quoted ones among them",
+                "1,2,3,4,5,6,7,8,\"9,10\",11,12,13,14,15,16,17,18,19,20,21,22,23,24,"
+                "\"say \"\"25\"\"\",26,27,28,29,30\n" +
+                    std::string(80, 'z') + "\n",
+                {{1, {"1",  "2",  "3",  "4",          "5",  "6",  "7",  "8",  "9,10", "11",
+                      "12", "13", "14", "15",         "16", "17", "18", "19", "20",   "21",
+                      "22", "23", "24", "say \"25\"", "26", "27", "28", "29", "30"}},
+                 {2, {std::string(80, 'z')}}}},
+        CsvCase{"lone CRs in a long field, one at its end",
+                std::string(63, 'a') + "\rf\r" + std::string(60, '0') + "\r,x\r\n" +
+                    std::string(80, 'z') + "\n",
+                {{1, {std::string(63, 'a') + "\rf\r" + std::string(60, '0') + "\r", "x"}},
+                 {2, {std::string(80, 'z')}}}},
         CsvCase{"a quote far into a plain field",
-                "a\r\n0123456789abcdefghij\"k,l\r\nm\n",
+                "a\r\n" + std::string(70, '0') + "\"k,l\r\n" + std::string(80, 'z') + "\n",
                 {{1, {"a"}}},
                 "a quote inside a field that does not begin with one",
                 2}));
