@@ -50,6 +50,18 @@ std::vector<Column> readHeader(const CsvViewRow& header, const std::string& plac
   return columns;
 }
 
+// Built where it is kept, where the compiler can (GCC): one in braces for
+// push_back is put together on the stack first, and copied.
+[[gnu::always_inline]] inline void addValue(std::vector<GivenValue>& values, const Column& column,
+                                            std::string_view text, const ValuePlace& place,
+                                            int slot) {
+#if defined(__cpp_aggregate_paren_init)
+  values.emplace_back(column.meaning.key, column.name, text, place, slot, column.first + slot);
+#else
+  values.push_back({column.meaning.key, column.name, text, place, slot, column.first + slot});
+#endif
+}
+
 // The six codes of one cell, a value for each slot. Kept out of addCell,
 // whose other cases take one value and nothing more.
 [[gnu::noinline]] void addSkillCodes(const Column& column, std::string_view text,
@@ -68,8 +80,7 @@ std::vector<Column> readHeader(const CsvViewRow& header, const std::string& plac
     return;
   }
   for (int slot = 0; slot < kSkillSlots; ++slot)
-    row.values.push_back({meaning.key, column.name, codes[static_cast<std::size_t>(slot)], place,
-                          slot, column.first + slot});
+    addValue(row.values, column, codes[static_cast<std::size_t>(slot)], place, slot);
 }
 
 void addCell(const Column& column, std::string_view cell, const ValuePlace& place, RowEdit& row,
@@ -79,12 +90,10 @@ void addCell(const Column& column, std::string_view cell, const ValuePlace& plac
   switch (meaning.kind) {
     case KeyKind::Row:
     case KeyKind::Value:
-      if (!(meaning.blankIsNone && text.empty()))
-        row.values.push_back({meaning.key, column.name, text, place, 0, column.first});
+      if (!(meaning.blankIsNone && text.empty())) addValue(row.values, column, text, place, 0);
       return;
     case KeyKind::SkillWord:
-      row.values.push_back(
-          {meaning.key, column.name, text, place, meaning.slot, column.first + meaning.slot});
+      addValue(row.values, column, text, place, meaning.slot);
       return;
     case KeyKind::SkillCodes:
       addSkillCodes(column, text, place, row, problems);
@@ -121,8 +130,8 @@ void readRows(CsvReader& csv, const std::vector<Column>& columns, const std::str
     RowEdit row{place, {}};
     row.values.reserve(columns.size() + kSkillSlots);
     const ValuePlace cellPlace{place, {}};
-    for (std::size_t c = 0; c < columns.size(); ++c)
-      addCell(columns[c], csvRow.fields[c], cellPlace, row, read.problems);
+    auto cell = csvRow.fields.cbegin();
+    for (const Column& column : columns) addCell(column, *cell++, cellPlace, row, read.problems);
     read.rows.push_back(std::move(row));
   }
 }
