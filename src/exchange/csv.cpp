@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -49,7 +50,7 @@ std::uint64_t plainStops(const char* at) {
 // which the next ones take from the same bits.
 class PlainEnds {
  public:
-  PlainEnds(const char* at, const char* end) : end_(end), block_(at) {}
+  PlainEnds(const char* at, const char* end) : end_(end), block_(at), tested_(at) {}
 
   // The comma, line end or quote after the field from at on, or the end; a
   // CR that ends no line is the field's own.
@@ -64,13 +65,14 @@ class PlainEnds {
   const char* stopFrom(const char* at) {
 #if defined(__SSE2__)
     for (;;) {
-      if (const std::ptrdiff_t into = at - block_; into >= 0 && into < tested_) {
-        if (const std::uint64_t later = stops_ >> into; later != 0)
+      // The fields go forward: at is never before block_.
+      if (at < tested_) {
+        if (const std::uint64_t later = stops_ >> (at - block_); later != 0)
           return at + __builtin_ctzll(later);
-        at = block_ + tested_;
+        at = tested_;
       } else if (end_ - at >= kBlockSize) {
         block_ = at;
-        tested_ = kBlockSize;
+        tested_ = at + kBlockSize;
         stops_ = plainStops(at);
       } else {
         break;
@@ -82,9 +84,10 @@ class PlainEnds {
   }
 
   const char* end_;
-  // The bytes last tested (none at first), a bit for each stop among them.
+  // The bytes last tested, from block_ to tested_ (none at first), a bit
+  // for each stop among them.
   const char* block_;
-  std::ptrdiff_t tested_ = 0;
+  const char* tested_;
   std::uint64_t stops_ = 0;
 };
 

@@ -3,7 +3,6 @@
 // and doubled quotes.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
