@@ -13,16 +13,45 @@
 // quote or a line break, with each quote inside doubled.
 std::string csvField(const std::string& text);
 
-// The rows of text, a UTF-8 byte-order mark before them passed over. A
-// last line without a line end is a row too; an empty line is none. Each
-// field is a view into text, or into store for a quoted field that held
-// doubled quotes. problem is empty, or names the first flaw (an unclosed
-// quote, text after a closing quote, a quote inside a field that is not
-// quoted) at problemLine, and rows stop before it.
+// A row of the text: the line it starts on and its fields. Each field is a
+// view into the text, or into the store for a quoted field that held
+// doubled quotes.
 struct CsvViewRow {
   int line;  // 1-based line of the text where the row starts
   std::vector<std::string_view> fields;
 };
+
+// Reads the rows of text one at a time, a UTF-8 byte-order mark before them
+// passed over. A last line without a line end is a row too; an empty line is
+// none. The rows stop at the first flaw (an unclosed quote, text after a
+// closing quote, a quote inside a field that is not quoted), which problem
+// then names at problemLine.
+class CsvReader {
+ public:
+  CsvReader(std::string_view text, TextStore& store);
+
+  // The next row into row, whose fields' room is reused; false at the end of
+  // the text or at a flaw.
+  bool next(CsvViewRow& row);
+  const std::string& problem() const { return problem_; }
+  int problemLine() const { return problemLine_; }
+
+ private:
+  bool atLineEnd() const;
+  void passLineEnd();
+  // Out of the way of the reading, which meets it once at most.
+  [[gnu::cold, gnu::noinline]] void fail(const char* problem, int line);
+  bool readQuoted(std::string_view& field);
+
+  const char* at_;
+  const char* end_;
+  TextStore& store_;
+  int line_ = 1;
+  std::string problem_;
+  int problemLine_ = 0;
+};
+
+// All the rows of text at once, as CsvReader reads them, and its flaw.
 struct CsvViews {
   std::vector<CsvViewRow> rows;
   std::string problem;

@@ -61,6 +61,27 @@ std::vector<Column> readHeader(const CsvViewRow& header, const std::string& plac
   return columns;
 }
 
+// The six codes of one cell, a value for each slot. Kept out of addCell,
+// whose other cases take one value and nothing more.
+[[gnu::noinline]] void addSkillCodes(const Column& column, std::string_view text,
+                                     const std::string_view* place, RowEdit& row,
+                                     std::vector<std::string>& problems) {
+  const KeyMeaning& meaning = column.meaning;
+  std::string_view codes[kSkillSlots];
+  std::size_t count = 0;
+  std::size_t at = 0;
+  for (std::string_view code = nextWord(text, at); !code.empty(); code = nextWord(text, at))
+    if (count++ < kSkillSlots) codes[count - 1] = code;
+  if (count != kSkillSlots) {
+    problems.push_back(
+        fieldProblem({*place, {}}, meaning.key, column.name,
+                     quotedText(text) + " holds " + counted(count, "code") + ", six needed"));
+    return;
+  }
+  for (std::size_t slot = 0; slot < kSkillSlots; ++slot)
+    row.values.push_back({codes[slot], place, column.names[slot]});
+}
+
 void addCell(const Column& column, std::string_view cell, const std::string_view* place,
              RowEdit& row, std::vector<std::string>& problems) {
   const KeyMeaning& meaning = column.meaning;
@@ -74,22 +95,9 @@ void addCell(const Column& column, std::string_view cell, const std::string_view
     case KeyKind::SkillWord:
       row.values.push_back({text, place, column.names[0]});
       return;
-    case KeyKind::SkillCodes: {
-      std::string_view codes[kSkillSlots];
-      std::size_t count = 0;
-      std::size_t at = 0;
-      for (std::string_view code = nextWord(text, at); !code.empty(); code = nextWord(text, at))
-        if (count++ < kSkillSlots) codes[count - 1] = code;
-      if (count != kSkillSlots) {
-        problems.push_back(
-            fieldProblem({*place, {}}, meaning.key, column.name,
-                         quotedText(text) + " holds " + counted(count, "code") + ", six needed"));
-        return;
-      }
-      for (std::size_t slot = 0; slot < kSkillSlots; ++slot)
-        row.values.push_back({codes[slot], place, column.names[slot]});
+    case KeyKind::SkillCodes:
+      addSkillCodes(column, text, place, row, problems);
       return;
-    }
     case KeyKind::SkillWords:
     case KeyKind::Ignored:
     case KeyKind::Unknown:
@@ -97,37 +105,17 @@ void addCell(const Column& column, std::string_view cell, const std::string_view
   }
 }
 
-}  // namespace
-
-EditsRead readCsvEdits(std::string_view text, const std::string& fileName) {
-  EditsRead read;
-  auto placeOf = [&](int line) { return fileName + ":" + std::to_string(line); };
+// The rows after the header, each row of the text read into the same
+// fields; a flaw of the text leaves them to the caller.
+void readRows(CsvReader& csv, const std::vector<Column>& columns, const std::string& fileName,
+              EditsRead& read) {
   auto keptPlaceOf = [&](int line) {
     char digits[16];
     auto* const end = std::to_chars(digits, digits + sizeof digits, line).ptr;
     return read.texts.keep({fileName, ":", std::string_view(digits, end)});
   };
-  // simdjson's check takes the whole text at once; ours finds the place.
-  const bool valid = simdjson::validate_utf8(text.data(), text.size());
-  if (const std::size_t bad = valid ? std::string_view::npos : firstInvalidUtf8(text);
-      bad != std::string_view::npos) {
-    read.problems.push_back(placeOf(lineOf(text, bad)) +
-                            ": the text is not UTF-8 (a spreadsheet must save it as CSV UTF-8)");
-    return read;
-  }
-  const CsvViews csv = readCsvViews(text, read.texts);
-  if (!csv.problem.empty()) {
-    read.problems.push_back(placeOf(csv.problemLine) + ": " + csv.problem);
-    return read;
-  }
-  if (csv.rows.empty()) {
-    read.problems.push_back(placeOf(1) + ": no header row");
-    return read;
-  }
-  const std::vector<Column> columns = readHeader(csv.rows[0], placeOf(csv.rows[0].line), read);
-  if (!read.problems.empty()) return read;
-  for (std::size_t r = 1; r < csv.rows.size(); ++r) {
-    const CsvViewRow& csvRow = csv.rows[r];
+  CsvViewRow csvRow{};
+  while (csv.next(csvRow)) {
     // A spreadsheet may save rows with nothing in them.
     if (std::all_of(csvRow.fields.begin(), csvRow.fields.end(),
                     [](std::string_view field) { return field.empty(); }))
@@ -142,9 +130,44 @@ EditsRead readCsvEdits(std::string_view text, const std::string& fileName) {
     RowEdit row{place, {}};
     row.values.reserve(columns.size() + kSkillSlots);
     const std::string_view* cellPlace = read.keepRowPlace(place);
-    for (std::size_t c = 0; c < columns.size(); ++c)
-      addCell(columns[c], csvRow.fields[c], cellPlace, row, read.problems);
+    auto cell = csvRow.fields.cbegin();
+    for (const Column& column : columns) addCell(column, *cell++, cellPlace, row, read.problems);
     read.rows.push_back(std::move(row));
+  }
+}
+
+}  // namespace
+
+EditsRead readCsvEdits(std::string_view text, const std::string& fileName) {
+  EditsRead read;
+  auto placeOf = [&](int line) { return fileName + ":" + std::to_string(line); };
+  // simdjson's check takes the whole text at once; ours finds the place.
+  const bool valid = simdjson::validate_utf8(text.data(), text.size());
+  if (const std::size_t bad = valid ? std::string_view::npos : firstInvalidUtf8(text);
+      bad != std::string_view::npos) {
+    read.problems.push_back(placeOf(lineOf(text, bad)) +
+                            ": the text is not UTF-8 (a spreadsheet must save it as CSV UTF-8)");
+    return read;
+  }
+  CsvReader csv(text, read.texts);
+  CsvViewRow header{};
+  if (csv.next(header)) {
+    const std::vector<Column> columns = readHeader(header, placeOf(header.line), read);
+    if (read.problems.empty()) {
+      readRows(csv, columns, fileName, read);
+    } else {
+      // A flaw further on is still the one told.
+      CsvViewRow skipped{};
+      while (csv.next(skipped)) {
+      }
+    }
+  } else if (csv.problem().empty()) {
+    read.problems.push_back(placeOf(1) + ": no header row");
+  }
+  if (!csv.problem().empty()) {
+    // The flaw alone, as though nothing before it had been read.
+    read.rows.clear();
+    read.problems.assign(1, placeOf(csv.problemLine()) + ": " + csv.problem());
   }
   return read;
 }

@@ -57,35 +57,63 @@ TEST_P(ReadCsv, GivesTheRowsOrTheFlaw) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ReadCsv,
-    testing::Values(CsvCase{"CRLF line ends", "a,b\r\n1,2\r\n", {{1, {"a", "b"}}, {2, {"1", "2"}}}},
-                    CsvCase{"LF line ends, the last without one",
-                            "a,b\n1,2",
-                            {{1, {"a", "b"}}, {2, {"1", "2"}}}},
-                    CsvCase{"a byte-order mark",
-                            "\xEF\xBB\xBF"
-                            "a\r\n",
-                            {{1, {"a"}}}},
-                    CsvCase{"empty fields", ",x,\r\n", {{1, {"", "x", ""}}}},
-                    CsvCase{"empty lines are no rows", "a\n\n\nb\n", {{1, {"a"}}, {4, {"b"}}}},
-                    CsvCase{"quotes around commas, doubled quotes, line breaks",
-                            "\"a,b\",\"say \"\"hi\"\"\",\"two\r\nlines\"\r\nnext\r\n",
-                            {{1, {"a,b", "say \"hi\"", "two\r\nlines"}}, {3, {"next"}}}},
-                    CsvCase{"a lone CR stays in the field", "a\rb\n", {{1, {"a\rb"}}}},
-                    CsvCase{"an unclosed quote",
-                            "a\n\"b\nc\n",
-                            {{1, {"a"}}},
-                            "a quoted field that is never closed",
-                            2},
-                    CsvCase{"text after a closing quote",
-                            "\"a\"b\n",
-                            {},
-                            "text after the closing quote of a field",
-                            1},
-                    CsvCase{"a quote inside a plain field",
-                            "x\na\"b\n",
-                            {{1, {"x"}}},
-                            "a quote inside a field that does not begin with one",
-                            2}));
+    testing::Values(
+        CsvCase{"CRLF line ends", "a,b\r\n1,2\r\n", {{1, {"a", "b"}}, {2, {"1", "2"}}}},
+        CsvCase{
+            "LF line ends, the last without one", "a,b\n1,2", {{1, {"a", "b"}}, {2, {"1", "2"}}}},
+        CsvCase{"a byte-order mark",
+                "\xEF\xBB\xBF"
+                "a\r\n",
+                {{1, {"a"}}}},
+        CsvCase{"empty fields", ",x,\r\n", {{1, {"", "x", ""}}}},
+        CsvCase{"empty lines are no rows", "a\n\n\nb\n", {{1, {"a"}}, {4, {"b"}}}},
+        CsvCase{"quotes around commas, doubled quotes, line breaks",
+                "\"a,b\",\"say \"\"hi\"\"\",\"two\r\nlines\"\r\nnext\r\n",
+                {{1, {"a,b", "say \"hi\"", "two\r\nlines"}}, {3, {"next"}}}},
+        CsvCase{"a lone CR stays in the field", "a\rb\n", {{1, {"a\rb"}}}},
+        CsvCase{"an unclosed quote",
+                "a\n\"b\nc\n",
+                {{1, {"a"}}},
+                "a quoted field that is never closed",
+                2},
+        CsvCase{"text after a closing quote",
+                "\"a\"b\n",
+                {},
+                "text after the closing quote of a field",
+                1},
+        CsvCase{"a quote inside a plain field",
+                "x\na\"b\n",
+                {{1, {"x"}}},
+                "a quote inside a field that does not begin with one",
+                2},
+        // The reader tests 64 bytes at a time while that many are left;
+        // a long last row keeps them there.
+        CsvCase{"fields longer than the bytes tested at once",
+                std::string(100, 'a') + "," + std::string(70, 'b') + "\r\n" + std::string(80, 'z') +
+                    "\n",
+                {{1, {std::string(100, 'a'), std::string(70, 'b')}}, {2, {std::string(80, 'z')}}}},
+        CsvCase{
+            "ends just past the bytes tested at once",
+            std::string(64, 'a') + "," + std::string(63, 'b') + "\n" + std::string(80, 'z') + "\n",
+            {{1, {std::string(64, 'a'), std::string(63, 'b')}}, {2, {std::string(80, 'z')}}}},
+        CsvCase{"many short fields, quoted ones among them",
+                "1,2,3,4,5,6,7,8,\"9,10\",11,12,13,14,15,16,17,18,19,20,21,22,23,24,"
+                "\"say \"\"25\"\"\",26,27,28,29,30\n" +
+                    std::string(80, 'z') + "\n",
+                {{1, {"1",  "2",  "3",  "4",          "5",  "6",  "7",  "8",  "9,10", "11",
+                      "12", "13", "14", "15",         "16", "17", "18", "19", "20",   "21",
+                      "22", "23", "24", "say \"25\"", "26", "27", "28", "29", "30"}},
+                 {2, {std::string(80, 'z')}}}},
+        CsvCase{"lone CRs in a long field, one at its end",
+                std::string(63, 'a') + "\rf\r" + std::string(60, '0') + "\r,x\r\n" +
+                    std::string(80, 'z') + "\n",
+                {{1, {std::string(63, 'a') + "\rf\r" + std::string(60, '0') + "\r", "x"}},
+                 {2, {std::string(80, 'z')}}}},
+        CsvCase{"a quote far into a plain field",
+                "a\r\n" + std::string(70, '0') + "\"k,l\r\n" + std::string(80, 'z') + "\n",
+                {{1, {"a"}}},
+                "a quote inside a field that does not begin with one",
+                2}));
 
 TEST(CsvField, QuotesOnlyWhatNeedsIt) {
   EXPECT_EQ(csvField("plain"), "plain");
