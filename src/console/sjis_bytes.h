@@ -5,10 +5,18 @@
 
 #include <cstdint>
 
-bool isSjisLeadByte(std::uint8_t byte);
-bool isSjisTrailByte(std::uint8_t byte);
+// Inline: the painter and the import ask of every byte of every name.
+constexpr bool isSjisLeadByte(std::uint8_t byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+constexpr bool isSjisTrailByte(std::uint8_t byte) {
+  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
+}
+
 // 00-1F and 7F: each takes a cell but has no glyph of its own.
-bool isControlByte(std::uint8_t byte);
+constexpr bool isControlByte(std::uint8_t byte) { return byte < 0x20 || byte == 0x7F; }
+
 // F0-F9: the user-defined rows, which decode to private-use characters that
 // no font shows.
-bool isUserDefinedLead(std::uint8_t byte);
+constexpr bool isUserDefinedLead(std::uint8_t byte) { return byte >= 0xF0 && byte <= 0xF9; }

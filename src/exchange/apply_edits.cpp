@@ -61,10 +61,10 @@ class Importer {
   }
 
   // The side, number and emptiness of a row, or false after a problem.
-  bool identify(const RowEdit& row, const Given& given, Plan& plan) {
+  bool identify(const RowEdit& row, const RowKeys& keys, Plan& plan) {
     const std::size_t before = sink_.problems.size();
     plan.side = 1;
-    if (const GivenValue* side = given.find(kSideKey)) {
+    if (const GivenValue* side = keys.side) {
       const std::optional<long long> value = wholeNumber(side->text);
       if (!value)
         sink_.problem(*side, quotedText(side->text) + " is not a whole number");
@@ -75,7 +75,7 @@ class Importer {
       else
         plan.side = static_cast<int>(*value);
     }
-    const GivenValue* number = given.find(kNumberKey);
+    const GivenValue* number = keys.number;
     if (number == nullptr) {
       sink_.problem(std::string(row.place) + ": no record " + std::string(kNumberKey));
     } else {
@@ -89,7 +89,7 @@ class Importer {
         plan.number = static_cast<int>(*value);
     }
     plan.empty = false;
-    if (const GivenValue* empty = given.find(kEmptyKey)) {
+    if (const GivenValue* empty = keys.empty) {
       std::string lower(empty->text);
       for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       if (lower != "true" && lower != "false")
@@ -106,9 +106,8 @@ class Importer {
   void plan(const RowEdit& row, bool fromSet) {
     sink_.row = nextRow_++;
     Plan next{sink_.row, row.place, 1, 0, false, &row, {}};
-    given_.clear();
-    addValues(row);
-    if (!identify(row, given_, next)) return;
+    const RowKeys keys = rowKeysOf(row);
+    if (!identify(row, keys, next)) return;
     std::vector<int>& planOf = planOfRecord_[next.side];
     planOf.resize(dataState.recordCount + 1u, -1);
     int& index = planOf[static_cast<std::size_t>(next.number)];
@@ -120,7 +119,7 @@ class Importer {
     Plan& found = plans_[static_cast<std::size_t>(index)];
     if (fromSet) {
       found.sets.push_back(&row);
-      if (given_.find(kEmptyKey) != nullptr) found.empty = next.empty;
+      if (keys.empty != nullptr) found.empty = next.empty;
     } else {
       sink_.problem(std::string(row.place) + ": " + recordName(next.side, next.number) +
                     " is given twice (first at " + std::string(found.place) + ")");

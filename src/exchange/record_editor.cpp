@@ -2,6 +2,7 @@
 #include "exchange/record_editor.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 
 #include "data/formation_names.h"
@@ -386,10 +387,14 @@ int firstSlotNumber(std::string_view key) {
   return found == first.end() ? -1 : found->second;
 }
 
-const GivenValue* Given::find(std::string_view key) const {
-  for (std::size_t number = 0; number < std::size(kRowKeys); ++number)
-    if (key == kRowKeys[number]) return values_[number];
-  return nullptr;
+RowKeys rowKeysOf(const RowEdit& row) {
+  // The row's keys are numbered first, one slot each, in RowKeys' order.
+  static_assert(kRowKeys[0] == kSideKey && kRowKeys[1] == kNumberKey && kRowKeys[2] == kEmptyKey);
+  std::array<const GivenValue*, std::size(kRowKeys)> found{};
+  for (const GivenValue& value : row.values)
+    if (const auto number = static_cast<std::size_t>(value.number()); number < found.size())
+      found[number] = &value;
+  return {found[0], found[1], found[2]};
 }
 
 const GivenValue* Given::find(const RecordField& field, int slot) const {
@@ -412,14 +417,16 @@ void Sink::problem(const GivenValue* value, std::string_view key, const std::str
 }
 
 std::optional<long long> wholeNumber(std::string_view text) {
-  std::size_t at = 0;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (!text.empty() && (text[0] == '-' || text[0] == '+')) at = 1;
-  if (at == text.size()) return std::nullopt;
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  const bool negative = at != end && *at == '-';
+  if (at != end && (*at == '-' || *at == '+')) ++at;
+  if (at == end) return std::nullopt;
   long long value = 0;
-  for (; at < text.size(); ++at) {
-    if (text[at] < '0' || text[at] > '9') return std::nullopt;
-    value = std::min(kHuge, value * 10 + (text[at] - '0'));
+  for (; at != end; ++at) {
+    const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
+    if (digit > 9) return std::nullopt;
+    value = std::min(kHuge, value * 10 + digit);
   }
   return negative ? -value : value;
 }

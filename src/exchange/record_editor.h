@@ -23,8 +23,6 @@ class Given {
   Given();
   void clear();
   void add(const GivenValue& value);
-  // A row's own keys: side, number, empty.
-  const GivenValue* find(std::string_view key) const;
   // The field's value in its own terms, and in its other key's.
   const GivenValue* find(const RecordField& field, int slot = 0) const;
   const GivenValue* findOther(const RecordField& field, int slot = 0) const;
@@ -36,6 +34,15 @@ class Given {
   const int* ofKey_;
   const int* ofOtherKey_;
 };
+
+// A row's own keys, found without a Given: every row is asked for them
+// before its record is known. Of a key given twice the last counts.
+struct RowKeys {
+  const GivenValue* side = nullptr;
+  const GivenValue* number = nullptr;
+  const GivenValue* empty = nullptr;
+};
+RowKeys rowKeysOf(const RowEdit& row);
 
 // A parent face that changed, or that of a record put in use: once every
 // record is in place it must be the face of a record in use, or 255,255.
