@@ -64,20 +64,37 @@ std::string changedDump(const char* format) {
   return dump;
 }
 
+// The slot with every record in use, and its two dumps, in the current
+// folder: the one that changes all records, and the one that puts them back.
+struct SlotDumps {
+  std::string edited;
+  std::string back;
+};
+
+SlotDumps writeSlotAndDumps(const char* format) {
+  writeFileBytes("savedata.q8", fullSlotFile());
+  SlotDumps dumps{std::string("edited.") + format, std::string("back.") + format};
+  writeFileBytes(dumps.edited, changedDump(format));
+  writeFileBytes(dumps.back, dumpOf(format));
+  return dumps;
+}
+
+std::vector<std::string> importArguments(const std::string& file, bool dryRun) {
+  std::vector<std::string> arguments{"-s0", "--import=" + file};
+  if (dryRun) arguments.emplace_back("--dry-run");
+  return arguments;
+}
+
 // Imports the two dumps in turn, so that every import changes all records.
 void importSlot(benchmark::State& state, const char* format, bool dryRun) {
   const TempDir directory;
-  writeFileBytes("savedata.q8", fullSlotFile());
-  const std::string file = std::string("edited.") + format;
-  const std::string back = std::string("back.") + format;
-  writeFileBytes(file, changedDump(format));
-  writeFileBytes(back, dumpOf(format));
+  const SlotDumps dumps = writeSlotAndDumps(format);
   std::istringstream noInput;
   std::ostringstream sink;
   bool forth = true;
   for (auto _ : state) {
-    std::vector<std::string> arguments{"-s0", "--import=" + (forth ? file : back)};
-    if (dryRun) arguments.emplace_back("--dry-run");
+    const std::vector<std::string> arguments =
+        importArguments(forth ? dumps.edited : dumps.back, dryRun);
     std::ostringstream err;
     if (runImport(arguments, noInput, sink, err) != 0) {
       state.SkipWithError(err.str().c_str());
@@ -162,18 +179,10 @@ void runSetOneField(benchmark::State& state) {
 // The whole slot imported by a run of its own, changing all 380 records.
 void runImportSlot(benchmark::State& state, const char* format, bool dryRun) {
   const TempDir directory;
-  writeFileBytes("savedata.q8", fullSlotFile());
-  const std::string file = std::string("edited.") + format;
-  const std::string back = std::string("back.") + format;
-  writeFileBytes(file, changedDump(format));
-  writeFileBytes(back, dumpOf(format));
-  std::vector<std::string> forth{"-s0", "--import=" + file};
-  std::vector<std::string> again{"-s0", "--import=" + back};
-  if (dryRun) {
-    forth.emplace_back("--dry-run");
-    again = forth;
-  }
-  runEach(state, forth, again);
+  const SlotDumps dumps = writeSlotAndDumps(format);
+  // A dry run changes nothing: the edited dump stays the one to import.
+  runEach(state, importArguments(dumps.edited, dryRun),
+          importArguments(dryRun ? dumps.edited : dumps.back, dryRun));
 }
 
 void runImportSaveSlot(benchmark::State& state, const char* format) {
