@@ -143,11 +143,11 @@ bool decodesTo(std::span<const std::uint8_t> bytes, std::string_view text) {
   std::size_t matched = 0;
   bool same = true;
   decodeNameParts(bytes, [&](std::string_view character) {
-    if (matched < text.size())
-      same = same && text.compare(matched, character.size(), character) == 0;
-    else
-      same = same && character == " ";
-    matched += character.size();
+    // A character is one to three bytes: compared here, not by a call.
+    for (const char byte : character) {
+      same = same && (matched < text.size() ? text[matched] == byte : byte == ' ');
+      ++matched;
+    }
   });
   return same && matched >= text.size();
 }
