@@ -20,11 +20,10 @@ namespace {
 // for each of a slot's 380 records would cost more than their checks.
 struct Plan {
   int row;  // the input row, rows before sets
-  std::string_view place;
   int side;
   int number;
   bool empty;
-  const RowEdit* first;
+  const RowEdit* first;  // its place is the record's
   std::vector<const RowEdit*> sets;
 };
 
@@ -105,7 +104,7 @@ class Importer {
 
   void plan(const RowEdit& row, bool fromSet) {
     sink_.row = nextRow_++;
-    Plan next{sink_.row, row.place, 1, 0, false, &row, {}};
+    Plan next{sink_.row, 1, 0, false, &row, {}};
     const RowKeys keys = rowKeysOf(row);
     if (!identify(row, keys, next)) return;
     std::vector<int>& planOf = planOfRecord_[next.side];
@@ -122,7 +121,7 @@ class Importer {
       if (keys.empty != nullptr) found.empty = next.empty;
     } else {
       sink_.problem(std::string(row.place) + ": " + recordName(next.side, next.number) +
-                    " is given twice (first at " + std::string(found.place) + ")");
+                    " is given twice (first at " + std::string(found.first->place) + ")");
     }
   }
 
@@ -147,7 +146,7 @@ class Importer {
     }
     const CharacterRecord& old = originalRecord(side, target);
     sink_.side = side;
-    sink_.place = plan.place;
+    sink_.place = plan.first->place;
     const CharacterRecord updated = editRecord(old, given_, sink_, appending);
     if (isEmptyRecord(updated)) {
       const RecordField& kanji = *findRecordField("nameKanji");
@@ -158,11 +157,12 @@ class Importer {
       if (name != nullptr)
         sink_.problem(*name, message);
       else
-        sink_.problem(std::string(plan.place) + ": " + message);
+        sink_.problem(std::string(plan.first->place) + ": " + message);
     }
     std::vector<std::string>& changes = outcome_.changes;
     if (appending) {
-      changes.push_back(recordName(side, target) + " appended (" + std::string(plan.place) + ")");
+      changes.push_back(recordName(side, target) + " appended (" + std::string(plan.first->place) +
+                        ")");
       ++outcome_.recordsAppended;
       ++dataState.firstEmpty[side];
     }
