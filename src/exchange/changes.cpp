@@ -76,6 +76,7 @@ class SlotTable {
   struct Slot {
     const RecordField* field;
     int slot;
+    std::string heading;  // " 武力 (war): ", the part of each change line after the record
   };
   static constexpr std::uint8_t kNoSlot = 0xFF;
   // Each slot has bytes of its own, so that there are no more slots than
@@ -90,7 +91,9 @@ class SlotTable {
         const std::size_t first = field.offset + static_cast<std::size_t>(slot) * field.size;
         for (std::size_t at = first; at < first + field.size; ++at)
           slotOfByte_[at] = static_cast<std::uint8_t>(slots_.size());
-        slots_.push_back({&field, slot});
+        std::string heading = " ";
+        appendFieldName(heading, field, slot);
+        slots_.push_back({&field, slot, heading.append(": ")});
       }
   }
 
@@ -148,16 +151,15 @@ void appendFieldChanges(std::vector<std::string>& lines, int side, int number,
                         const CharacterRecord& from, const CharacterRecord& to) {
   const SlotTable& table = slotTable();
   const SlotTable::SlotBits differing = table.differingSlots(from, to);
+  std::string record;  // "side 1 #12", once for the record's lines
   for (std::size_t word = 0; word < differing.size(); ++word)
     for (std::uint64_t bits = differing[word]; bits != 0; bits &= bits - 1) {
       const SlotTable::Slot& changed =
           table.slot(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+      if (record.empty()) appendRecordName(record, side, number);
       std::string& line = lines.emplace_back();
       line.reserve(kLineRoom);
-      appendRecordName(line, side, number);
-      line.append(" ");
-      appendFieldName(line, *changed.field, changed.slot);
-      line.append(": ");
+      line.append(record).append(changed.heading);
       appendShownValue(line, *changed.field, from, changed.slot);
       line.append(kArrow);
       appendShownValue(line, *changed.field, to, changed.slot);
