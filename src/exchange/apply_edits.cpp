@@ -10,6 +10,7 @@
 #include "exchange/changes.h"
 #include "exchange/keys.h"
 #include "exchange/names.h"
+#include "exchange/quick_edit.h"
 #include "exchange/record_editor.h"
 
 namespace {
@@ -41,9 +42,7 @@ class Importer {
     for (const RowEdit& set : sets) plan(set, true);
     for (const Plan& each : plans_) {
       sink_.row = each.row;
-      given_.clear();
-      addValues(*each.first);
-      for (const RowEdit* set : each.sets) addValues(*set);
+      givenFor_ = nullptr;
       apply(each);
     }
     deleteMarked();
@@ -102,6 +101,26 @@ class Importer {
     for (const GivenValue& value : row.values) given_.add(value);
   }
 
+  // The values of the plan, looked up by key: only a record that the quick
+  // look leaves to editRecord needs them.
+  const Given& given(const Plan& plan) {
+    if (givenFor_ != &plan) {
+      given_.clear();
+      addValues(*plan.first);
+      for (const RowEdit* set : plan.sets) addValues(*set);
+      givenFor_ = &plan;
+    }
+    return given_;
+  }
+
+  // The record in use with the plan's values applied, the quick way when
+  // its row alone gives them and asks nothing more.
+  CharacterRecord edited(const Plan& plan, const CharacterRecord& old) {
+    CharacterRecord record;
+    if (plan.sets.empty() && quickEdit(old, *plan.first, record)) return record;
+    return editRecord(old, given(plan), sink_, false);
+  }
+
   void plan(const RowEdit& row, bool fromSet) {
     sink_.row = nextRow_++;
     Plan next{sink_.row, 1, 0, false, &row, {}};
@@ -138,7 +157,7 @@ class Importer {
     if (appending) {
       Sink trial;
       const CharacterRecord& old = originalRecord(side, plan.number);
-      const CharacterRecord tried = editRecord(old, given_, trial, false);
+      const CharacterRecord tried = editRecord(old, given(plan), trial, false);
       if (trial.problems.empty() && old == tried) return;
       // There is always room: no more numbers lie past the entries in use
       // than there are empty records.
@@ -147,11 +166,13 @@ class Importer {
     const CharacterRecord& old = originalRecord(side, target);
     sink_.side = side;
     sink_.place = plan.first->place;
-    const CharacterRecord updated = editRecord(old, given_, sink_, appending);
+    const CharacterRecord updated =
+        appending ? editRecord(old, given(plan), sink_, true) : edited(plan, old);
     if (isEmptyRecord(updated)) {
       const RecordField& kanji = *findRecordField("nameKanji");
-      const GivenValue* name = given_.findOther(kanji);
-      if (name == nullptr) name = given_.find(kanji);
+      const Given& values = given(plan);
+      const GivenValue* name = values.findOther(kanji);
+      if (name == nullptr) name = values.find(kanji);
       const std::string message =
           "an entry in use needs a name; mark the record empty to delete it";
       if (name != nullptr)
@@ -214,7 +235,8 @@ class Importer {
   std::vector<int> planOfRecord_[3];  // by number, -1 for none
   int nextRow_ = 0;
   std::vector<int> deletes_[3];
-  Given given_;  // the values of the record planned or applied
+  Given given_;                     // the values of the record planned or applied
+  const Plan* givenFor_ = nullptr;  // the plan whose values given_ holds
   Sink sink_;
   EditOutcome outcome_;
 };

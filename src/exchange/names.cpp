@@ -31,11 +31,13 @@ struct DecodedCode {
 // kept in a table of 256 codes for each lead byte met (the single bytes
 // under their own): an import decodes every name of the table, and a run
 // meets some fifty lead bytes, so a table is kept small.
+using DecodedCodes = std::array<DecodedCode, 256>;
+// Out of decodeOne, which would ask for a guard on each call.
+std::array<std::unique_ptr<DecodedCodes>, 257> decodedCodes;
+
 std::string_view decodeOne(const std::uint8_t* bytes, int size) {
-  using Codes = std::array<DecodedCode, 256>;
-  static std::array<std::unique_ptr<Codes>, 257> decoded;
-  std::unique_ptr<Codes>& codes = decoded[size == 1 ? 256 : bytes[0]];
-  if (!codes) codes = std::make_unique<Codes>();
+  std::unique_ptr<DecodedCodes>& codes = decodedCodes[size == 1 ? 256 : bytes[0]];
+  if (!codes) codes = std::make_unique<DecodedCodes>();
   DecodedCode& code = (*codes)[bytes[size - 1]];
   if (!code.known) {
     const std::string text = sjisCharToUtf8(
@@ -95,34 +97,41 @@ constexpr std::array<std::int8_t, 256> kHexDigits = [] {
 
 int hexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
 
+// The digits as hexBytes writes them.
+constexpr char kUpperDigits[] = "0123456789ABCDEF";
+
 // The characters of a name's bytes, each handed to add as UTF-8 (a 0 byte
 // as a blank, one U+FFFD for each byte that stands for no character), so
-// that a name is compared with a text without being built.
+// that a name is compared with a text without being built; add returns
+// false to stop there, and so does this.
 template <class Add>
-void decodeNameParts(std::span<const std::uint8_t> bytes, Add&& add) {
+bool decodeNameParts(std::span<const std::uint8_t> bytes, Add&& add) {
   const int size = static_cast<int>(bytes.size());
   auto addOr = [&](std::string_view character, int count) {
-    if (!character.empty())
-      add(character);
-    else
-      for (int i = 0; i < count; ++i) add(std::string_view(kPlaceholder));
+    if (!character.empty()) return add(character);
+    for (int i = 0; i < count; ++i)
+      if (!add(std::string_view(kPlaceholder))) return false;
+    return true;
   };
   for (int at = 0; at < size;) {
     const std::uint8_t byte = bytes[static_cast<std::size_t>(at)];
     const std::uint8_t* here = bytes.data() + at;
+    bool going = true;
     if (byte == 0) {
-      add(std::string_view(" "));
+      going = add(std::string_view(" "));
       ++at;
     } else if (isSjisLeadByte(byte) && at + 1 < size && isSjisTrailByte(here[1])) {
-      addOr(isUserDefinedLead(byte) ? std::string_view() : decodeOne(here, 2), 2);
+      going = addOr(isUserDefinedLead(byte) ? std::string_view() : decodeOne(here, 2), 2);
       at += 2;
     } else {
       // A lone lead byte, a control byte or an undefined single byte.
       const bool undecodable = isControlByte(byte) || isSjisLeadByte(byte);
-      addOr(undecodable ? std::string_view() : decodeOne(here, 1), 1);
+      going = addOr(undecodable ? std::string_view() : decodeOne(here, 1), 1);
       ++at;
     }
+    if (!going) return false;
   }
+  return true;
 }
 
 }  // namespace
@@ -131,7 +140,10 @@ std::string decodeName(std::span<const std::uint8_t> bytes) {
   std::string text;
   // Room for a name of two-byte characters, three bytes each in UTF-8.
   text.reserve(bytes.size() * 3 / 2);
-  decodeNameParts(bytes, [&](std::string_view character) { text += character; });
+  decodeNameParts(bytes, [&](std::string_view character) {
+    text += character;
+    return true;
+  });
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }
@@ -141,13 +153,13 @@ bool decodesTo(std::span<const std::uint8_t> bytes, std::string_view text) {
   // blanks after.
   if (text.ends_with(' ')) return false;
   std::size_t matched = 0;
-  bool same = true;
-  decodeNameParts(bytes, [&](std::string_view character) {
+  const bool same = decodeNameParts(bytes, [&](std::string_view character) {
     // A character is one to three bytes: compared here, not by a call.
     for (const char byte : character) {
-      same = same && (matched < text.size() ? text[matched] == byte : byte == ' ');
+      if (matched < text.size() ? text[matched] != byte : byte != ' ') return false;
       ++matched;
     }
+    return true;
   });
   return same && matched >= text.size();
 }
@@ -188,11 +200,10 @@ std::string inexactNameBytes(std::span<const std::uint8_t> bytes) {
 }
 
 std::string hexBytes(std::span<const std::uint8_t> bytes) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string text;
   for (std::uint8_t byte : bytes) {
-    text += kDigits[byte >> 4];
-    text += kDigits[byte & 0x0F];
+    text += kUpperDigits[byte >> 4];
+    text += kUpperDigits[byte & 0x0F];
   }
   return text;
 }
@@ -211,6 +222,19 @@ bool parseHex(std::string_view text, std::span<std::uint8_t> bytes) {
   }
   if (flaws < 0) return false;
   std::copy_n(read.begin(), bytes.size(), bytes.begin());
+  return true;
+}
+
+bool hexGives(std::string_view text, std::span<const std::uint8_t> bytes) {
+  if (text.size() != 2 * bytes.size()) return false;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const std::uint8_t byte = bytes[at];
+    const char high = text[2 * at];
+    const char low = text[2 * at + 1];
+    // The dump's own digits first, then those of either case.
+    if (high == kUpperDigits[byte >> 4] && low == kUpperDigits[byte & 0x0F]) continue;
+    if (hexDigit(high) != byte >> 4 || hexDigit(low) != (byte & 0x0F)) return false;
+  }
   return true;
 }
 

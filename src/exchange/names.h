@@ -44,6 +44,9 @@ std::string hexBytes(std::span<const std::uint8_t> bytes);
 // false, and bytes as they were, otherwise; at most 64 bytes, more than any
 // field of a record holds.
 bool parseHex(std::string_view text, std::span<std::uint8_t> bytes);
+// Whether parseHex would read text into exactly these bytes, without
+// writing them.
+bool hexGives(std::string_view text, std::span<const std::uint8_t> bytes);
 
 // A text in double quotes with JSON escapes, so that a message stays one
 // line whatever the text holds.

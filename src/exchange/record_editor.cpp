@@ -13,8 +13,6 @@
 
 namespace {
 
-// Larger than any field holds, and far from overflowing.
-constexpr long long kHuge = 1'000'000'000'000LL;
 constexpr int kFormationMask = kFormationBitsRange.high;
 constexpr std::uint8_t kSexCodeLowBits = 0x3F;
 constexpr char kChangeBoth[] = "; change both, or give one of them";
@@ -414,21 +412,6 @@ void Sink::problem(const GivenValue* value, std::string_view key, const std::str
     problem(*value, message);
   else
     problem(fieldProblem({place, {}}, key, key, message));
-}
-
-std::optional<long long> wholeNumber(std::string_view text) {
-  const char* at = text.data();
-  const char* const end = at + text.size();
-  const bool negative = at != end && *at == '-';
-  if (at != end && (*at == '-' || *at == '+')) ++at;
-  if (at == end) return std::nullopt;
-  long long value = 0;
-  for (; at != end; ++at) {
-    const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
-    if (digit > 9) return std::nullopt;
-    value = std::min(kHuge, value * 10 + digit);
-  }
-  return negative ? -value : value;
 }
 
 CharacterRecord editRecord(const CharacterRecord& old, const Given& given, Sink& sink,

@@ -3,6 +3,7 @@
 // the words and codes that give one field, the face and its bank.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,8 +72,22 @@ struct Sink {
 };
 
 // An optional sign and decimal digits; values too large for any field are
-// kept far from overflowing.
-std::optional<long long> wholeNumber(std::string_view text);
+// kept far from overflowing. Inline: the import reads some 18,000 of them.
+inline std::optional<long long> wholeNumber(std::string_view text) {
+  constexpr long long kHuge = 1'000'000'000'000LL;
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  const bool negative = at != end && *at == '-';
+  if (at != end && (*at == '-' || *at == '+')) ++at;
+  if (at == end) return std::nullopt;
+  long long value = 0;
+  for (; at != end; ++at) {
+    const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
+    if (digit > 9) return std::nullopt;
+    value = std::min(kHuge, value * 10 + digit);
+  }
+  return negative ? -value : value;
+}
 
 // old with the given values applied. Its problems go to sink, and so does its
 // parent face when that changed, under sink's row and side. A record put in

@@ -2,6 +2,8 @@
 #include "exchange/words.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <unordered_map>
 
 #include "data/formation_names.h"
@@ -22,6 +24,12 @@ struct SkillWords {
   std::unordered_map<std::string_view, int> codes;
 };
 
+const std::string kNoSkillWord;
+
+// Set once the words are built: skillWord asks for them for every skill of
+// every record an import reads, and a pointer spares it the guard.
+const std::vector<std::string>* builtSkillWords = nullptr;
+
 const SkillWords& skillWords() {
   static SkillWords all;
   if (all.words.empty() && !skillName(0).empty()) {
@@ -32,6 +40,7 @@ const SkillWords& skillWords() {
     }
     for (std::size_t code = 0; code < all.words.size(); ++code)
       all.codes.emplace(all.words[code], static_cast<int>(code));
+    builtSkillWords = &all.words;
   }
   return all;
 }
@@ -39,9 +48,9 @@ const SkillWords& skillWords() {
 }  // namespace
 
 const std::string& skillWord(int code) {
-  static const std::string kNone;
-  const std::vector<std::string>& words = skillWords().words;
-  if (code < 0 || code >= static_cast<int>(words.size())) return kNone;
+  const std::vector<std::string>& words =
+      builtSkillWords != nullptr ? *builtSkillWords : skillWords().words;
+  if (code < 0 || code >= static_cast<int>(words.size())) return kNoSkillWord;
   return words[static_cast<std::size_t>(code)];
 }
 
@@ -57,6 +66,24 @@ std::vector<std::string> formationWords(std::uint16_t bits) {
   for (int bit = 0; bit < kFormationCount; ++bit)
     if (bits & (1u << bit)) words.emplace_back(kFormationNames[bit]);
   return words;
+}
+
+bool isFormationText(std::string_view text, std::uint16_t bits) {
+  static const std::array<std::string_view, kFormationCount> names = [] {
+    std::array<std::string_view, kFormationCount> all;
+    for (std::size_t bit = 0; bit < all.size(); ++bit) all[bit] = kFormationNames[bit];
+    return all;
+  }();
+  std::size_t at = 0;
+  for (unsigned left = bits & ((1u << kFormationCount) - 1); left != 0; left &= left - 1) {
+    if (at != 0 && (at >= text.size() || text[at++] != ' ')) return false;
+    const std::string_view name = names[static_cast<std::size_t>(std::countr_zero(left))];
+    if (text.size() - at < name.size() ||
+        !std::equal(name.begin(), name.end(), text.begin() + static_cast<long>(at)))
+      return false;
+    at += name.size();
+  }
+  return at == text.size();
 }
 
 int formationBitOf(std::string_view name) {

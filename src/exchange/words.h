@@ -21,6 +21,8 @@ int skillCodeOf(std::string_view name);
 
 // The names of the formation bits 0 to 12 that are set, in bit order.
 std::vector<std::string> formationWords(std::uint16_t bits);
+// joinWords(formationWords(bits)) == text, without building the words.
+bool isFormationText(std::string_view text, std::uint16_t bits);
 // The bit of a formation name, -1 for none.
 int formationBitOf(std::string_view name);
 
