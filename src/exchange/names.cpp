@@ -35,17 +35,20 @@ using DecodedCodes = std::array<DecodedCode, 256>;
 // Out of decodeOne, which would ask for a guard on each call.
 std::array<std::unique_ptr<DecodedCodes>, 257> decodedCodes;
 
+// Fills in a code the first time it is met.
+[[gnu::noinline]] void learnCode(DecodedCode& code, const std::uint8_t* bytes, int size) {
+  const std::string text = sjisCharToUtf8(
+      std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size)));
+  code.size = static_cast<std::uint8_t>(std::min(text.size(), code.text.size()));
+  std::copy_n(text.begin(), code.size, code.text.begin());
+  code.known = true;
+}
+
 std::string_view decodeOne(const std::uint8_t* bytes, int size) {
   std::unique_ptr<DecodedCodes>& codes = decodedCodes[size == 1 ? 256 : bytes[0]];
   if (!codes) codes = std::make_unique<DecodedCodes>();
   DecodedCode& code = (*codes)[bytes[size - 1]];
-  if (!code.known) {
-    const std::string text = sjisCharToUtf8(
-        std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size)));
-    code.size = static_cast<std::uint8_t>(std::min(text.size(), code.text.size()));
-    std::copy_n(text.begin(), code.size, code.text.begin());
-    code.known = true;
-  }
+  if (!code.known) learnCode(code, bytes, size);
   return {code.text.data(), code.size};
 }
 
@@ -83,22 +86,7 @@ std::string refusal(std::string_view character, NameRefusal why) {
   return quotedText(character) + " " + std::string(nameRefusalWords(why, Language::English));
 }
 
-// The value of each byte as a hex digit of either case, -1 for none.
-constexpr std::array<std::int8_t, 256> kHexDigits = [] {
-  std::array<std::int8_t, 256> digits{};
-  digits.fill(-1);
-  for (unsigned char c = '0'; c <= '9'; ++c) digits[c] = static_cast<std::int8_t>(c - '0');
-  for (unsigned char c = 'A'; c <= 'F'; ++c) {
-    digits[c] = static_cast<std::int8_t>(10 + c - 'A');
-    digits[c + ('a' - 'A')] = static_cast<std::int8_t>(10 + c - 'A');
-  }
-  return digits;
-}();
-
-int hexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
-
-// The digits as hexBytes writes them.
-constexpr char kUpperDigits[] = "0123456789ABCDEF";
+int hexDigit(char c) { return kHexDigitValues[static_cast<unsigned char>(c)]; }
 
 // The characters of a name's bytes, each handed to add as UTF-8 (a 0 byte
 // as a blank, one U+FFFD for each byte that stands for no character), so
@@ -152,6 +140,9 @@ bool decodesTo(std::span<const std::uint8_t> bytes, std::string_view text) {
   // decodeName's text ends in no blank: text must be all of it but the
   // blanks after.
   if (text.ends_with(' ')) return false;
+  // The 0 bytes at the end are blanks past the text, each a character of
+  // its own: no need to look at them.
+  while (!bytes.empty() && bytes.back() == 0) bytes = bytes.first(bytes.size() - 1);
   std::size_t matched = 0;
   const bool same = decodeNameParts(bytes, [&](std::string_view character) {
     // A character is one to three bytes: compared here, not by a call.
@@ -202,8 +193,8 @@ std::string inexactNameBytes(std::span<const std::uint8_t> bytes) {
 std::string hexBytes(std::span<const std::uint8_t> bytes) {
   std::string text;
   for (std::uint8_t byte : bytes) {
-    text += kUpperDigits[byte >> 4];
-    text += kUpperDigits[byte & 0x0F];
+    text += kUpperHexDigits[byte >> 4];
+    text += kUpperHexDigits[byte & 0x0F];
   }
   return text;
 }
@@ -222,19 +213,6 @@ bool parseHex(std::string_view text, std::span<std::uint8_t> bytes) {
   }
   if (flaws < 0) return false;
   std::copy_n(read.begin(), bytes.size(), bytes.begin());
-  return true;
-}
-
-bool hexGives(std::string_view text, std::span<const std::uint8_t> bytes) {
-  if (text.size() != 2 * bytes.size()) return false;
-  for (std::size_t at = 0; at < bytes.size(); ++at) {
-    const std::uint8_t byte = bytes[at];
-    const char high = text[2 * at];
-    const char low = text[2 * at + 1];
-    // The dump's own digits first, then those of either case.
-    if (high == kUpperDigits[byte >> 4] && low == kUpperDigits[byte & 0x0F]) continue;
-    if (hexDigit(high) != byte >> 4 || hexDigit(low) != (byte & 0x0F)) return false;
-  }
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <unordered_map>
 
 #include "data/formation_names.h"
@@ -45,6 +46,20 @@ const SkillWords& skillWords() {
   return all;
 }
 
+// a == b for the few bytes of a word: of 4 to 8 bytes by two loads of four
+// each, which may overlap, sparing a call to compare them.
+bool sameWord(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  constexpr std::size_t kPart = sizeof(std::uint32_t);
+  if (a.size() < kPart || a.size() > 2 * kPart) return a == b;
+  std::uint32_t parts[4];
+  std::memcpy(&parts[0], a.data(), kPart);
+  std::memcpy(&parts[1], a.data() + a.size() - kPart, kPart);
+  std::memcpy(&parts[2], b.data(), kPart);
+  std::memcpy(&parts[3], b.data() + b.size() - kPart, kPart);
+  return parts[0] == parts[2] && parts[1] == parts[3];
+}
+
 }  // namespace
 
 const std::string& skillWord(int code) {
@@ -78,9 +93,7 @@ bool isFormationText(std::string_view text, std::uint16_t bits) {
   for (unsigned left = bits & ((1u << kFormationCount) - 1); left != 0; left &= left - 1) {
     if (at != 0 && (at >= text.size() || text[at++] != ' ')) return false;
     const std::string_view name = names[static_cast<std::size_t>(std::countr_zero(left))];
-    if (text.size() - at < name.size() ||
-        !std::equal(name.begin(), name.end(), text.begin() + static_cast<long>(at)))
-      return false;
+    if (!sameWord(text.substr(at, name.size()), name)) return false;
     at += name.size();
   }
   return at == text.size();
