@@ -2,6 +2,8 @@
 #include "exchange/quick_edit.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -91,6 +93,67 @@ const std::vector<SlotRole>& slotRoles() {
   return roles;
 }
 
+// A number as the dump writes it: an optional minus and one to nine digits.
+// Any other text, which wholeNumber may read all the same, leaves the row
+// to editRecord.
+bool dumpedNumber(std::string_view text, int& value) {
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  const bool negative = at != end && *at == '-';
+  if (negative) ++at;
+  if (at == end || end - at > 9) return false;
+  int read = 0;
+  for (; at != end; ++at) {
+    const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
+    if (digit > 9) return false;
+    read = read * 10 + static_cast<int>(digit);
+  }
+  value = negative ? -read : read;
+  return true;
+}
+
+// Up to three characters and their count in one word, so that a short
+// text is compared at once; longer texts are all ~0.
+constexpr std::uint32_t packed(std::string_view text) {
+  auto at = [&](std::size_t k) { return std::uint32_t{static_cast<unsigned char>(text[k])}; };
+  switch (text.size()) {
+    case 1:
+      return 1u << 24 | at(0);
+    case 2:
+      return 2u << 24 | at(0) << 8 | at(1);
+    case 3:
+      return 3u << 24 | at(0) << 16 | at(1) << 8 | at(2);
+    default:
+      return ~0u;
+  }
+}
+
+// The decimal digits of 0 to 255, packed: the dump writes most of a
+// record's numbers so.
+constexpr std::array<std::uint32_t, 256> kByteDigits = [] {
+  std::array<std::uint32_t, 256> all{};
+  for (std::size_t value = 0; value < all.size(); ++value) {
+    char digits[3] = {};
+    std::size_t size = 0;
+    for (std::size_t rest = value; size == 0 || rest != 0; rest /= 10) ++size;
+    std::size_t rest = value;
+    for (std::size_t at = size; at-- > 0; rest /= 10)
+      digits[at] = static_cast<char>('0' + rest % 10);
+    all[value] = packed(std::string_view(digits, size));
+  }
+  return all;
+}();
+
+// Whether text gives the value: the digits the dump writes for it, or any
+// other number of that value. Inline: it is asked of every number.
+[[gnu::always_inline]] inline bool givesNumber(std::string_view text, int value) {
+  if (static_cast<unsigned>(value) < kByteDigits.size() &&
+      packed(text) == kByteDigits[static_cast<unsigned>(value)])
+    return true;
+  int read = 0;
+  return dumpedNumber(text, read) && read == value;
+}
+
 // The bytes of a name or opaque field, found by their place in the record
 // rather than through the field's accessor.
 std::span<const std::uint8_t> bytesOf(const RecordField& field, const CharacterRecord& record) {
@@ -109,20 +172,19 @@ bool takes(const SlotRole& at, std::string_view text, const CharacterRecord& old
     case Role::Row:
       return true;
     case Role::Plain: {
-      const std::optional<long long> value = wholeNumber(text);
-      if (!value) return false;
-      if (*value == field->get(old, at.slot)) {
-        if ((written & at.written) != 0) field->set(edited, at.slot, static_cast<int>(*value));
+      const int held = field->get(old, at.slot);
+      if (givesNumber(text, held)) {
+        if ((written & at.written) != 0) field->set(edited, at.slot, held);
         return true;
       }
-      if (!acceptsValue(*field, *value)) return false;
-      field->set(edited, at.slot, static_cast<int>(*value));
+      int value = 0;
+      if (!dumpedNumber(text, value) || !acceptsValue(*field, value)) return false;
+      field->set(edited, at.slot, value);
       written |= at.written;
       return true;
     }
     case Role::Held: {
-      const std::optional<long long> value = wholeNumber(text);
-      return value && *value == field->get(old, at.slot);
+      return givesNumber(text, field->get(old, at.slot));
     }
     case Role::Hex: {
       const std::span<const std::uint8_t> held = bytesOf(*field, old);
