@@ -17,8 +17,11 @@ constexpr char kArrow[] = " \xE2\x86\x92 ";  // " → "
 // Enough for most change lines, so that each is allocated once.
 constexpr std::size_t kLineRoom = 64;
 
+// More than an int's digits and sign.
+constexpr std::size_t kNumberRoom = 16;
+
 void appendNumber(std::string& text, int value) {
-  char digits[16];
+  char digits[kNumberRoom];
   const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), value);
   text.append(digits, written.ptr);
 }
@@ -160,9 +163,20 @@ void appendFieldChanges(std::vector<std::string>& lines, int side, int number,
       std::string& line = lines.emplace_back();
       line.reserve(kLineRoom);
       line.append(record).append(changed.heading);
-      appendShownValue(line, *changed.field, from, changed.slot);
+      const RecordField& field = *changed.field;
+      if (field.kind == FieldKind::Number && field.otherKey.empty()) {
+        // A number without words, most of an import's changes: the two
+        // values and the arrow put together first, and added at once.
+        char values[2 * kNumberRoom + sizeof kArrow];
+        char* end = std::to_chars(values, values + kNumberRoom, field.get(from, changed.slot)).ptr;
+        end = std::copy_n(kArrow, sizeof kArrow - 1, end);
+        end = std::to_chars(end, end + kNumberRoom, field.get(to, changed.slot)).ptr;
+        line.append(values, end);
+        continue;
+      }
+      appendShownValue(line, field, from, changed.slot);
       line.append(kArrow);
-      appendShownValue(line, *changed.field, to, changed.slot);
+      appendShownValue(line, field, to, changed.slot);
     }
 }
 
