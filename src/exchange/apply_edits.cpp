@@ -15,6 +15,15 @@
 
 namespace {
 
+// Whether text is the lower-case word in any case, as std::tolower takes it.
+bool isWordInAnyCase(std::string_view text, std::string_view word) {
+  return text == word ||
+         (text.size() == word.size() &&
+          std::equal(text.begin(), text.end(), word.begin(), [](char given, char letter) {
+            return std::tolower(static_cast<unsigned char>(given)) == letter;
+          }));
+}
+
 // What a record is given: its row, or the first --set for it, and the
 // --sets after that, which win over it. The values are looked up when the
 // record is applied, in a Given kept for all records: a Given of its own
@@ -88,11 +97,10 @@ class Importer {
     }
     plan.empty = false;
     if (const GivenValue* empty = keys.empty) {
-      std::string lower(empty->text);
-      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (lower != "true" && lower != "false")
+      const bool isTrue = isWordInAnyCase(empty->text, "true");
+      if (!isTrue && !isWordInAnyCase(empty->text, "false"))
         sink_.problem(*empty, quotedText(empty->text) + " is neither true nor false");
-      plan.empty = lower == "true";
+      plan.empty = isTrue;
     }
     return sink_.problems.size() == before;
   }
