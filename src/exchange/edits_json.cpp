@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "data/fields.h"
+#include "data/formation_names.h"
 #include "data/record.h"
 #include "exchange/edit_keys.h"
 #include "exchange/edits.h"
@@ -145,33 +146,39 @@ struct MemberInfo {
 };
 
 // What each key of an object means, worked out when it is first met.
-// Records give their keys in the same order: the one at the same place in
-// the object before is tried first.
+// Records give their keys in the same order: the key that came after the
+// one before, when last met, is tried first, so that a key that one record
+// has and the next lacks costs only the look-up of the key after it.
 template <class Info>
 class KeyTable {
  public:
-  // make() gives the Info of a key not met before.
-  // Inline where a record's keys are read: the look-up is kept out of it.
+  // The key at place in its object (0 for its first); make() gives the
+  // Info of a key not met before. Inline where a record's keys are read:
+  // the look-up is kept out of it.
   template <class Make>
   [[gnu::always_inline]] Info& at(std::string_view key, std::size_t place, Make make) {
-    if (place < last_.size() && last_[place]->kept == key) return *last_[place];
-    return lookUp(key, place, make);
+    Entry*& expected = place == 0 ? first_ : before_->after;
+    if (expected == nullptr || expected->info.kept != key) expected = &lookUp(key, make);
+    before_ = expected;
+    return expected->info;
   }
 
  private:
+  struct Entry {
+    Info info;
+    Entry* after = nullptr;  // the key after it when last met
+  };
+
   template <class Make>
-  [[gnu::noinline]] Info& lookUp(std::string_view key, std::size_t place, Make make) {
+  [[gnu::noinline]] Entry& lookUp(std::string_view key, Make make) {
     auto found = all_.find(std::string(key));
-    if (found == all_.end()) found = all_.emplace(std::string(key), make()).first;
-    if (place < last_.size())
-      last_[place] = &found->second;
-    else
-      last_.push_back(&found->second);
+    if (found == all_.end()) found = all_.emplace(std::string(key), Entry{make()}).first;
     return found->second;
   }
 
-  std::unordered_map<std::string, Info> all_;
-  std::vector<Info*> last_;  // the keys of the object before, in order
+  std::unordered_map<std::string, Entry> all_;
+  Entry* first_ = nullptr;   // the first key of the object before
+  Entry* before_ = nullptr;  // the key met last
 };
 
 // The records of simdjson's document turned into rows.
@@ -209,19 +216,20 @@ class JsonEditsReader {
   // the values are in the order that readRecordKeyByKey would put them in.
   // False, with values to drop, on anything else.
   bool readRecordStraight(dom::object fields, std::vector<GivenValue>& values) {
-    std::size_t used = 0;
+    // Room for six values of each key; the opaque object makes its own.
+    const std::size_t keys = fields.size();
+    if (keys >= kManyMembers) return false;
+    GivenValue* out = roomFor(0, keys * kSkillSlots);
     std::size_t count = 0;
     for (const dom::key_value_pair field : fields) {
       KeyInfo& info = keys_.at(field.key, count++, [&] { return keyInfo(field.key); });
       if (info.triedIn == index_ + 1) return false;
       info.triedIn = index_ + 1;
-      const GivenValue* const end =
-          info.opaque ? readOpaqueStraight(field.value, used)
-                      : readStraight(info, field.value, roomFor(used, kSkillSlots));
-      if (end == nullptr) return false;
-      used = static_cast<std::size_t>(end - straight_.data());
+      out = info.opaque ? readOpaqueStraight(field.value, out, keys * kSkillSlots)
+                        : readStraight(info, field.value, out);
+      if (out == nullptr) return false;
     }
-    values.assign(straight_.data(), straight_.data() + used);
+    values.assign(straight_.data(), out);
     return true;
   }
 
@@ -231,12 +239,14 @@ class JsonEditsReader {
     return straight_.data() + used;
   }
 
-  GivenValue* readOpaqueStraight(dom::element value, std::size_t used) {
+  // The opaque object's members at out in straight_, with room for
+  // roomAfter more values after them.
+  GivenValue* readOpaqueStraight(dom::element value, GivenValue* out, std::size_t roomAfter) {
     dom::object members;
     if (value.get_object().get(members) != simdjson::SUCCESS) return nullptr;
     const std::size_t room = members.size();
     if (room >= kManyMembers) return nullptr;
-    GivenValue* out = roomFor(used, room);
+    out = roomFor(static_cast<std::size_t>(out - straight_.data()), room + roomAfter);
     std::size_t count = 0;
     for (const dom::key_value_pair member : members) {
       MemberInfo& info = memberAt(member.key, count++);
@@ -315,7 +325,9 @@ class JsonEditsReader {
   // A value that is of the type its key takes (of a list, every item, and
   // each of the formations a name) into out, which has room for six: the
   // end of what it gave. Null for any other, which readValue tells about.
-  GivenValue* readStraight(const KeyInfo& info, dom::element value, GivenValue* out) {
+  // Inline in the record read straight, which gives it nearly every value.
+  [[gnu::always_inline]] GivenValue* readStraight(const KeyInfo& info, dom::element value,
+                                                  GivenValue* out) {
     if (info.plain) {
       std::string_view text;
       if (!textHere(value, info.type, text)) return nullptr;
@@ -378,14 +390,16 @@ class JsonEditsReader {
   }
 
   GivenValue* readFormations(const KeyInfo& info, dom::array items, GivenValue* out) {
-    words_.clear();
+    // As many as there are formations; more are read key by key.
+    std::array<std::string_view, kFormationCount> names;
+    std::size_t count = 0;
     for (const dom::element item : items) {
-      std::string_view word;
-      if (!textHere(item, JsonType::Text, word) || !isFormationName(word)) return nullptr;
-      if (!words_.empty()) words_ += ' ';
-      words_ += word;
+      if (count == names.size() || !textHere(item, JsonType::Text, names[count]) ||
+          !isFormationName(names[count]))
+        return nullptr;
+      ++count;
     }
-    *out++ = {read_.texts.keep({words_}), rowPlace_, info.name};
+    *out++ = {read_.texts.keepWords({names.data(), count}), rowPlace_, info.name};
     return out;
   }
 
