@@ -153,10 +153,9 @@ template <class Info>
 class KeyTable {
  public:
   // The key at place in its object (0 for its first); make() gives the
-  // Info of a key not met before. Inline where a record's keys are read:
-  // the look-up is kept out of it.
+  // Info of a key not met before.
   template <class Make>
-  [[gnu::always_inline]] Info& at(std::string_view key, std::size_t place, Make make) {
+  Info& at(std::string_view key, std::size_t place, Make make) {
     Entry*& expected = place == 0 ? first_ : before_->after;
     if (expected == nullptr || expected->info.kept != key) expected = &lookUp(key, make);
     before_ = expected;
@@ -169,6 +168,7 @@ class KeyTable {
     Entry* after = nullptr;  // the key after it when last met
   };
 
+  // Kept out of the record read straight, which has everything else inline.
   template <class Make>
   [[gnu::noinline]] Entry& lookUp(std::string_view key, Make make) {
     auto found = all_.find(std::string(key));
@@ -214,8 +214,10 @@ class JsonEditsReader {
   // A record whose values are each of the type its key takes, straight
   // into the row: then there is no problem, and with no key given twice
   // the values are in the order that readRecordKeyByKey would put them in.
-  // False, with values to drop, on anything else.
-  bool readRecordStraight(dom::object fields, std::vector<GivenValue>& values) {
+  // False, with values to drop, on anything else. All that it calls is
+  // inline in it: it reads nearly every value of an import, and a call of
+  // one of simdjson's accessors costs as much as what the accessor does.
+  [[gnu::flatten]] bool readRecordStraight(dom::object fields, std::vector<GivenValue>& values) {
     // Room for six values of each key; the opaque object makes its own.
     const std::size_t keys = fields.size();
     if (keys >= kManyMembers) return false;
@@ -325,9 +327,7 @@ class JsonEditsReader {
   // A value that is of the type its key takes (of a list, every item, and
   // each of the formations a name) into out, which has room for six: the
   // end of what it gave. Null for any other, which readValue tells about.
-  // Inline in the record read straight, which gives it nearly every value.
-  [[gnu::always_inline]] GivenValue* readStraight(const KeyInfo& info, dom::element value,
-                                                  GivenValue* out) {
+  GivenValue* readStraight(const KeyInfo& info, dom::element value, GivenValue* out) {
     if (info.plain) {
       std::string_view text;
       if (!textHere(value, info.type, text)) return nullptr;
@@ -340,8 +340,7 @@ class JsonEditsReader {
 
   // The value's text when it is of the type, as a CSV cell would hold it: a
   // string's in the document, a number's digits in the read's texts.
-  // Inline in each list and record: it is called for nearly every value.
-  [[gnu::always_inline]] bool textHere(dom::element value, JsonType type, std::string_view& text) {
+  bool textHere(dom::element value, JsonType type, std::string_view& text) {
     switch (value.type()) {
       case dom::element_type::INT64: {
         if (type != JsonType::Integer) return false;
