@@ -1,9 +1,10 @@
 // Reading the edits of a JSON file. simdjson parses the whole text into its
-// document, which the reader walks: a record's plain values go straight into
-// its row, and so do the items of the skills, their codes and the formations
-// and the opaque bytes while each is of the type it takes; any other value,
-// and one that a problem shows, is made an nlohmann::json document, so that
-// the messages quote the same text as the dump writes. Keys are told in the
+// document, which the reader walks. A record whose values are all of the
+// types their keys take, with no key given twice, as the dump writes them,
+// goes straight into its row; any other is read again key by key: a value
+// of its type goes straight in, and any other value, and one that a problem
+// shows, is made an nlohmann::json document, so that the messages quote the
+// same text as the dump writes. Keys are told in the
 // order of their bytes, and of a key given twice the last counts, as in
 // nlohmann's document. A text that simdjson refuses goes to nlohmann, whose
 // words for the flaw are told; should nlohmann take it (a whole number past
@@ -17,6 +18,7 @@
 #include <unordered_map>
 
 #include "data/fields.h"
+#include "data/formation_names.h"
 #include "data/record.h"
 #include "exchange/edit_keys.h"
 #include "exchange/edits.h"
@@ -52,6 +54,8 @@ JsonType typeOf(const KeyMeaning& meaning) {
 }
 
 constexpr std::size_t kSmallNumbers = 1000;
+// simdjson counts an object's members up to this, and past it tells no more.
+constexpr std::size_t kManyMembers = 0xFFFFFF;
 
 // The digits of the numbers below kSmallNumbers one after the other: most
 // numbers of a record are as small, and their texts are views into it.
@@ -126,7 +130,8 @@ struct KeyInfo {
   // An array whose items go straight into the row when all are of listType.
   bool list;
   JsonType listType;
-  std::size_t seenIn = 0;  // 1 + the index of the last record that gave it
+  std::size_t seenIn = 0;   // 1 + the index of the last record that gave it
+  std::size_t triedIn = 0;  // the same for the records tried straight
 };
 
 // A key of the opaque object as first met.
@@ -137,30 +142,43 @@ struct MemberInfo {
   bool known;
   const ValueName* name;   // of its value
   std::size_t seenIn = 0;  // 1 + the record's index
+  std::size_t triedIn = 0;
 };
 
 // What each key of an object means, worked out when it is first met.
-// Records give their keys in the same order: the one at the same place in
-// the object before is tried first.
+// Records give their keys in the same order: the key that came after the
+// one before, when last met, is tried first, so that a key that one record
+// has and the next lacks costs only the look-up of the key after it.
 template <class Info>
 class KeyTable {
  public:
-  // make() gives the Info of a key not met before.
+  // The key at place in its object (0 for its first); make() gives the
+  // Info of a key not met before.
   template <class Make>
   Info& at(std::string_view key, std::size_t place, Make make) {
-    if (place < last_.size() && last_[place]->kept == key) return *last_[place];
-    auto found = all_.find(std::string(key));
-    if (found == all_.end()) found = all_.emplace(std::string(key), make()).first;
-    if (place < last_.size())
-      last_[place] = &found->second;
-    else
-      last_.push_back(&found->second);
-    return found->second;
+    Entry*& expected = place == 0 ? first_ : before_->after;
+    if (expected == nullptr || expected->info.kept != key) expected = &lookUp(key, make);
+    before_ = expected;
+    return expected->info;
   }
 
  private:
-  std::unordered_map<std::string, Info> all_;
-  std::vector<Info*> last_;  // the keys of the object before, in order
+  struct Entry {
+    Info info;
+    Entry* after = nullptr;  // the key after it when last met
+  };
+
+  // Kept out of the record read straight, which has everything else inline.
+  template <class Make>
+  [[gnu::noinline]] Entry& lookUp(std::string_view key, Make make) {
+    auto found = all_.find(std::string(key));
+    if (found == all_.end()) found = all_.emplace(std::string(key), Entry{make()}).first;
+    return found->second;
+  }
+
+  std::unordered_map<std::string, Entry> all_;
+  Entry* first_ = nullptr;   // the first key of the object before
+  Entry* before_ = nullptr;  // the key met last
 };
 
 // The records of simdjson's document turned into rows.
@@ -188,6 +206,62 @@ class JsonEditsReader {
   void readRecord(dom::object fields) {
     place_ = read_.texts.keep({file_, ":$[", read_.texts.keepNumber(index_), "]"});
     rowPlace_ = read_.keepRowPlace(place_);
+    RowEdit row{place_, {}};
+    if (!readRecordStraight(fields, row.values)) readRecordKeyByKey(fields, row.values);
+    read_.rows.push_back(std::move(row));
+  }
+
+  // A record whose values are each of the type its key takes, straight
+  // into the row: then there is no problem, and with no key given twice
+  // the values are in the order that readRecordKeyByKey would put them in.
+  // False, with values to drop, on anything else. All that it calls is
+  // inline in it: it reads nearly every value of an import, and a call of
+  // one of simdjson's accessors costs as much as what the accessor does.
+  [[gnu::flatten]] bool readRecordStraight(dom::object fields, std::vector<GivenValue>& values) {
+    // Room for six values of each key; the opaque object makes its own.
+    const std::size_t keys = fields.size();
+    if (keys >= kManyMembers) return false;
+    GivenValue* out = roomFor(0, keys * kSkillSlots);
+    std::size_t count = 0;
+    for (const dom::key_value_pair field : fields) {
+      KeyInfo& info = keys_.at(field.key, count++, [&] { return keyInfo(field.key); });
+      if (info.triedIn == index_ + 1) return false;
+      info.triedIn = index_ + 1;
+      out = info.opaque ? readOpaqueStraight(field.value, out, keys * kSkillSlots)
+                        : readStraight(info, field.value, out);
+      if (out == nullptr) return false;
+    }
+    values.assign(straight_.data(), out);
+    return true;
+  }
+
+  // Where count more values go in straight_ after the first used.
+  GivenValue* roomFor(std::size_t used, std::size_t count) {
+    if (straight_.size() < used + count) straight_.resize(2 * (used + count));
+    return straight_.data() + used;
+  }
+
+  // The opaque object's members at out in straight_, with room for
+  // roomAfter more values after them.
+  GivenValue* readOpaqueStraight(dom::element value, GivenValue* out, std::size_t roomAfter) {
+    dom::object members;
+    if (value.get_object().get(members) != simdjson::SUCCESS) return nullptr;
+    const std::size_t room = members.size();
+    if (room >= kManyMembers) return nullptr;
+    out = roomFor(static_cast<std::size_t>(out - straight_.data()), room + roomAfter);
+    std::size_t count = 0;
+    for (const dom::key_value_pair member : members) {
+      MemberInfo& info = memberAt(member.key, count++);
+      if (info.triedIn == index_ + 1 || !info.known || !member.value.is_string()) return nullptr;
+      info.triedIn = index_ + 1;
+      *out++ = {member.value.get_string().value_unsafe(), rowPlace_, info.name};
+    }
+    return out;
+  }
+
+  // Any record: its values and problems gathered key by key, and told in
+  // the order of the keys' bytes.
+  void readRecordKeyByKey(dom::object fields, std::vector<GivenValue>& values) {
     record_.clear();
     at_ = &record_;
     std::size_t count = 0;
@@ -195,10 +269,7 @@ class JsonEditsReader {
       newEntry(field.key, count++);
       readEntry(field.value);
     }
-    RowEdit row{place_, {}};
-    row.values.reserve(record_.values.size());
-    record_.moveInKeyOrder(row.values, read_.problems, order_);
-    read_.rows.push_back(std::move(row));
+    record_.moveInKeyOrder(values, read_.problems, order_);
   }
 
   void newEntry(std::string_view key, std::size_t place) {
@@ -245,14 +316,26 @@ class JsonEditsReader {
                                 " is not an object of hex strings");
       return;
     }
-    if (key_->meaning.kind == KeyKind::Ignored) return;
-    std::string_view text;
-    if (key_->plain && textHere(value, key_->type, text)) {
-      if (!(key_->meaning.blankIsNone && text.empty())) keptValue(key_->name, text);
+    std::array<GivenValue, kSkillSlots> given;
+    if (const GivenValue* end = readStraight(*key_, value, given.data())) {
+      at_->values.insert(at_->values.end(), given.begin(), given.begin() + (end - given.data()));
       return;
     }
-    if (key_->list && value.is_array() && readList(value)) return;
     readValue(key_->meaning, key_->kept, documentOf(value), key_->dotted);
+  }
+
+  // A value that is of the type its key takes (of a list, every item, and
+  // each of the formations a name) into out, which has room for six: the
+  // end of what it gave. Null for any other, which readValue tells about.
+  GivenValue* readStraight(const KeyInfo& info, dom::element value, GivenValue* out) {
+    if (info.plain) {
+      std::string_view text;
+      if (!textHere(value, info.type, text)) return nullptr;
+      if (!(info.meaning.blankIsNone && text.empty())) *out++ = {text, rowPlace_, info.name};
+      return out;
+    }
+    if (info.list) return value.is_array() ? readList(info, value, out) : nullptr;
+    return info.meaning.kind == KeyKind::Ignored ? out : nullptr;
   }
 
   // The value's text when it is of the type, as a CSV cell would hold it: a
@@ -291,55 +374,43 @@ class JsonEditsReader {
   // The whole place of a part of the record, for a message.
   std::string placeOf(std::string_view after) const { return ValuePlace{place_, after}.text(); }
 
-  // The skills, their codes or the formations, when every item is of the
-  // type they take; false, with nothing given, otherwise.
-  bool readList(dom::element value) {
-    const KeyInfo& info = *key_;
-    if (info.meaning.key == kFormationWordsKey) return readFormations(value);
-    // The slots go straight in, and out again should an item not fit.
-    std::vector<GivenValue>& values = at_->values;
-    const std::size_t start = values.size();
-    std::size_t count = 0;
+  // The six slots of the skills or their codes, or the formations.
+  GivenValue* readList(const KeyInfo& info, dom::element value, GivenValue* out) {
     const dom::array items = value.get_array().value_unsafe();
+    if (info.meaning.key == kFormationWordsKey) return readFormations(info, items, out);
+    if (items.size() != kSkillSlots) return nullptr;
+    const ValueName* const* name = info.itemNames.data();
     for (const dom::element item : items) {
       std::string_view text;
-      if (!textHere(item, info.listType, text)) {
-        values.resize(start);
-        return false;
-      }
-      // Of the slots past six only the count is told.
-      if (count < kSkillSlots) values.push_back({text, rowPlace_, info.itemNames[count]});
-      ++count;
+      if (!textHere(item, info.listType, text)) return nullptr;
+      *out++ = {text, rowPlace_, *name++};
     }
-    if (count != kSkillSlots) {
-      values.resize(start);
-      problem(info.dotted, info.meaning, info.kept,
-              documentOf(value).dump() + " is not an array of six");
-    }
-    return true;
+    return out;
   }
 
-  bool readFormations(dom::element value) {
-    list_.clear();
-    const dom::array items = value.get_array().value_unsafe();
+  GivenValue* readFormations(const KeyInfo& info, dom::array items, GivenValue* out) {
+    // As many as there are formations; more are read key by key.
+    std::array<std::string_view, kFormationCount> names;
+    std::size_t count = 0;
     for (const dom::element item : items) {
-      std::string_view text;
-      if (!textHere(item, JsonType::Text, text)) return false;
-      list_.push_back(text);
+      if (count == names.size() || !textHere(item, JsonType::Text, names[count]) ||
+          !isFormationName(names[count]))
+        return nullptr;
+      ++count;
     }
-    const KeyInfo& info = *key_;
-    words_.clear();
-    for (std::size_t k = 0; k < list_.size(); ++k)
-      if (!addFormationWord(list_[k], k, info.meaning, info.kept, info.dotted)) return true;
-    keptValue(info.name, read_.texts.keep({words_}));
-    return true;
+    *out++ = {read_.texts.keepWords({names.data(), count}), rowPlace_, info.name};
+    return out;
+  }
+
+  static bool isFormationName(std::string_view word) {
+    return !word.empty() && word.find(' ') == std::string_view::npos;
   }
 
   // Item k of the formations onto words_, or false after its problem: the
   // names are given on as one text of words.
   bool addFormationWord(std::string_view word, std::size_t k, const KeyMeaning& meaning,
                         std::string_view key, std::string_view after) {
-    if (word.empty() || word.find(' ') != std::string_view::npos) {
+    if (!isFormationName(word)) {
       problem(itemAfter(after, k), meaning, key, quotedText(word) + " is not a formation name");
       return false;
     }
@@ -364,8 +435,8 @@ class JsonEditsReader {
     opaque_.moveInKeyOrder(record_.values, record_.problems, order_);
   }
 
-  void newMember(std::string_view name, std::size_t place) {
-    member_ = &members_.at(name, place, [&] {
+  MemberInfo& memberAt(std::string_view name, std::size_t place) {
+    return members_.at(name, place, [&] {
       const KeyMeaning meaning = meaningOf(std::string(kOpaqueKey).append(name), Spelling::Csv);
       const bool known = meaning.kind == KeyKind::Value && meaning.hex && !meaning.blankIsNone;
       const std::string_view dotted = read_.texts.keep({".", kOpaqueKey, ".", name});
@@ -373,6 +444,10 @@ class JsonEditsReader {
           meaning, read_.texts.keep({name}), dotted, known,
           read_.keepName({meaning.key, meaning.key, dotted, 0, firstSlotNumber(meaning.key)})};
     });
+  }
+
+  void newMember(std::string_view name, std::size_t place) {
+    member_ = &memberAt(name, place);
     if (member_->seenIn == index_ + 1) opaque_.twice = true;
     member_->seenIn = index_ + 1;
     opaque_.startKey(member_->kept);
@@ -496,13 +571,13 @@ class JsonEditsReader {
   GatheredKeys opaque_;                         // and those of its opaque object
   GatheredKeys* at_ = &record_;
   std::vector<std::size_t> order_;
-  std::vector<std::string_view> list_;  // the items of a list read straight
-  std::string words_;                   // the formations' names as one text
+  std::string words_;  // the formations' names as one text
   KeyInfo* key_ = nullptr;
   MemberInfo* member_ = nullptr;
   // Every record has the same keys: each is looked up once.
   KeyTable<KeyInfo> keys_;
   KeyTable<MemberInfo> members_;
+  std::vector<GivenValue> straight_;  // a record's values read straight
 };
 
 static_assert(kJsonTextRoom >= simdjson::SIMDJSON_PADDING);

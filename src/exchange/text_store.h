@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,22 @@ class TextStore {
       if (part.empty()) continue;
       std::memcpy(free_, part.data(), part.size());
       free_ += part.size();
+    }
+    left_ -= size;
+    return {start, size};
+  }
+
+  // The words with a space between each two, as one text.
+  std::string_view keepWords(std::span<const std::string_view> words) {
+    std::size_t size = words.empty() ? 0 : words.size() - 1;
+    for (std::string_view word : words) size += word.size();
+    if (size > left_) newBlock(size);
+    char* const start = free_;
+    for (std::size_t k = 0; k < words.size(); ++k) {
+      if (k != 0) *free_++ = ' ';
+      if (words[k].empty()) continue;
+      std::memcpy(free_, words[k].data(), words[k].size());
+      free_ += words[k].size();
     }
     left_ -= size;
     return {start, size};

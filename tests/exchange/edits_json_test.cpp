@@ -82,6 +82,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "f.json:$[0].war: field 武力 (war): \"x\" is not a whole number\n"
                  "ROW f.json:$[0]\n"
                  "f.json:$[0].number number/0 number=1\n"},
+        JsonCase{"keys given twice whose values all fit, in records and in the opaque object",
+                 R"([{"number": 1, "war": 4, "war": 5},
+                     {"number": 2, "opaque": {"A6": "1234", "A6": "ab"}}])",
+                 "ROW f.json:$[0]\n"
+                 "f.json:$[0].number number/0 number=1\n"
+                 "f.json:$[0].war war/0 war=5\n"
+                 "ROW f.json:$[1]\n"
+                 "f.json:$[1].number number/0 number=2\n"
+                 "f.json:$[1].opaque.A6 opaqueA6/0 opaqueA6=ab\n"},
         JsonCase{"the opaque object given twice",
                  R"([{"number": 1, "opaque": {"A0": 5}, "opaque": {"A6": "1234", "A6": "ab"}}])",
                  "ROW f.json:$[0]\n"
@@ -176,6 +185,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "f.json:$[1].skillCodes[3] skillCodes/3 skillCodes=4\n"
                  "f.json:$[1].skillCodes[4] skillCodes/4 skillCodes=5\n"
                  "f.json:$[1].skillCodes[5] skillCodes/5 skillCodes=255\n"},
+        JsonCase{"more formation names than there are formations",
+                 R"([{"number": 1, "formations": ["a", "b", "c", "d", "e", "f", "g", "h", "i",
+                                                  "j", "k", "l", "m", "n"]}])",
+                 "ROW f.json:$[0]\n"
+                 "f.json:$[0].formations formations/0 formations=a b c d e f g h i j k l m n\n"
+                 "f.json:$[0].number number/0 number=1\n"},
         JsonCase{"lists with other things among their items",
                  R"([{"number": 1, "skills": ["", ["x"], "", "", "", {}], "formations": [],
                       "skillCodes": [-1, 2, "3", 4, 5, 6.5]},
