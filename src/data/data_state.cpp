@@ -1,9 +1,16 @@
 // The global record tables and file settings.
 #include "data/data_state.h"
 
+#include <memory>
+
 DataState dataState;
 
-void resetDataState() { dataState = DataState{}; }
+// Made anew where it lies: an assignment would build the record tables'
+// 80 KB on the stack first and copy them.
+void resetDataState() {
+  std::destroy_at(&dataState);
+  std::construct_at(&dataState);
+}
 
 int entriesInUse(int side) {
   const int firstEmpty = dataState.firstEmpty[side];
