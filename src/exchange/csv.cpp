@@ -2,7 +2,6 @@
 #include "exchange/csv.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -14,138 +13,288 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The bytes at which a field that is not quoted may end or go wrong.
-constexpr std::array<bool, 256> kPlainStops = [] {
-  std::array<bool, 256> stops{};
-  for (const char c : {',', '\n', '\r', '"'}) stops[static_cast<unsigned char>(c)] = true;
-  return stops;
-}();
-
-#if defined(__SSE2__)
 constexpr std::ptrdiff_t kBlockSize = 64;
 
-// A bit for each of those bytes among the 16 from at on (the lowest for the
-// first).
-unsigned plainStops16(const char* at) {
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')),
-                                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))),
-                                     _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
-                                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
-  return static_cast<unsigned>(_mm_movemask_epi8(stops));
-}
+// The bits of a block of up to 64 bytes (the lowest for the first): its
+// commas, and the other bytes at which a field may end or go wrong (quotes,
+// CRs and LFs).
+struct BlockStops {
+  std::uint64_t commas;
+  std::uint64_t others;
+};
 
-// The same for the 64 bytes from at on.
-std::uint64_t plainStops(const char* at) {
-  std::uint64_t stops = 0;
-  for (std::ptrdiff_t part = 0; part < 4; ++part)
-    stops |= std::uint64_t{plainStops16(at + 16 * part)} << (16 * part);
-  return stops;
+#if defined(__SSE2__)
+// The stops among the 16 bytes from at on, as the low 16 bits of each.
+BlockStops stops16(const char* at) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i commas = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(','));
+  const __m128i others = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
+                                                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+  return {static_cast<unsigned>(_mm_movemask_epi8(commas)),
+          static_cast<unsigned>(_mm_movemask_epi8(others))};
 }
 #endif
 
-// Finds where the fields of a row that are not quoted end. Most cells are
-// short: the 64 bytes tested at once (SSE2, which every x86-64 has; byte by
-// byte elsewhere and in the last bytes of the text) hold the ends of many,
-// which the next ones take from the same bits.
-class PlainEnds {
- public:
-  PlainEnds(const char* at, const char* end) : end_(end), block_(at), tested_(at) {}
+// The stops of the bytes from at on, up to 64 of them: SSE2 (which every
+// x86-64 has) while as many are left, else byte by byte.
+[[gnu::noinline]] BlockStops stopsFrom(const char* at, const char* end) {
+  BlockStops stops{0, 0};
+#if defined(__SSE2__)
+  if (end - at >= kBlockSize) {
+    for (std::ptrdiff_t part = 0; part < 4; ++part) {
+      const BlockStops some = stops16(at + 16 * part);
+      stops.commas |= some.commas << (16 * part);
+      stops.others |= some.others << (16 * part);
+    }
+    return stops;
+  }
+#endif
+  const std::ptrdiff_t count = std::min(end - at, kBlockSize);
+  for (std::ptrdiff_t i = 0; i < count; ++i) {
+    const char c = at[i];
+    stops.commas |= static_cast<std::uint64_t>(c == ',') << i;
+    stops.others |= static_cast<std::uint64_t>(c == '"' || c == '\r' || c == '\n') << i;
+  }
+  return stops;
+}
 
-  // The comma, line end or quote after the field from at on, or the end; a
-  // CR that ends no line is the field's own.
-  const char* of(const char* at) {
-    at = stopFrom(at);
-    while (at != end_ && *at == '\r' && (at + 1 == end_ || at[1] != '\n')) at = stopFrom(at + 1);
-    return at;
+}  // namespace
+
+// A row's fields, written one after the other into the room of its vector,
+// which is as long as its capacity while they are written: the vector grows
+// only for a row with more fields than any before it, and by little, so that
+// the room past a row's fields that each next row clears stays small.
+class CsvReader::FieldRoom {
+ public:
+  explicit FieldRoom(std::vector<std::string_view>& fields) : fields_(fields) {
+    fields.resize(std::max(fields.capacity(), kFirstRoom));
+    at_ = fields.data();
+    end_ = at_ + fields.size();
+  }
+  void add(std::string_view field) {
+    if (at_ == end_) [[unlikely]]
+      grow();
+    *at_++ = field;
+  }
+  void add(const char* start, const char* end) {
+    if (at_ == end_) [[unlikely]]
+      grow();
+    *at_++ = {start, static_cast<std::size_t>(end - start)};
+  }
+  // The vector holds the fields written and no more.
+  void close() { fields_.resize(static_cast<std::size_t>(at_ - fields_.data())); }
+
+ private:
+  static constexpr std::size_t kFirstRoom = 8;
+
+  struct Room {
+    std::string_view* at;
+    std::string_view* end;
+  };
+  void grow() {
+    const Room room = grown(fields_);
+    at_ = room.at;
+    end_ = room.end;
+  }
+  // More room, the fields in it kept. Of the vector alone, so that the
+  // room's ends stay in registers.
+  [[gnu::noinline]] static Room grown(std::vector<std::string_view>& fields) {
+    const std::size_t count = fields.size();
+    fields.reserve(count + count / 8 + kFirstRoom);
+    fields.resize(fields.capacity());
+    return {fields.data() + count, fields.data() + fields.size()};
+  }
+
+  std::vector<std::string_view>& fields_;
+  std::string_view* at_;
+  std::string_view* end_;
+};
+
+// The stops of the text in the order the rows meet them. Most cells are
+// short: the 64 bytes tested at once hold the ends of many, each taken from
+// the same bits. A copy of the reader's own for the reading of a row, so
+// that its bits stay out of memory while the fields are stored.
+class CsvReader::StopBits {
+ public:
+  StopBits(const char* block, std::uint64_t commas, std::uint64_t others)
+      : block_(block), stops_{commas, others} {}
+  const char* block() const { return block_; }
+  std::uint64_t commas() const { return stops_.commas; }
+  std::uint64_t others() const { return stops_.others; }
+
+  // The first stop not passed yet, or end.
+  const char* next(const char* end) {
+    while ((stops_.commas | stops_.others) == 0) {
+      if (!nextBlock(end)) return end;
+    }
+    return block_ + __builtin_ctzll(stops_.commas | stops_.others);
+  }
+  // Passes the stop that next gave.
+  void pass() {
+    const std::uint64_t all = stops_.commas | stops_.others;
+    const std::uint64_t rest = ~(all & -all);
+    stops_.commas &= rest;
+    stops_.others &= rest;
+  }
+  // Adds a field for each comma up to the first other stop (the common case:
+  // a row's cells one after the other), start then after the last comma;
+  // that stop, or end.
+  const char* addCommaFields(FieldRoom& fields, const char*& start, const char* end) {
+    for (;;) {
+      // The bits up to the first other stop; all of them when there is none.
+      const std::uint64_t upTo = stops_.others ^ (stops_.others - 1);
+      for (std::uint64_t commas = stops_.commas & upTo; commas != 0; commas &= commas - 1) {
+        const char* const comma = block_ + __builtin_ctzll(commas);
+        fields.add(start, comma);
+        start = comma + 1;
+      }
+      stops_.commas &= ~upTo;
+      if (stops_.others != 0) return block_ + __builtin_ctzll(stops_.others);
+      if (!nextBlock(end)) return end;
+    }
+  }
+  // Passes every stop before at, which is not before the first not passed.
+  void passTo(const char* at, const char* end) {
+    if (at - block_ < kBlockSize) {
+      const std::uint64_t rest = ~std::uint64_t{0} << (at - block_);
+      stops_.commas &= rest;
+      stops_.others &= rest;
+    } else {
+      block_ = at;
+      stops_ = stopsFrom(at, end);
+    }
   }
 
  private:
-  // The first byte from at on at which such a field may end or go wrong.
-  const char* stopFrom(const char* at) {
-#if defined(__SSE2__)
-    for (;;) {
-      // The fields go forward: at is never before block_.
-      if (at < tested_) {
-        if (const std::uint64_t later = stops_ >> (at - block_); later != 0)
-          return at + __builtin_ctzll(later);
-        at = tested_;
-      } else if (end_ - at >= kBlockSize) {
-        block_ = at;
-        tested_ = at + kBlockSize;
-        stops_ = plainStops(at);
-      } else {
-        break;
-      }
-    }
-#endif
-    while (at != end_ && !kPlainStops[static_cast<unsigned char>(*at)]) ++at;
-    return at;
+  // False when the bytes tested reach the end.
+  bool nextBlock(const char* end) {
+    if (end - block_ <= kBlockSize) return false;
+    block_ += kBlockSize;
+    stops_ = stopsFrom(block_, end);
+    return true;
   }
 
-  const char* end_;
-  // The bytes last tested, from block_ to tested_ (none at first), a bit
-  // for each stop among them.
   const char* block_;
-  const char* tested_;
-  std::uint64_t stops_ = 0;
+  BlockStops stops_;
 };
-
-}  // namespace
 
 CsvReader::CsvReader(std::string_view text, TextStore& store)
     : at_(text.data()), end_(text.data() + text.size()), store_(store) {
   if (text.starts_with(kByteOrderMark)) at_ += kByteOrderMark.size();
+  block_ = at_;
+  const BlockStops stops = stopsFrom(at_, end_);
+  commas_ = stops.commas;
+  others_ = stops.others;
 }
 
-bool CsvReader::next(CsvViewRow& row) {
-  row.fields.clear();
-  if (!problem_.empty()) return false;
-  while (at_ != end_ && atLineEnd()) passLineEnd();  // empty lines
-  if (at_ == end_) return false;
-  row.line = line_;
+const char* CsvReader::passEmptyLines(StopBits& stops) {
+  const char* const end = end_;
+  const char* start = at_;
+  for (const char* first = stops.next(end); first == start && start != end;
+       first = stops.next(end)) {
+    if (*first == '\n') {
+      stops.pass();
+      ++start;
+    } else if (*first == '\r' && first + 1 != end && first[1] == '\n') {
+      stops.pass();
+      stops.next(end);
+      stops.pass();
+      start += 2;
+    } else {
+      break;
+    }
+    ++line_;
+  }
+  return start;
+}
+
+CsvReader::After CsvReader::addQuoted(StopBits& stops, FieldRoom& fields, const char*& start) {
+  std::string_view field;
+  if (!readQuoted(field)) return After::Flaw;
+  fields.add(field);
+  // At the end, a comma or a line end.
+  const char* const after = at_;
+  if (after == end_) {
+    start = after;
+    return After::RowEnd;
+  }
+  if (*after == ',') {
+    start = after + 1;
+    stops.passTo(start, end_);
+    return After::NextField;
+  }
+  start = after + (*after == '\r' ? 2 : 1);
+  stops.passTo(start, end_);
+  ++line_;
+  return After::RowEnd;
+}
+
+bool CsvReader::readRow(StopBits& stops, CsvViewRow& row) {
   // Through locals: the reader's own pointers are not read again after each
   // field stored.
   const char* const end = end_;
-  const char* at = at_;
-  PlainEnds plainEnds(at, end);
+  const char* start = passEmptyLines(stops);
+  at_ = start;
+  if (start == end) {
+    row.fields.clear();
+    return false;
+  }
+  row.line = line_;
+  FieldRoom fields(row.fields);
   for (;;) {
-    if (*at == '"') {
-      at_ = at;
-      std::string_view field;
-      if (!readQuoted(field)) return false;
-      row.fields.push_back(field);
-      at = at_;
-    } else {
-      const char* const start = at;
-      at = plainEnds.of(start);
-      if (at != end && *at == '"') {
-        at_ = at;
-        fail("a quote inside a field that does not begin with one", line_);
-        return false;
-      }
-      row.fields.emplace_back(start, static_cast<std::size_t>(at - start));
-    }
-    if (at == end || *at != ',') break;
-    ++at;
-    // A comma at the very end leaves one more, empty field.
-    if (at == end) {
-      row.fields.emplace_back();
+    const char* const stop = stops.addCommaFields(fields, start, end);
+    if (stop == end) {
+      // A comma at the very end leaves one more, empty field.
+      fields.add(start, end);
+      start = end;
       break;
     }
+    if (*stop == '"') {
+      at_ = stop;
+      if (stop != start) fail("a quote inside a field that does not begin with one", line_);
+      const After after = stop == start ? addQuoted(stops, fields, start) : After::Flaw;
+      if (after == After::Flaw) {
+        fields.close();
+        return false;
+      }
+      if (after == After::RowEnd) break;
+      continue;
+    }
+    stops.pass();
+    const bool crlf = *stop == '\r' && stop + 1 != end && stop[1] == '\n';
+    // A CR that ends no line is the field's own.
+    if (*stop == '\r' && !crlf) continue;
+    fields.add(start, stop);
+    start = stop + 1;
+    if (crlf) {
+      stops.next(end);
+      stops.pass();
+      ++start;
+    }
+    ++line_;
+    break;
   }
-  at_ = at;
-  if (at_ != end_) passLineEnd();
+  fields.close();
+  at_ = start;
   return true;
+}
+
+bool CsvReader::next(CsvViewRow& row) {
+  if (!problem_.empty()) {
+    row.fields.clear();
+    return false;
+  }
+  StopBits stops(block_, commas_, others_);
+  const bool read = readRow(stops, row);
+  block_ = stops.block();
+  commas_ = stops.commas();
+  others_ = stops.others();
+  return read;
 }
 
 bool CsvReader::atLineEnd() const {
   return *at_ == '\n' || (*at_ == '\r' && at_ + 1 != end_ && at_[1] == '\n');
-}
-
-void CsvReader::passLineEnd() {
-  at_ += *at_ == '\r' ? 2 : 1;
-  ++line_;
 }
 
 void CsvReader::fail(const char* problem, int line) {

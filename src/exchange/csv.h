@@ -3,6 +3,7 @@
 // and doubled quotes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +38,20 @@ class CsvReader {
   int problemLine() const { return problemLine_; }
 
  private:
+  class StopBits;
+  class FieldRoom;
+  // What follows a quoted field.
+  enum class After { NextField, RowEnd, Flaw };
+
+  // Inline in next, which keeps the stops in registers.
+  [[gnu::always_inline]] inline bool readRow(StopBits& stops, CsvViewRow& row);
+  // Where the row from at_ on begins, past empty lines.
+  [[gnu::always_inline]] inline const char* passEmptyLines(StopBits& stops);
+  // The quoted field at at_ into fields, start then where the next field
+  // begins.
+  [[gnu::always_inline]] inline After addQuoted(StopBits& stops, FieldRoom& fields,
+                                                const char*& start);
   bool atLineEnd() const;
-  void passLineEnd();
   // Out of the way of the reading, which meets it once at most.
   [[gnu::cold, gnu::noinline]] void fail(const char* problem, int line);
   bool readQuoted(std::string_view& field);
@@ -46,6 +59,12 @@ class CsvReader {
   const char* at_;
   const char* end_;
   TextStore& store_;
+  // The commas, and the quotes and line-end bytes, of up to 64 bytes from
+  // block_ on, a bit for each (the lowest for the first) that the rows have
+  // not passed.
+  const char* block_;
+  std::uint64_t commas_;
+  std::uint64_t others_;
   int line_ = 1;
   std::string problem_;
   int problemLine_ = 0;
