@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 
 #include "console/utf8.h"
 #include "data/record.h"
@@ -61,52 +62,92 @@ std::vector<Column> readHeader(const CsvViewRow& header, const std::string& plac
   return columns;
 }
 
-// The six codes of one cell, a value for each slot. Kept out of addCell,
-// whose other cases take one value and nothing more.
-[[gnu::noinline]] void addSkillCodes(const Column& column, std::string_view text,
-                                     const std::string_view* place, RowEdit& row,
-                                     std::vector<std::string>& problems) {
+// The six codes of one cell, a value for each slot, written from out on;
+// the place after them. Kept out of the loop over a row's cells, whose other
+// cases take one value and nothing more.
+[[gnu::noinline]] GivenValue* addSkillCodes(const Column& column, std::string_view text,
+                                            const std::string_view* place, GivenValue* out,
+                                            std::vector<std::string>& problems) {
   const KeyMeaning& meaning = column.meaning;
+  // The words between spaces, as nextWord gives them, found in one pass.
   std::string_view codes[kSkillSlots];
   std::size_t count = 0;
-  std::size_t at = 0;
-  for (std::string_view code = nextWord(text, at); !code.empty(); code = nextWord(text, at))
-    if (count++ < kSkillSlots) codes[count - 1] = code;
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  for (;;) {
+    while (at != end && *at == ' ') ++at;
+    if (at == end) break;
+    const char* const start = at;
+    while (at != end && *at != ' ') ++at;
+    if (count < kSkillSlots) codes[count] = {start, static_cast<std::size_t>(at - start)};
+    ++count;
+  }
   if (count != kSkillSlots) {
     problems.push_back(
         fieldProblem({*place, {}}, meaning.key, column.name,
                      quotedText(text) + " holds " + counted(count, "code") + ", six needed"));
-    return;
+    return out;
   }
   for (std::size_t slot = 0; slot < kSkillSlots; ++slot)
-    row.values.push_back({codes[slot], place, column.names[slot]});
+    *out++ = {codes[slot], place, column.names[slot]};
+  return out;
 }
 
-void addCell(const Column& column, std::string_view cell, const std::string_view* place,
-             RowEdit& row, std::vector<std::string>& problems) {
+// How the rows' cells of a column give their values, known from the header.
+enum class CellUse : std::uint8_t {
+  Text,     // the cell's text is the value (most columns)
+  Checked,  // hex, which a spreadsheet may wrap, or left out when blank
+  Codes,    // skillCodes: six values
+  Nothing,  // parents, and the skill names all in one
+};
+
+struct CellRule {
+  const ValueName* name;
+  CellUse use;
+  bool hex;
+  bool blankIsNone;
+};
+
+CellRule ruleOf(const Column& column) {
   const KeyMeaning& meaning = column.meaning;
-  const std::string_view text = meaning.hex ? unwrapHex(cell) : cell;
   switch (meaning.kind) {
     case KeyKind::Row:
-    case KeyKind::Value:
-      if (!(meaning.blankIsNone && text.empty()))
-        row.values.push_back({text, place, column.names[0]});
-      return;
+    case KeyKind::Value: {
+      const bool checked = meaning.hex || meaning.blankIsNone;
+      return {column.names[0], checked ? CellUse::Checked : CellUse::Text, meaning.hex,
+              meaning.blankIsNone};
+    }
     case KeyKind::SkillWord:
-      row.values.push_back({text, place, column.names[0]});
-      return;
+      // A skill's name is never unwrapped nor left out when blank.
+      return {column.names[0], CellUse::Text, false, false};
     case KeyKind::SkillCodes:
-      addSkillCodes(column, text, place, row, problems);
-      return;
+      return {column.names[0], CellUse::Codes, meaning.hex, false};
     case KeyKind::SkillWords:
     case KeyKind::Ignored:
     case KeyKind::Unknown:
-      return;
+      break;
   }
+  return {column.names[0], CellUse::Nothing, false, false};
+}
+
+// The text of a hex cell: most are bare, and only one that begins as a
+// wrapped one is looked at further.
+std::string_view hexText(std::string_view cell) {
+  const bool wrapped = !cell.empty() && (cell.front() == '=' || cell.front() == '\'');
+  return wrapped ? unwrapHex(cell) : cell;
+}
+
+// The most values a row gives: one for each column, six for skillCodes.
+std::size_t mostValues(const std::vector<Column>& columns) {
+  std::size_t most = 0;
+  for (const Column& column : columns)
+    most += column.meaning.kind == KeyKind::SkillCodes ? kSkillSlots : 1;
+  return most;
 }
 
 // The rows after the header, each row of the text read into the same
-// fields; a flaw of the text leaves them to the caller.
+// fields and its values into the same room, then copied into the row's own
+// vector at their count; a flaw of the text leaves them to the caller.
 void readRows(CsvReader& csv, const std::vector<Column>& columns, const std::string& fileName,
               EditsRead& read) {
   auto keptPlaceOf = [&](int line) {
@@ -114,6 +155,10 @@ void readRows(CsvReader& csv, const std::vector<Column>& columns, const std::str
     auto* const end = std::to_chars(digits, digits + sizeof digits, line).ptr;
     return read.texts.keep({fileName, ":", std::string_view(digits, end)});
   };
+  std::vector<CellRule> rules;
+  rules.reserve(columns.size());
+  for (const Column& column : columns) rules.push_back(ruleOf(column));
+  std::vector<GivenValue> room(mostValues(columns));
   CsvViewRow csvRow{};
   while (csv.next(csvRow)) {
     // A spreadsheet may save rows with nothing in them.
@@ -127,12 +172,30 @@ void readRows(CsvReader& csv, const std::vector<Column>& columns, const std::str
                               std::to_string(columns.size()));
       continue;
     }
-    RowEdit row{place, {}};
-    row.values.reserve(columns.size() + kSkillSlots);
-    const std::string_view* cellPlace = read.keepRowPlace(place);
-    auto cell = csvRow.fields.cbegin();
-    for (const Column& column : columns) addCell(column, *cell++, cellPlace, row, read.problems);
-    read.rows.push_back(std::move(row));
+    const std::string_view* const cellPlace = read.keepRowPlace(place);
+    GivenValue* out = room.data();
+    const std::string_view* cell = csvRow.fields.data();
+    for (const CellRule& rule : rules) {
+      const std::string_view cellText = *cell++;
+      switch (rule.use) {
+        case CellUse::Text:
+          *out++ = {cellText, cellPlace, rule.name};
+          break;
+        case CellUse::Checked: {
+          const std::string_view text = rule.hex ? hexText(cellText) : cellText;
+          if (!(rule.blankIsNone && text.empty())) *out++ = {text, cellPlace, rule.name};
+          break;
+        }
+        case CellUse::Codes:
+          out =
+              addSkillCodes(columns[static_cast<std::size_t>(&rule - rules.data())],
+                            rule.hex ? hexText(cellText) : cellText, cellPlace, out, read.problems);
+          break;
+        case CellUse::Nothing:
+          break;
+      }
+    }
+    read.rows.push_back({place, {room.data(), out}});
   }
 }
 
