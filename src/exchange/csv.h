@@ -34,22 +34,36 @@ class CsvReader {
   // The next row into row, whose fields' room is reused; false at the end of
   // the text or at a flaw.
   bool next(CsvViewRow& row);
+  // The same for a reader that takes each field as it is found:
+  // fields.add(start, end) for one that is not quoted, fields.add(text) for
+  // one that is, and for the fields that commas end within 64 bytes,
+  // fields.addRun(block, commas, start) (a bit of commas for each comma of
+  // block, the first field from start on), which gives where the next field
+  // starts; line then the line the row starts on. In csv_rows.h.
+  template <class Fields>
+  [[gnu::always_inline]] inline bool nextInto(Fields& fields, int& line);
   const std::string& problem() const { return problem_; }
   int problemLine() const { return problemLine_; }
 
  private:
+  struct BlockStops;
   class StopBits;
   class FieldRoom;
   // What follows a quoted field.
   enum class After { NextField, RowEnd, Flaw };
 
-  // Inline in next, which keeps the stops in registers.
-  [[gnu::always_inline]] inline bool readRow(StopBits& stops, CsvViewRow& row);
+  // The stops of up to 64 bytes from at on. Out of the reading of the
+  // fields, which then keeps its own in registers.
+  [[gnu::noinline]] static BlockStops stopsFrom(const char* at, const char* end);
+  // Inline in nextInto, which keeps the stops in registers.
+  template <class Fields>
+  [[gnu::always_inline]] inline bool readRow(StopBits& stops, Fields& fields, int& line);
   // Where the row from at_ on begins, past empty lines.
   [[gnu::always_inline]] inline const char* passEmptyLines(StopBits& stops);
   // The quoted field at at_ into fields, start then where the next field
   // begins.
-  [[gnu::always_inline]] inline After addQuoted(StopBits& stops, FieldRoom& fields,
+  template <class Fields>
+  [[gnu::always_inline]] inline After addQuoted(StopBits& stops, Fields& fields,
                                                 const char*& start);
   bool atLineEnd() const;
   // Out of the way of the reading, which meets it once at most.

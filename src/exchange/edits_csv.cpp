@@ -9,6 +9,7 @@
 #include "console/utf8.h"
 #include "data/record.h"
 #include "exchange/csv.h"
+#include "exchange/csv_rows.h"
 #include "exchange/edit_keys.h"
 #include "exchange/edits.h"
 #include "exchange/keys.h"
@@ -99,6 +100,7 @@ enum class CellUse : std::uint8_t {
   Checked,  // hex, which a spreadsheet may wrap, or left out when blank
   Codes,    // skillCodes: six values
   Nothing,  // parents, and the skill names all in one
+  Past,     // after the last column: a cell too many
 };
 
 struct CellRule {
@@ -106,6 +108,7 @@ struct CellRule {
   CellUse use;
   bool hex;
   bool blankIsNone;
+  const Column* column;
 };
 
 CellRule ruleOf(const Column& column) {
@@ -115,19 +118,19 @@ CellRule ruleOf(const Column& column) {
     case KeyKind::Value: {
       const bool checked = meaning.hex || meaning.blankIsNone;
       return {column.names[0], checked ? CellUse::Checked : CellUse::Text, meaning.hex,
-              meaning.blankIsNone};
+              meaning.blankIsNone, &column};
     }
     case KeyKind::SkillWord:
       // A skill's name is never unwrapped nor left out when blank.
-      return {column.names[0], CellUse::Text, false, false};
+      return {column.names[0], CellUse::Text, false, false, &column};
     case KeyKind::SkillCodes:
-      return {column.names[0], CellUse::Codes, meaning.hex, false};
+      return {column.names[0], CellUse::Codes, meaning.hex, false, &column};
     case KeyKind::SkillWords:
     case KeyKind::Ignored:
     case KeyKind::Unknown:
       break;
   }
-  return {column.names[0], CellUse::Nothing, false, false};
+  return {column.names[0], CellUse::Nothing, false, false, &column};
 }
 
 // The text of a hex cell: most are bare, and only one that begins as a
@@ -145,9 +148,115 @@ std::size_t mostValues(const std::vector<Column>& columns) {
   return most;
 }
 
-// The rows after the header, each row of the text read into the same
-// fields and its values into the same room, then copied into the row's own
-// vector at their count; a flaw of the text leaves them to the caller.
+// A skillCodes cell, whose six codes wait for the row's end in a room of
+// their own among the row's values: a row of the wrong length tells that
+// alone.
+struct PendingCodes {
+  std::string_view text;
+  GivenValue* at;
+  const Column* column;
+};
+
+// The reading of one row's cells as the reader finds them, each made into
+// its column's values at once. Made for each row and never passed on, so
+// that it stays in registers.
+struct RowCells {
+  const CellRule* rule;  // the next cell's, Past after the last column
+  GivenValue* out;
+  const std::string_view* place;
+  std::vector<PendingCodes>* codes;
+  std::size_t given = 0;  // the cells' lengths, or-ed: 0 for a row of empty cells
+  std::size_t extra = 0;  // cells past the header's columns
+
+  void add(const char* start, const char* end) {
+    add(std::string_view(start, static_cast<std::size_t>(end - start)));
+  }
+  void add(std::string_view text) {
+    given |= text.size();
+    if (rule->use == CellUse::Past) [[unlikely]] {
+      ++extra;
+      return;
+    }
+    out = addCell(*rule++, text, place, out, *codes);
+  }
+  const char* addRun(const char* block, std::uint64_t commas, const char* start);
+
+  // The values of a cell from out on; the place after them.
+  static GivenValue* addCell(const CellRule& cell, std::string_view text,
+                             const std::string_view* place, GivenValue* out,
+                             std::vector<PendingCodes>& codes) {
+    switch (cell.use) {
+      case CellUse::Text:
+        *out++ = {text, place, cell.name};
+        break;
+      case CellUse::Checked: {
+        const std::string_view value = cell.hex ? hexText(text) : text;
+        if (!(cell.blankIsNone && value.empty())) *out++ = {value, place, cell.name};
+        break;
+      }
+      case CellUse::Codes:
+        codes.push_back({cell.hex ? hexText(text) : text, out, cell.column});
+        out += kSkillSlots;
+        break;
+      case CellUse::Nothing:
+      case CellUse::Past:
+        break;
+    }
+    return out;
+  }
+};
+
+// The cells of a run, which most of a row's are, in a loop of their own
+// whose state stays in registers: the reading of a row around it holds too
+// much for that.
+[[gnu::noinline]] const char* RowCells::addRun(const char* block, std::uint64_t commas,
+                                               const char* start) {
+  const CellRule* at = rule;
+  GivenValue* values = out;
+  const std::string_view* const cellPlace = place;
+  std::size_t lengths = given;
+  for (; commas != 0; commas &= commas - 1) {
+    const char* const comma = block + __builtin_ctzll(commas);
+    const auto size = static_cast<std::size_t>(comma - start);
+    lengths |= size;
+    if (at->use == CellUse::Text) [[likely]] {
+      GivenValue& value = *values++;
+      value.text = {start, size};
+      value.row = cellPlace;
+      value.name = at->name;
+      ++at;
+    } else if (at->use != CellUse::Past) {
+      values = addCell(*at++, {start, size}, cellPlace, values, *codes);
+    } else {
+      ++extra;
+    }
+    start = comma + 1;
+  }
+  rule = at;
+  out = values;
+  given = lengths;
+  return start;
+}
+
+// The codes of each pending cell into its room, or, for a cell of the wrong
+// count, its room taken out and the problem told; the end of the values.
+GivenValue* addPendingCodes(const std::vector<PendingCodes>& codes, GivenValue* end,
+                            const std::string_view* place, std::vector<std::string>& problems) {
+  std::size_t shift = 0;
+  for (const PendingCodes& each : codes) {
+    GivenValue* const at = each.at - shift;
+    GivenValue* const after = addSkillCodes(*each.column, each.text, place, at, problems);
+    if (after != at + kSkillSlots) {
+      end = std::copy(at + kSkillSlots, end, after);
+      shift += kSkillSlots;
+    }
+  }
+  return end;
+}
+
+// The rows after the header, each row's values written into the same room
+// and copied into the row at their count; a flaw of the text leaves them to
+// the caller.
 void readRows(CsvReader& csv, const std::vector<Column>& columns, const std::string& fileName,
               EditsRead& read) {
   auto keptPlaceOf = [&](int line) {
@@ -156,47 +265,35 @@ void readRows(CsvReader& csv, const std::vector<Column>& columns, const std::str
     return read.texts.keep({fileName, ":", std::string_view(digits, end)});
   };
   std::vector<CellRule> rules;
-  rules.reserve(columns.size());
+  rules.reserve(columns.size() + 1);
   for (const Column& column : columns) rules.push_back(ruleOf(column));
+  rules.push_back({nullptr, CellUse::Past, false, false, nullptr});
   std::vector<GivenValue> room(mostValues(columns));
-  CsvViewRow csvRow{};
-  while (csv.next(csvRow)) {
+  std::vector<PendingCodes> codes;
+  // The place of the row being read, kept before it is known; a row that
+  // gives no edit leaves it to the next.
+  std::string_view* rowPlace = nullptr;
+  int line = 0;
+  for (;;) {
+    if (rowPlace == nullptr) rowPlace = &read.rowPlaces.emplace_back();
+    codes.clear();
+    RowCells cells{rules.data(), room.data(), rowPlace, &codes};
+    if (!csv.nextInto(cells, line)) break;
     // A spreadsheet may save rows with nothing in them.
-    if (std::all_of(csvRow.fields.begin(), csvRow.fields.end(),
-                    [](std::string_view field) { return field.empty(); }))
-      continue;
-    const std::string_view place = keptPlaceOf(csvRow.line);
-    if (csvRow.fields.size() != columns.size()) {
-      read.problems.push_back(std::string(place) + ": the row has " +
-                              counted(csvRow.fields.size(), "field") + ", the header " +
-                              std::to_string(columns.size()));
+    if (cells.given == 0) continue;
+    const std::string_view place = keptPlaceOf(line);
+    const std::size_t count = static_cast<std::size_t>(cells.rule - rules.data()) + cells.extra;
+    if (count != columns.size()) {
+      read.problems.push_back(std::string(place) + ": the row has " + counted(count, "field") +
+                              ", the header " + std::to_string(columns.size()));
       continue;
     }
-    const std::string_view* const cellPlace = read.keepRowPlace(place);
-    GivenValue* out = room.data();
-    const std::string_view* cell = csvRow.fields.data();
-    for (const CellRule& rule : rules) {
-      const std::string_view cellText = *cell++;
-      switch (rule.use) {
-        case CellUse::Text:
-          *out++ = {cellText, cellPlace, rule.name};
-          break;
-        case CellUse::Checked: {
-          const std::string_view text = rule.hex ? hexText(cellText) : cellText;
-          if (!(rule.blankIsNone && text.empty())) *out++ = {text, cellPlace, rule.name};
-          break;
-        }
-        case CellUse::Codes:
-          out =
-              addSkillCodes(columns[static_cast<std::size_t>(&rule - rules.data())],
-                            rule.hex ? hexText(cellText) : cellText, cellPlace, out, read.problems);
-          break;
-        case CellUse::Nothing:
-          break;
-      }
-    }
-    read.rows.push_back({place, {room.data(), out}});
+    *rowPlace = place;
+    GivenValue* const end = addPendingCodes(codes, cells.out, rowPlace, read.problems);
+    read.rows.push_back({place, {room.data(), end}});
+    rowPlace = nullptr;
   }
+  if (rowPlace != nullptr) read.rowPlaces.pop_back();
 }
 
 }  // namespace
