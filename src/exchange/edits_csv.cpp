@@ -4,7 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "console/utf8.h"
 #include "data/record.h"
@@ -28,7 +33,7 @@ struct Column {
 
 // A spreadsheet's way of keeping hex as text: ="05E4" (written by --bom),
 // or '05E4 (typed by hand).
-std::string_view unwrapHex(std::string_view cell) {
+[[gnu::noinline]] std::string_view unwrapHex(std::string_view cell) {
   if (cell.size() >= 3 && cell.starts_with("=\"") && cell.ends_with("\""))
     return cell.substr(2, cell.size() - 3);
   if (cell.starts_with("'")) return cell.substr(1);
@@ -63,16 +68,34 @@ std::vector<Column> readHeader(const CsvViewRow& header, const std::string& plac
   return columns;
 }
 
-// The six codes of one cell, a value for each slot, written from out on;
-// the place after them. Kept out of the loop over a row's cells, whose other
-// cases take one value and nothing more.
-[[gnu::noinline]] GivenValue* addSkillCodes(const Column& column, std::string_view text,
-                                            const std::string_view* place, GivenValue* out,
-                                            std::vector<std::string>& problems) {
-  const KeyMeaning& meaning = column.meaning;
-  // The words between spaces, as nextWord gives them, found in one pass.
-  std::string_view codes[kSkillSlots];
+// The words of text between spaces, as nextWord gives them: their count,
+// the first six of them into codes. Byte by byte, or, for a cell as short
+// as the codes' and not at the very end of the text, from the bits of its
+// spaces.
+std::size_t splitCodes(std::string_view text, const char* textEnd,
+                       std::string_view (&codes)[kSkillSlots]) {
   std::size_t count = 0;
+#if defined(__SSE2__)
+  constexpr std::size_t kTested = 32;
+  if (text.size() < kTested && textEnd - text.data() >= static_cast<std::ptrdiff_t>(kTested)) {
+    const __m128i space = _mm_set1_epi8(' ');
+    const auto* const bytes = reinterpret_cast<const __m128i*>(text.data());
+    const auto spaces = static_cast<std::uint64_t>(
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(bytes), space))) |
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(bytes + 1), space)))
+            << 16);
+    const std::uint64_t inWords = ~spaces & ((std::uint64_t{1} << text.size()) - 1);
+    std::uint64_t firsts = inWords & ~(inWords << 1);
+    std::uint64_t lasts = inWords & ~(inWords >> 1);
+    for (; firsts != 0; firsts &= firsts - 1, lasts &= lasts - 1) {
+      const auto first = static_cast<std::size_t>(__builtin_ctzll(firsts));
+      const auto last = static_cast<std::size_t>(__builtin_ctzll(lasts));
+      if (count < kSkillSlots) codes[count] = {text.data() + first, last + 1 - first};
+      ++count;
+    }
+    return count;
+  }
+#endif
   const char* at = text.data();
   const char* const end = at + text.size();
   for (;;) {
@@ -83,6 +106,18 @@ std::vector<Column> readHeader(const CsvViewRow& header, const std::string& plac
     if (count < kSkillSlots) codes[count] = {start, static_cast<std::size_t>(at - start)};
     ++count;
   }
+  return count;
+}
+
+// The six codes of one cell, a value for each slot, written from out on;
+// the place after them. Kept out of the loop over a row's cells, whose other
+// cases take one value and nothing more.
+[[gnu::noinline]] GivenValue* addSkillCodes(const Column& column, std::string_view text,
+                                            const char* textEnd, const std::string_view* place,
+                                            GivenValue* out, std::vector<std::string>& problems) {
+  const KeyMeaning& meaning = column.meaning;
+  std::string_view codes[kSkillSlots];
+  const std::size_t count = splitCodes(text, textEnd, codes);
   if (count != kSkillSlots) {
     problems.push_back(
         fieldProblem({*place, {}}, meaning.key, column.name,
@@ -182,9 +217,9 @@ struct RowCells {
   const char* addRun(const char* block, std::uint64_t commas, const char* start);
 
   // The values of a cell from out on; the place after them.
-  static GivenValue* addCell(const CellRule& cell, std::string_view text,
-                             const std::string_view* place, GivenValue* out,
-                             std::vector<PendingCodes>& codes) {
+  [[gnu::noinline]] static GivenValue* addCell(const CellRule& cell, std::string_view text,
+                                               const std::string_view* place, GivenValue* out,
+                                               std::vector<PendingCodes>& codes) {
     switch (cell.use) {
       case CellUse::Text:
         *out++ = {text, place, cell.name};
@@ -225,6 +260,11 @@ struct RowCells {
       value.row = cellPlace;
       value.name = at->name;
       ++at;
+    } else if (at->use == CellUse::Checked) {
+      const std::string_view text(start, size);
+      const std::string_view checked = at->hex ? hexText(text) : text;
+      if (!(at->blankIsNone && checked.empty())) *values++ = {checked, cellPlace, at->name};
+      ++at;
     } else if (at->use != CellUse::Past) {
       values = addCell(*at++, {start, size}, cellPlace, values, *codes);
     } else {
@@ -241,11 +281,12 @@ struct RowCells {
 // The codes of each pending cell into its room, or, for a cell of the wrong
 // count, its room taken out and the problem told; the end of the values.
 GivenValue* addPendingCodes(const std::vector<PendingCodes>& codes, GivenValue* end,
-                            const std::string_view* place, std::vector<std::string>& problems) {
+                            const char* textEnd, const std::string_view* place,
+                            std::vector<std::string>& problems) {
   std::size_t shift = 0;
   for (const PendingCodes& each : codes) {
     GivenValue* const at = each.at - shift;
-    GivenValue* const after = addSkillCodes(*each.column, each.text, place, at, problems);
+    GivenValue* const after = addSkillCodes(*each.column, each.text, textEnd, place, at, problems);
     if (after != at + kSkillSlots) {
       end = std::copy(at + kSkillSlots, end, after);
       shift += kSkillSlots;
@@ -257,8 +298,8 @@ GivenValue* addPendingCodes(const std::vector<PendingCodes>& codes, GivenValue* 
 // The rows after the header, each row's values written into the same room
 // and copied into the row at their count; a flaw of the text leaves them to
 // the caller.
-void readRows(CsvReader& csv, const std::vector<Column>& columns, const std::string& fileName,
-              EditsRead& read) {
+void readRows(CsvReader& csv, const char* textEnd, const std::vector<Column>& columns,
+              const std::string& fileName, EditsRead& read) {
   auto keptPlaceOf = [&](int line) {
     char digits[16];
     auto* const end = std::to_chars(digits, digits + sizeof digits, line).ptr;
@@ -289,7 +330,7 @@ void readRows(CsvReader& csv, const std::vector<Column>& columns, const std::str
       continue;
     }
     *rowPlace = place;
-    GivenValue* const end = addPendingCodes(codes, cells.out, rowPlace, read.problems);
+    GivenValue* const end = addPendingCodes(codes, cells.out, textEnd, rowPlace, read.problems);
     read.rows.push_back({place, {room.data(), end}});
     rowPlace = nullptr;
   }
@@ -314,7 +355,7 @@ EditsRead readCsvEdits(std::string_view text, const std::string& fileName) {
   if (csv.next(header)) {
     const std::vector<Column> columns = readHeader(header, placeOf(header.line), read);
     if (read.problems.empty()) {
-      readRows(csv, columns, fileName, read);
+      readRows(csv, text.data() + text.size(), columns, fileName, read);
     } else {
       // A flaw further on is still the one told.
       CsvViewRow skipped{};
