@@ -140,7 +140,7 @@ bool CsvReader::readRow(StopBits& stops, Fields& fields, int& line) {
   for (;;) {
     const char* const stop = stops.addCommaFields(fields, start, end);
     if (stop == end) {
-      // A comma at the very end leaves one more, empty field.
+      // The last field, empty after a comma at the very end.
       fields.add(start, end);
       start = end;
       break;
