@@ -7,7 +7,9 @@
 
 #include "exchange/csv_rows.h"
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -36,18 +38,8 @@ Stops16 stops16(const char* at) {
 
 }  // namespace
 
-CsvReader::BlockStops CsvReader::stopsFrom(const char* at, const char* end) {
-  BlockStops stops{0, 0};
-#if defined(__SSE2__)
-  if (end - at >= kCsvBlockSize) {
-    for (std::ptrdiff_t part = 0; part < 4; ++part) {
-      const Stops16 some = stops16(at + 16 * part);
-      stops.commas |= std::uint64_t{some.commas} << (16 * part);
-      stops.others |= std::uint64_t{some.others} << (16 * part);
-    }
-    return stops;
-  }
-#endif
+CsvBlockStops csvStopsByByte(const char* at, const char* end) {
+  CsvBlockStops stops{0, 0};
   const std::ptrdiff_t count = std::min(end - at, kCsvBlockSize);
   for (std::ptrdiff_t i = 0; i < count; ++i) {
     const char c = at[i];
@@ -56,6 +48,52 @@ CsvReader::BlockStops CsvReader::stopsFrom(const char* at, const char* end) {
   }
   return stops;
 }
+
+#if defined(__SSE2__)
+CsvBlockStops csvStopsBySse2(const char* at, const char* end) {
+  if (end - at < kCsvBlockSize) return csvStopsByByte(at, end);
+  CsvBlockStops stops{0, 0};
+  for (std::ptrdiff_t part = 0; part < 4; ++part) {
+    const Stops16 some = stops16(at + 16 * part);
+    stops.commas |= std::uint64_t{some.commas} << (16 * part);
+    stops.others |= std::uint64_t{some.others} << (16 * part);
+  }
+  return stops;
+}
+#endif
+
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] CsvBlockStops csvStopsByAvx2(const char* at, const char* end) {
+  if (end - at < kCsvBlockSize) return csvStopsByByte(at, end);
+  CsvBlockStops stops{0, 0};
+  for (std::ptrdiff_t part = 0; part < 2; ++part) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32 * part));
+    const __m256i commas = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(','));
+    const __m256i others =
+        _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('"')),
+                        _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r')),
+                                        _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n'))));
+    stops.commas |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(commas))}
+                    << (32 * part);
+    stops.others |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(others))}
+                    << (32 * part);
+  }
+  return stops;
+}
+#endif
+
+CsvBlockStops (*const CsvReader::stopsFrom)(const char* at, const char* end) = [] {
+#if defined(__x86_64__)
+  // Before main, where the machine's features may not be known yet.
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return &csvStopsByAvx2;
+#endif
+#if defined(__SSE2__)
+  return &csvStopsBySse2;
+#else
+  return &csvStopsByByte;
+#endif
+}();
 
 // A row's fields, written one after the other into the room of its vector,
 // which is as long as its capacity while they are written: the vector grows
@@ -121,7 +159,7 @@ CsvReader::CsvReader(std::string_view text, TextStore& store)
     : at_(text.data()), end_(text.data() + text.size()), store_(store) {
   if (text.starts_with(kByteOrderMark)) at_ += kByteOrderMark.size();
   block_ = at_;
-  const BlockStops stops = stopsFrom(at_, end_);
+  const CsvBlockStops stops = stopsFrom(at_, end_);
   commas_ = stops.commas;
   others_ = stops.others;
 }

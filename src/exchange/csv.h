@@ -27,6 +27,8 @@ struct CsvViewRow {
 // none. The rows stop at the first flaw (an unclosed quote, text after a
 // closing quote, a quote inside a field that is not quoted), which problem
 // then names at problemLine.
+struct CsvBlockStops;
+
 class CsvReader {
  public:
   CsvReader(std::string_view text, TextStore& store);
@@ -46,15 +48,15 @@ class CsvReader {
   int problemLine() const { return problemLine_; }
 
  private:
-  struct BlockStops;
   class StopBits;
   class FieldRoom;
   // What follows a quoted field.
   enum class After { NextField, RowEnd, Flaw };
 
-  // The stops of up to 64 bytes from at on. Out of the reading of the
+  // The stops of up to 64 bytes from at on, by the machine's best way
+  // (AVX2, SSE2 or byte by byte), chosen once. Out of the reading of the
   // fields, which then keeps its own in registers.
-  [[gnu::noinline]] static BlockStops stopsFrom(const char* at, const char* end);
+  static CsvBlockStops (*const stopsFrom)(const char* at, const char* end);
   // Inline in nextInto, which keeps the stops in registers.
   template <class Fields>
   [[gnu::always_inline]] inline bool readRow(StopBits& stops, Fields& fields, int& line);

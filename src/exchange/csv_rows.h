@@ -14,10 +14,22 @@ inline constexpr std::ptrdiff_t kCsvBlockSize = 64;
 // The bits of a block of up to 64 bytes (the lowest for the first): its
 // commas, and the other bytes at which a field may end or go wrong (quotes,
 // CRs and LFs).
-struct CsvReader::BlockStops {
+struct CsvBlockStops {
   std::uint64_t commas;
   std::uint64_t others;
 };
+
+// The ways to find the stops of the bytes from at on, up to 64 of them;
+// CsvReader takes the machine's best. Byte by byte; with SSE2, which every
+// x86-64 has, while 64 bytes are left; with the AVX2 of most x86-64 of the
+// last decade (where __builtin_cpu_supports("avx2")), 32 bytes at a time.
+CsvBlockStops csvStopsByByte(const char* at, const char* end);
+#if defined(__SSE2__)
+CsvBlockStops csvStopsBySse2(const char* at, const char* end);
+#endif
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] CsvBlockStops csvStopsByAvx2(const char* at, const char* end);
+#endif
 
 // The stops of the text in the order the rows meet them. Most cells are
 // short: the 64 bytes tested at once hold the ends of many, each taken from
@@ -82,7 +94,7 @@ class CsvReader::StopBits {
   }
 
   const char* block_;
-  BlockStops stops_;
+  CsvBlockStops stops_;
 };
 
 inline const char* CsvReader::passEmptyLines(StopBits& stops) {
