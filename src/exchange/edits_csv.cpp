@@ -300,10 +300,16 @@ GivenValue* addPendingCodes(const std::vector<PendingCodes>& codes, GivenValue* 
 // the caller.
 void readRows(CsvReader& csv, const char* textEnd, const std::vector<Column>& columns,
               const std::string& fileName, EditsRead& read) {
+  // A row's place, FILE:LINE: the line's digits written after the rest,
+  // which stays, and the whole kept at once.
+  constexpr std::size_t kDigitsRoom = 16;
+  std::string placeText = fileName + ":";
+  const std::size_t digitsAt = placeText.size();
+  placeText.resize(digitsAt + kDigitsRoom);
   auto keptPlaceOf = [&](int line) {
-    char digits[16];
-    auto* const end = std::to_chars(digits, digits + sizeof digits, line).ptr;
-    return read.texts.keep({fileName, ":", std::string_view(digits, end)});
+    char* const digits = placeText.data() + digitsAt;
+    const char* const end = std::to_chars(digits, digits + kDigitsRoom, line).ptr;
+    return read.texts.keep({{placeText.data(), static_cast<std::size_t>(end - placeText.data())}});
   };
   std::vector<CellRule> rules;
   rules.reserve(columns.size() + 1);
