@@ -2,11 +2,14 @@
 #include "exchange/csv.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SSE2__)
+#include "exchange/csv_rows.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -14,138 +17,162 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The bytes at which a field that is not quoted may end or go wrong.
-constexpr std::array<bool, 256> kPlainStops = [] {
-  std::array<bool, 256> stops{};
-  for (const char c : {',', '\n', '\r', '"'}) stops[static_cast<unsigned char>(c)] = true;
-  return stops;
-}();
-
 #if defined(__SSE2__)
-constexpr std::ptrdiff_t kBlockSize = 64;
-
-// A bit for each of those bytes among the 16 from at on (the lowest for the
-// first).
-unsigned plainStops16(const char* at) {
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')),
-                                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))),
-                                     _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
-                                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
-  return static_cast<unsigned>(_mm_movemask_epi8(stops));
-}
-
-// The same for the 64 bytes from at on.
-std::uint64_t plainStops(const char* at) {
-  std::uint64_t stops = 0;
-  for (std::ptrdiff_t part = 0; part < 4; ++part)
-    stops |= std::uint64_t{plainStops16(at + 16 * part)} << (16 * part);
-  return stops;
-}
-#endif
-
-// Finds where the fields of a row that are not quoted end. Most cells are
-// short: the 64 bytes tested at once (SSE2, which every x86-64 has; byte by
-// byte elsewhere and in the last bytes of the text) hold the ends of many,
-// which the next ones take from the same bits.
-class PlainEnds {
- public:
-  PlainEnds(const char* at, const char* end) : end_(end), block_(at), tested_(at) {}
-
-  // The comma, line end or quote after the field from at on, or the end; a
-  // CR that ends no line is the field's own.
-  const char* of(const char* at) {
-    at = stopFrom(at);
-    while (at != end_ && *at == '\r' && (at + 1 == end_ || at[1] != '\n')) at = stopFrom(at + 1);
-    return at;
-  }
-
- private:
-  // The first byte from at on at which such a field may end or go wrong.
-  const char* stopFrom(const char* at) {
-#if defined(__SSE2__)
-    for (;;) {
-      // The fields go forward: at is never before block_.
-      if (at < tested_) {
-        if (const std::uint64_t later = stops_ >> (at - block_); later != 0)
-          return at + __builtin_ctzll(later);
-        at = tested_;
-      } else if (end_ - at >= kBlockSize) {
-        block_ = at;
-        tested_ = at + kBlockSize;
-        stops_ = plainStops(at);
-      } else {
-        break;
-      }
-    }
-#endif
-    while (at != end_ && !kPlainStops[static_cast<unsigned char>(*at)]) ++at;
-    return at;
-  }
-
-  const char* end_;
-  // The bytes last tested, from block_ to tested_ (none at first), a bit
-  // for each stop among them.
-  const char* block_;
-  const char* tested_;
-  std::uint64_t stops_ = 0;
+// The stops among 16 bytes, as the low 16 bits of each.
+struct Stops16 {
+  unsigned commas;
+  unsigned others;
 };
 
+// Those from at on.
+Stops16 stops16(const char* at) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i commas = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(','));
+  const __m128i others = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
+                                                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+  return {static_cast<unsigned>(_mm_movemask_epi8(commas)),
+          static_cast<unsigned>(_mm_movemask_epi8(others))};
+}
+#endif
+
 }  // namespace
+
+CsvBlockStops csvStopsByByte(const char* at, const char* end) {
+  CsvBlockStops stops{0, 0};
+  const std::ptrdiff_t count = std::min(end - at, kCsvBlockSize);
+  for (std::ptrdiff_t i = 0; i < count; ++i) {
+    const char c = at[i];
+    stops.commas |= static_cast<std::uint64_t>(c == ',') << i;
+    stops.others |= static_cast<std::uint64_t>(c == '"' || c == '\r' || c == '\n') << i;
+  }
+  return stops;
+}
+
+#if defined(__SSE2__)
+CsvBlockStops csvStopsBySse2(const char* at, const char* end) {
+  if (end - at < kCsvBlockSize) return csvStopsByByte(at, end);
+  CsvBlockStops stops{0, 0};
+  for (std::ptrdiff_t part = 0; part < 4; ++part) {
+    const Stops16 some = stops16(at + 16 * part);
+    stops.commas |= std::uint64_t{some.commas} << (16 * part);
+    stops.others |= std::uint64_t{some.others} << (16 * part);
+  }
+  return stops;
+}
+#endif
+
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] CsvBlockStops csvStopsByAvx2(const char* at, const char* end) {
+  if (end - at < kCsvBlockSize) return csvStopsByByte(at, end);
+  CsvBlockStops stops{0, 0};
+  for (std::ptrdiff_t part = 0; part < 2; ++part) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32 * part));
+    const __m256i commas = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(','));
+    const __m256i others =
+        _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('"')),
+                        _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r')),
+                                        _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n'))));
+    stops.commas |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(commas))}
+                    << (32 * part);
+    stops.others |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(others))}
+                    << (32 * part);
+  }
+  return stops;
+}
+#endif
+
+CsvBlockStops (*const CsvReader::stopsFrom)(const char* at, const char* end) = [] {
+#if defined(__x86_64__)
+  // Before main, where the machine's features may not be known yet.
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return &csvStopsByAvx2;
+#endif
+#if defined(__SSE2__)
+  return &csvStopsBySse2;
+#else
+  return &csvStopsByByte;
+#endif
+}();
+
+// A row's fields, written one after the other into the room of its vector,
+// which is as long as its capacity while they are written: the vector grows
+// only for a row with more fields than any before it, and by little, so that
+// the room past a row's fields that each next row clears stays small.
+class CsvReader::FieldRoom {
+ public:
+  explicit FieldRoom(std::vector<std::string_view>& fields) : fields_(fields) {
+    fields.resize(std::max(fields.capacity(), kFirstRoom));
+    at_ = fields.data();
+    end_ = at_ + fields.size();
+  }
+  void add(std::string_view field) {
+    if (at_ == end_) [[unlikely]]
+      grow();
+    *at_++ = field;
+  }
+  void add(const char* start, const char* end) {
+    if (at_ == end_) [[unlikely]]
+      grow();
+    *at_++ = {start, static_cast<std::size_t>(end - start)};
+  }
+  // A field for each comma of block that commas has a bit for, the first
+  // from start on; where the next field starts.
+  const char* addRun(const char* block, std::uint64_t commas, const char* start) {
+    for (; commas != 0; commas &= commas - 1) {
+      const char* const comma = block + __builtin_ctzll(commas);
+      add(start, comma);
+      start = comma + 1;
+    }
+    return start;
+  }
+  // The vector holds the fields written and no more.
+  void close() { fields_.resize(static_cast<std::size_t>(at_ - fields_.data())); }
+
+ private:
+  static constexpr std::size_t kFirstRoom = 8;
+
+  struct Room {
+    std::string_view* at;
+    std::string_view* end;
+  };
+  void grow() {
+    const Room room = grown(fields_);
+    at_ = room.at;
+    end_ = room.end;
+  }
+  // More room, the fields in it kept. Of the vector alone, so that the
+  // room's ends stay in registers.
+  [[gnu::noinline]] static Room grown(std::vector<std::string_view>& fields) {
+    const std::size_t count = fields.size();
+    fields.reserve(count + count / 8 + kFirstRoom);
+    fields.resize(fields.capacity());
+    return {fields.data() + count, fields.data() + fields.size()};
+  }
+
+  std::vector<std::string_view>& fields_;
+  std::string_view* at_;
+  std::string_view* end_;
+};
 
 CsvReader::CsvReader(std::string_view text, TextStore& store)
     : at_(text.data()), end_(text.data() + text.size()), store_(store) {
   if (text.starts_with(kByteOrderMark)) at_ += kByteOrderMark.size();
+  block_ = at_;
+  const CsvBlockStops stops = stopsFrom(at_, end_);
+  commas_ = stops.commas;
+  others_ = stops.others;
 }
 
 bool CsvReader::next(CsvViewRow& row) {
-  row.fields.clear();
-  if (!problem_.empty()) return false;
-  while (at_ != end_ && atLineEnd()) passLineEnd();  // empty lines
-  if (at_ == end_) return false;
-  row.line = line_;
-  // Through locals: the reader's own pointers are not read again after each
-  // field stored.
-  const char* const end = end_;
-  const char* at = at_;
-  PlainEnds plainEnds(at, end);
-  for (;;) {
-    if (*at == '"') {
-      at_ = at;
-      std::string_view field;
-      if (!readQuoted(field)) return false;
-      row.fields.push_back(field);
-      at = at_;
-    } else {
-      const char* const start = at;
-      at = plainEnds.of(start);
-      if (at != end && *at == '"') {
-        at_ = at;
-        fail("a quote inside a field that does not begin with one", line_);
-        return false;
-      }
-      row.fields.emplace_back(start, static_cast<std::size_t>(at - start));
-    }
-    if (at == end || *at != ',') break;
-    ++at;
-    // A comma at the very end leaves one more, empty field.
-    if (at == end) {
-      row.fields.emplace_back();
-      break;
-    }
-  }
-  at_ = at;
-  if (at_ != end_) passLineEnd();
-  return true;
+  FieldRoom fields(row.fields);
+  const bool read = nextInto(fields, row.line);
+  fields.close();
+  return read;
 }
 
 bool CsvReader::atLineEnd() const {
   return *at_ == '\n' || (*at_ == '\r' && at_ + 1 != end_ && at_[1] == '\n');
-}
-
-void CsvReader::passLineEnd() {
-  at_ += *at_ == '\r' ? 2 : 1;
-  ++line_;
 }
 
 void CsvReader::fail(const char* problem, int line) {

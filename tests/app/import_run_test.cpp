@@ -320,6 +320,30 @@ INSTANTIATE_TEST_SUITE_P(
                     "number,war\n1\n",
                     {},
                     oneProblem("in.csv:2: the row has 1 field, the header 2")},
+        InvalidCase{"a CSV row with too many fields: its codes are not read",
+                    "number,skillCodes,war\n1,1 2,5,6\n",
+                    {},
+                    oneProblem("in.csv:2: the row has 4 fields, the header 3")},
+        InvalidCase{"codes of the wrong count: the row's values after them still checked",
+                    "number,skillCodes,war\n1,1 2 3 4 5 6 7,500\n2,1 2\n",
+                    {},
+                    "in.csv:2: field 技能 (skillCodes): \"1 2 3 4 5 6 7\" holds 7 codes, six "
+                    "needed\n"
+                    "in.csv:3: the row has 2 fields, the header 3\n"
+                    "in.csv:2: field 武力 (war): 500 is out of range (0 to 255)\n"
+                    "rosteredit: 3 problems; nothing was written\n"},
+        InvalidCase{
+            "codes of the wrong count among runs of spaces, far from the text's end",
+            "number,skillCodes,war\n1,  1  2 3 4 5 6 7 ,500\n" + std::string(40, ',') + "\n",
+            {},
+            "in.csv:2: field 技能 (skillCodes): \"  1  2 3 4 5 6 7 \" holds 7 codes, six "
+            "needed\n"
+            "in.csv:2: field 武力 (war): 500 is out of range (0 to 255)\n"
+            "rosteredit: 2 problems; nothing was written\n"},
+        InvalidCase{"rows of empty cells, quoted ones among them, passed over",
+                    "number,war\n\"\",\n,\"\"\n101,5\n",
+                    {},
+                    oneProblem("in.csv:4: field number: 101 is out of range (1 to 100)")},
         InvalidCase{"an unclosed quote",
                     "number,nameKanji\n1,\"関羽\n",
                     {},
@@ -515,6 +539,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {"B19", "00"},
                     {"B22", "00"},
                     {"B34", "00"}}}}},
+        // Far enough from the text's end for the codes to be split from the
+        // bits of their spaces: a row of empty cells comes after them.
+        EditCase{"codes among runs of spaces",
+                 {"--import=-", "--import-format=csv"},
+                 "number,skillCodes\n1,  255 0  255 255 255 1 \n" + std::string(40, ',') + "\n",
+                 {"side 1 #1 技能 (skill2): 255 \u2192 0 火計",
+                  "side 1 #1 技能 (skill6): 255 \u2192 1 混乱"},
+                 {{"1.skillCodes", {255, 0, 255, 255, 255, 1}}}},
         EditCase{"a --set wins over the file's row",
                  {"--import=-", "--import-format=json", "--set=1.war=7"},
                  R"([{"number": 1, "war": 90, "charm": 0}])",

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/csv_rows.h"
+
 namespace {
 
 struct CsvRow {
@@ -109,11 +111,51 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string(80, 'z') + "\n",
                 {{1, {std::string(63, 'a') + "\rf\r" + std::string(60, '0') + "\r", "x"}},
                  {2, {std::string(80, 'z')}}}},
+        CsvCase{"a CR LF across the bytes tested at once",
+                std::string(63, 'a') + "\r\n" + std::string(70, 'b') + ",c\n",
+                {{1, {std::string(63, 'a')}}, {2, {std::string(70, 'b'), "c"}}}},
+        CsvCase{"a quoted field longer than the bytes tested at once, short fields after it",
+                "\"" + std::string(70, 'q') + "\",,2\n3,\"x\",4\r\n" + std::string(80, 'z') + "\n",
+                {{1, {std::string(70, 'q'), "", "2"}},
+                 {2, {"3", "x", "4"}},
+                 {3, {std::string(80, 'z')}}}},
+        CsvCase{"a row of more fields than any before it, then fewer",
+                "a,b\n" + std::string(30, ',') + "\nc\n" + std::string(80, 'z') + "\n",
+                {{1, {"a", "b"}},
+                 {2, std::vector<std::string>(31)},
+                 {3, {"c"}},
+                 {4, {std::string(80, 'z')}}}},
         CsvCase{"a quote far into a plain field",
                 "a\r\n" + std::string(70, '0') + "\"k,l\r\n" + std::string(80, 'z') + "\n",
                 {{1, {"a"}}},
                 "a quote inside a field that does not begin with one",
                 2}));
+
+// Every way of finding the stops gives the bits of the byte-by-byte one,
+// from every place of a text with stops at the seams of 16 and 32 bytes and
+// bytes past 0x7F among them, 64 bytes or fewer left.
+TEST(CsvStops, EveryWayGivesTheBitsOfTheByteByByteOne) {
+  const std::string alphabet = "ab,\"\r\n\xE3\x80";
+  std::string text;
+  for (std::size_t i = 0; i < 200; ++i) text += alphabet[(i * 7 + i / 5) % alphabet.size()];
+  const char* const end = text.data() + text.size();
+  for (const char* at = text.data(); at != end; ++at) {
+    const CsvBlockStops expected = csvStopsByByte(at, end);
+    const auto place = at - text.data();
+#if defined(__SSE2__)
+    const CsvBlockStops sse2 = csvStopsBySse2(at, end);
+    EXPECT_EQ(sse2.commas, expected.commas) << "SSE2 from " << place;
+    EXPECT_EQ(sse2.others, expected.others) << "SSE2 from " << place;
+#endif
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2")) {
+      const CsvBlockStops avx2 = csvStopsByAvx2(at, end);
+      EXPECT_EQ(avx2.commas, expected.commas) << "AVX2 from " << place;
+      EXPECT_EQ(avx2.others, expected.others) << "AVX2 from " << place;
+    }
+#endif
+  }
+}
 
 TEST(CsvField, QuotesOnlyWhatNeedsIt) {
   EXPECT_EQ(csvField("plain"), "plain");
