@@ -72,6 +72,20 @@ bool isSetValue(std::string_view value) {
   return splitSet(value, parts);
 }
 
+std::span<const GivenValue> EditsRead::keepValues(std::span<const GivenValue> values) {
+  // 64 KB: the import of a slot's rows takes some nine, each from the heap.
+  constexpr std::size_t kBlockValues = 2048;
+  if (valueBlocks_.empty() || blockSize_ - blockUsed_ < values.size()) {
+    blockSize_ = std::max(kBlockValues, values.size());
+    valueBlocks_.push_back(std::make_unique_for_overwrite<GivenValue[]>(blockSize_));
+    blockUsed_ = 0;
+  }
+  GivenValue* const kept = valueBlocks_.back().get() + blockUsed_;
+  std::copy(values.begin(), values.end(), kept);
+  blockUsed_ += values.size();
+  return {kept, values.size()};
+}
+
 EditsRead readSetEdits(const std::vector<std::string>& values) {
   EditsRead read;
   for (const std::string& value : values) {
@@ -81,13 +95,13 @@ EditsRead readSetEdits(const std::vector<std::string>& values) {
       read.problems.push_back(std::string(place) + ": not [SIDE:]N.FIELD=VALUE");
       continue;
     }
-    RowEdit row{place, {}};
+    std::vector<GivenValue> given;
     const ValuePlace valuePlace{place, {}};
     const std::string_view* rowPlace = read.keepRowPlace(place);
     auto add = [&](std::string_view key, std::string_view shownKey, std::string_view text,
                    int slot) {
       const ValueName name{key, shownKey, {}, slot, firstSlotNumber(key) + slot};
-      row.values.push_back({text, rowPlace, read.keepName(name)});
+      given.push_back({text, rowPlace, read.keepName(name)});
     };
     if (!parts.side.empty()) add(kSideKey, kSideKey, parts.side, 0);
     add(kNumberKey, kNumberKey, parts.number, 0);
@@ -121,7 +135,7 @@ EditsRead readSetEdits(const std::vector<std::string>& values) {
                                 " that the import sets");
         continue;
     }
-    read.rows.push_back(std::move(row));
+    read.rows.push_back({place, read.keepValues(given)});
   }
   return read;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,8 +53,8 @@ struct GivenValue {
 };
 
 struct RowEdit {
-  std::string_view place;  // FILE:LINE, FILE:$[3] or --set=12.war=5
-  std::vector<GivenValue> values;
+  std::string_view place;              // FILE:LINE, FILE:$[3] or --set=12.war=5
+  std::span<const GivenValue> values;  // in the read's keeping (keepValues)
 };
 
 struct EditsRead {
@@ -71,6 +72,15 @@ struct EditsRead {
   const std::string_view* keepRowPlace(std::string_view place) {
     return &rowPlaces.emplace_back(place);
   }
+  // A row's values, kept together in blocks that never move: one block for
+  // many rows, where a vector of its own for each row would cost an
+  // allocation and a free for each of a slot's 380.
+  std::span<const GivenValue> keepValues(std::span<const GivenValue> values);
+
+ private:
+  std::vector<std::unique_ptr<GivenValue[]>> valueBlocks_;
+  std::size_t blockUsed_ = 0;
+  std::size_t blockSize_ = 0;
 };
 
 // The rows of a CSV file as --dump=csv writes it, with or without --bom;

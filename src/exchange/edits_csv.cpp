@@ -296,7 +296,7 @@ GivenValue* addPendingCodes(const std::vector<PendingCodes>& codes, GivenValue* 
 }
 
 // The rows after the header, each row's values written into the same room
-// and copied into the row at their count; a flaw of the text leaves them to
+// and kept at their count; a flaw of the text leaves them to
 // the caller.
 void readRows(CsvReader& csv, const char* textEnd, const std::vector<Column>& columns,
               const std::string& fileName, EditsRead& read) {
@@ -337,7 +337,7 @@ void readRows(CsvReader& csv, const char* textEnd, const std::vector<Column>& co
     }
     *rowPlace = place;
     GivenValue* const end = addPendingCodes(codes, cells.out, textEnd, rowPlace, read.problems);
-    read.rows.push_back({place, {room.data(), end}});
+    read.rows.push_back({place, read.keepValues({room.data(), end})});
     rowPlace = nullptr;
   }
   if (rowPlace != nullptr) read.rowPlaces.pop_back();

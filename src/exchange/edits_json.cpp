@@ -206,9 +206,13 @@ class JsonEditsReader {
   void readRecord(dom::object fields) {
     place_ = read_.texts.keep({file_, ":$[", read_.texts.keepNumber(index_), "]"});
     rowPlace_ = read_.keepRowPlace(place_);
-    RowEdit row{place_, {}};
-    if (!readRecordStraight(fields, row.values)) readRecordKeyByKey(fields, row.values);
-    read_.rows.push_back(std::move(row));
+    std::span<const GivenValue> values;
+    if (!readRecordStraight(fields, values)) {
+      keyByKey_.clear();
+      readRecordKeyByKey(fields, keyByKey_);
+      values = keyByKey_;
+    }
+    read_.rows.push_back({place_, read_.keepValues(values)});
   }
 
   // A record whose values are each of the type its key takes, straight
@@ -217,7 +221,8 @@ class JsonEditsReader {
   // False, with values to drop, on anything else. All that it calls is
   // inline in it: it reads nearly every value of an import, and a call of
   // one of simdjson's accessors costs as much as what the accessor does.
-  [[gnu::flatten]] bool readRecordStraight(dom::object fields, std::vector<GivenValue>& values) {
+  [[gnu::flatten]] bool readRecordStraight(dom::object fields,
+                                           std::span<const GivenValue>& values) {
     // Room for six values of each key; the opaque object makes its own.
     const std::size_t keys = fields.size();
     if (keys >= kManyMembers) return false;
@@ -231,7 +236,7 @@ class JsonEditsReader {
                         : readStraight(info, field.value, out);
       if (out == nullptr) return false;
     }
-    values.assign(straight_.data(), out);
+    values = {straight_.data(), out};
     return true;
   }
 
@@ -578,6 +583,7 @@ class JsonEditsReader {
   KeyTable<KeyInfo> keys_;
   KeyTable<MemberInfo> members_;
   std::vector<GivenValue> straight_;  // a record's values read straight
+  std::vector<GivenValue> keyByKey_;  // or key by key
 };
 
 static_assert(kJsonTextRoom >= simdjson::SIMDJSON_PADDING);

@@ -187,9 +187,10 @@ TEST(QuickEditTwice, TheLastValueOfAKeyCounts) {
   for (const Twice& twice : {Twice{"war", "81", "80"}, Twice{"opaqueA0", "01020304", "AB000000"}}) {
     const EditsRead read = readCsvEdits(changedDump({{twice.key, twice.first}}), "in.csv");
     ASSERT_EQ(read.rows.size(), 1U);
-    RowEdit row = read.rows[0];
+    std::vector<GivenValue> values(read.rows[0].values.begin(), read.rows[0].values.end());
     for (const GivenValue& value : read.rows[0].values)
-      if (value.key() == twice.key) row.values.push_back({twice.last, value.row, value.name});
+      if (value.key() == twice.key) values.push_back({twice.last, value.row, value.name});
+    const RowEdit row{read.rows[0].place, values};
     const Outcome outcome = bothWays(heldRecord(), row);
     EXPECT_TRUE(outcome.quick) << twice.key;
     expectAsTheEditor(outcome);
