@@ -188,10 +188,12 @@ class Importer {
       else
         sink_.problem(std::string(plan.first->place) + ": " + message);
     }
-    std::vector<std::string>& changes = outcome_.changes;
+    std::string& changes = outcome_.changes;
     if (appending) {
-      changes.push_back(recordName(side, target) + " appended (" + std::string(plan.first->place) +
-                        ")");
+      changes.append(recordName(side, target))
+          .append(" appended (")
+          .append(plan.first->place)
+          .append(")\n");
       ++outcome_.recordsAppended;
       ++dataState.firstEmpty[side];
     }
@@ -208,9 +210,10 @@ class Importer {
       std::sort(numbers.rbegin(), numbers.rend());
       for (int number : numbers) {
         const RecordField& name = *findRecordField("nameKanji");
-        outcome_.changes.push_back(recordName(side, number) + " deleted (" +
-                                   shownValue(name, dataState.records[number][side], 0) +
-                                   "); the records after it move up");
+        outcome_.changes.append(recordName(side, number))
+            .append(" deleted (")
+            .append(shownValue(name, dataState.records[number][side], 0))
+            .append("); the records after it move up\n");
         deleteRecord(side, number);
         ++outcome_.recordsDeleted;
       }
