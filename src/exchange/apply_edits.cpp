@@ -46,6 +46,7 @@ class Importer {
       for (int number = 0; number <= dataState.recordCount; ++number)
         original_[side].push_back(dataState.records[number][side]);
       firstEmpty_[side] = dataState.firstEmpty[side];
+      planOfRecord_[side].assign(dataState.recordCount + 1u, -1);
     }
     for (const RowEdit& row : rows) plan(row, false);
     for (const RowEdit& set : sets) plan(set, true);
@@ -134,9 +135,7 @@ class Importer {
     Plan next{sink_.row, 1, 0, false, &row, {}};
     const RowKeys keys = rowKeysOf(row);
     if (!identify(row, keys, next)) return;
-    std::vector<int>& planOf = planOfRecord_[next.side];
-    planOf.resize(dataState.recordCount + 1u, -1);
-    int& index = planOf[static_cast<std::size_t>(next.number)];
+    int& index = planOfRecord_[next.side][static_cast<std::size_t>(next.number)];
     if (index < 0) {
       index = static_cast<int>(plans_.size());
       plans_.push_back(std::move(next));
