@@ -102,8 +102,8 @@ int runDiff(const std::vector<std::string>& arguments, std::ostream& out, std::o
     if (!slot) err << imageHint(compared);
     return halt.exitCode;
   }
-  const std::vector<std::string> lines =
+  const std::string lines =
       tableDifferences(side, loaded, loadedInUse, sideRecords(side), entriesInUse(side));
-  for (const std::string& line : lines) out << line << "\n";
+  out << lines;
   return lines.empty() ? kSameExitCode : kDifferentExitCode;
 }

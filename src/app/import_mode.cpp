@@ -200,7 +200,7 @@ int runImport(const std::vector<std::string>& arguments, std::istream& in, std::
     err << "rosteredit: " << counted(problems.size(), "problem") << "; nothing was written\n";
     return kDataErrorExitCode;
   }
-  for (const std::string& change : outcome.changes) out << change << "\n";
+  out << outcome.changes;
   if (outcome.changes.empty()) {
     out << "no changes; nothing was written\n";
     return 0;

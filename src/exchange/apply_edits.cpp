@@ -46,6 +46,7 @@ class Importer {
       for (int number = 0; number <= dataState.recordCount; ++number)
         original_[side].push_back(dataState.records[number][side]);
       firstEmpty_[side] = dataState.firstEmpty[side];
+      planOfRecord_[side].assign(dataState.recordCount + 1u, -1);
     }
     for (const RowEdit& row : rows) plan(row, false);
     for (const RowEdit& set : sets) plan(set, true);
@@ -134,9 +135,7 @@ class Importer {
     Plan next{sink_.row, 1, 0, false, &row, {}};
     const RowKeys keys = rowKeysOf(row);
     if (!identify(row, keys, next)) return;
-    std::vector<int>& planOf = planOfRecord_[next.side];
-    planOf.resize(dataState.recordCount + 1u, -1);
-    int& index = planOf[static_cast<std::size_t>(next.number)];
+    int& index = planOfRecord_[next.side][static_cast<std::size_t>(next.number)];
     if (index < 0) {
       index = static_cast<int>(plans_.size());
       plans_.push_back(std::move(next));
@@ -188,10 +187,12 @@ class Importer {
       else
         sink_.problem(std::string(plan.first->place) + ": " + message);
     }
-    std::vector<std::string>& changes = outcome_.changes;
+    std::string& changes = outcome_.changes;
     if (appending) {
-      changes.push_back(recordName(side, target) + " appended (" + std::string(plan.first->place) +
-                        ")");
+      changes.append(recordName(side, target))
+          .append(" appended (")
+          .append(plan.first->place)
+          .append(")\n");
       ++outcome_.recordsAppended;
       ++dataState.firstEmpty[side];
     }
@@ -208,9 +209,10 @@ class Importer {
       std::sort(numbers.rbegin(), numbers.rend());
       for (int number : numbers) {
         const RecordField& name = *findRecordField("nameKanji");
-        outcome_.changes.push_back(recordName(side, number) + " deleted (" +
-                                   shownValue(name, dataState.records[number][side], 0) +
-                                   "); the records after it move up");
+        outcome_.changes.append(recordName(side, number))
+            .append(" deleted (")
+            .append(shownValue(name, dataState.records[number][side], 0))
+            .append("); the records after it move up\n");
         deleteRecord(side, number);
         ++outcome_.recordsDeleted;
       }

@@ -10,8 +10,9 @@
 struct EditOutcome {
   // With any problem the tables are left half applied and must not be saved.
   std::vector<std::string> problems;
-  std::vector<std::string> changes;  // one line per field, in the order applied
-  int recordsChanged = 0;            // records in use that were changed
+  // One line per field, in the order applied, each ended by a newline.
+  std::string changes;
+  int recordsChanged = 0;  // records in use that were changed
   int recordsAppended = 0;
   int recordsDeleted = 0;
 };

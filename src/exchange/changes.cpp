@@ -14,9 +14,6 @@
 namespace {
 
 constexpr char kArrow[] = " \xE2\x86\x92 ";  // " → "
-// Enough for most change lines, so that each is allocated once.
-constexpr std::size_t kLineRoom = 64;
-
 // More than an int's digits and sign.
 constexpr std::size_t kNumberRoom = 16;
 
@@ -30,11 +27,20 @@ void appendWords(std::string& text, std::string_view words) {
   if (!words.empty()) text.append(" ").append(words);
 }
 
+// Room for "side 1 #12" with any two ints.
+constexpr std::size_t kRecordNameRoom = 8 + 2 * kNumberRoom;
+
+// "side 1 #12" written at at, up to kRecordNameRoom bytes; the end.
+char* writeRecordName(char* at, int side, int number) {
+  at = std::copy_n("side ", 5, at);
+  at = std::to_chars(at, at + kNumberRoom, side).ptr;
+  at = std::copy_n(" #", 2, at);
+  return std::to_chars(at, at + kNumberRoom, number).ptr;
+}
+
 void appendRecordName(std::string& text, int side, int number) {
-  text.append("side ");
-  appendNumber(text, side);
-  text.append(" #");
-  appendNumber(text, number);
+  char name[kRecordNameRoom];
+  text.append(name, writeRecordName(name, side, number));
 }
 
 // "武力 (war)", "技能 (skill3)", "opaqueA0".
@@ -150,40 +156,44 @@ std::string shownValue(const RecordField& field, const CharacterRecord& record, 
   return shown;
 }
 
-void appendFieldChanges(std::vector<std::string>& lines, int side, int number,
-                        const CharacterRecord& from, const CharacterRecord& to) {
+void appendFieldChanges(std::string& lines, int side, int number, const CharacterRecord& from,
+                        const CharacterRecord& to) {
   const SlotTable& table = slotTable();
   const SlotTable::SlotBits differing = table.differingSlots(from, to);
-  std::string record;  // "side 1 #12", once for the record's lines
+  char record[kRecordNameRoom];  // "side 1 #12", once for the record's lines
+  std::size_t recordSize = 0;
   for (std::size_t word = 0; word < differing.size(); ++word)
     for (std::uint64_t bits = differing[word]; bits != 0; bits &= bits - 1) {
       const SlotTable::Slot& changed =
           table.slot(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
-      if (record.empty()) appendRecordName(record, side, number);
-      std::string& line = lines.emplace_back();
-      line.reserve(kLineRoom);
-      line.append(record).append(changed.heading);
+      if (recordSize == 0)
+        recordSize = static_cast<std::size_t>(writeRecordName(record, side, number) - record);
       const RecordField& field = *changed.field;
+      const std::size_t start = lines.size();
       if (field.kind == FieldKind::Number && field.otherKey.empty()) {
-        // A number without words, most of an import's changes: the two
-        // values and the arrow put together first, and added at once.
-        char values[2 * kNumberRoom + sizeof kArrow];
-        char* end = std::to_chars(values, values + kNumberRoom, field.get(from, changed.slot)).ptr;
+        // A number without words, most of an import's changes: the line
+        // written in place, in room for its longest.
+        lines.resize(start + recordSize + changed.heading.size() + 2 * kNumberRoom + sizeof kArrow);
+        char* end = std::copy_n(record, recordSize, lines.data() + start);
+        end = std::copy_n(changed.heading.data(), changed.heading.size(), end);
+        end = std::to_chars(end, end + kNumberRoom, field.get(from, changed.slot)).ptr;
         end = std::copy_n(kArrow, sizeof kArrow - 1, end);
         end = std::to_chars(end, end + kNumberRoom, field.get(to, changed.slot)).ptr;
-        line.append(values, end);
+        *end++ = '\n';
+        lines.resize(static_cast<std::size_t>(end - lines.data()));
         continue;
       }
-      appendShownValue(line, field, from, changed.slot);
-      line.append(kArrow);
-      appendShownValue(line, field, to, changed.slot);
+      lines.append(record, recordSize).append(changed.heading);
+      appendShownValue(lines, field, from, changed.slot);
+      lines.append(kArrow);
+      appendShownValue(lines, field, to, changed.slot);
+      lines.push_back('\n');
     }
 }
 
-std::vector<std::string> tableDifferences(int side, std::span<const CharacterRecord> from,
-                                          int fromInUse, std::span<const CharacterRecord> to,
-                                          int toInUse) {
-  std::vector<std::string> lines;
+std::string tableDifferences(int side, std::span<const CharacterRecord> from, int fromInUse,
+                             std::span<const CharacterRecord> to, int toInUse) {
+  std::string lines;
   const int last = std::max(fromInUse, toInUse);
   for (int number = 1; number <= last; ++number) {
     const CharacterRecord& a = from[static_cast<std::size_t>(number - 1)];
@@ -193,8 +203,9 @@ std::vector<std::string> tableDifferences(int side, std::span<const CharacterRec
     // An empty record has no fields, as in the dump: what its bytes still
     // hold is no difference.
     if (aEmpty != bEmpty) {
-      lines.push_back(recordName(side, number) + " " + std::string(kEmptyKey) + ": " +
-                      (aEmpty ? "true" : "false") + kArrow + (bEmpty ? "true" : "false"));
+      appendRecordName(lines, side, number);
+      lines.append(" ").append(kEmptyKey).append(": ").append(aEmpty ? "true" : "false");
+      lines.append(kArrow).append(bEmpty ? "true" : "false").append("\n");
       continue;
     }
     appendFieldChanges(lines, side, number, a, b);

@@ -5,7 +5,6 @@
 
 #include <span>
 #include <string>
-#include <vector>
 
 #include "data/fields.h"
 #include "data/record.h"
@@ -19,14 +18,14 @@ std::string recordName(int side, int number);
 std::string shownValue(const RecordField& field, const CharacterRecord& record, int slot);
 
 // One line per field (per slot of the skills) that differs, in dump order,
-// added at the end of lines.
-void appendFieldChanges(std::vector<std::string>& lines, int side, int number,
-                        const CharacterRecord& from, const CharacterRecord& to);
+// added at the end of lines, each ended by a newline: the lines of a run
+// are one text, written out at once.
+void appendFieldChanges(std::string& lines, int side, int number, const CharacterRecord& from,
+                        const CharacterRecord& to);
 
 // Compares records 1 up to the last in use of either table (index 0 is
 // record 1): only "empty: false → true" where one is in use and the other
-// not, the fields that differ where both are. The bytes that an empty
-// record keeps are never compared.
-std::vector<std::string> tableDifferences(int side, std::span<const CharacterRecord> from,
-                                          int fromInUse, std::span<const CharacterRecord> to,
-                                          int toInUse);
+// not, the fields that differ where both are, each line ended by a
+// newline. The bytes that an empty record keeps are never compared.
+std::string tableDifferences(int side, std::span<const CharacterRecord> from, int fromInUse,
+                             std::span<const CharacterRecord> to, int toInUse);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -145,7 +146,19 @@ bool decodesTo(std::span<const std::uint8_t> bytes, std::string_view text) {
   while (!bytes.empty() && bytes.back() == 0) bytes = bytes.first(bytes.size() - 1);
   std::size_t matched = 0;
   const bool same = decodeNameParts(bytes, [&](std::string_view character) {
-    // A character is one to three bytes: compared here, not by a call.
+    // Most characters of a name are three bytes in UTF-8, within the text:
+    // compared at once.
+    constexpr std::size_t kWide = 3;
+    if (character.size() == kWide && matched + kWide <= text.size()) {
+      std::uint16_t given = 0;
+      std::uint16_t decoded = 0;
+      std::memcpy(&given, text.data() + matched, sizeof given);
+      std::memcpy(&decoded, character.data(), sizeof decoded);
+      if (given != decoded || text[matched + 2] != character[2]) return false;
+      matched += kWide;
+      return true;
+    }
+    // Any other is one to three bytes: compared here, not by a call.
     for (const char byte : character) {
       if (matched < text.size() ? text[matched] != byte : byte != ' ') return false;
       ++matched;

@@ -21,8 +21,15 @@ struct SlotOf {
 
 std::vector<std::string> fieldChanges(int side, int number, const CharacterRecord& from,
                                       const CharacterRecord& to) {
+  std::string text;
+  appendFieldChanges(text, side, number, from, to);
   std::vector<std::string> lines;
-  appendFieldChanges(lines, side, number, from, to);
+  for (std::size_t start = 0, end = 0; start < text.size(); start = end + 1) {
+    end = text.find('\n', start);
+    EXPECT_NE(end, std::string::npos) << "a line without its newline: " << text.substr(start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+  }
   return lines;
 }
 

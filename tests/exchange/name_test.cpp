@@ -29,7 +29,8 @@ TEST_P(DecodeName, GivesTheExpectedText) {
 }
 
 // The comparison that builds no text answers as comparing decodeName's
-// text would, for the text itself and for texts a byte or a blank off it.
+// text would, for the text itself and for texts a byte or a blank off it,
+// or with the last byte changed.
 TEST_P(DecodeName, IsComparedWithATextAsItsDecodedText) {
   const NameCase& c = GetParam();
   const std::string text = c.expected;
@@ -37,6 +38,9 @@ TEST_P(DecodeName, IsComparedWithATextAsItsDecodedText) {
   if (!text.empty()) {
     near.push_back(text.substr(0, text.size() - 1));
     near.push_back(text.substr(1));
+    std::string lastChanged = text;
+    ++lastChanged.back();
+    near.push_back(lastChanged);
   }
   for (const std::string& other : near)
     EXPECT_EQ(decodesTo(c.bytes, other), decodeName(c.bytes) == other)

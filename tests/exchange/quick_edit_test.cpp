@@ -198,17 +198,38 @@ TEST(QuickEditTwice, TheLastValueOfAKeyCounts) {
   }
 }
 
+// The record's own dump applied to it both ways, the first of three
+// records in use.
+Outcome ownDumpBothWays(const CharacterRecord& record) {
+  fillSide(1, 3, 1);
+  dataState.records[1][1] = record;
+  const EditsRead read = readCsvEdits(changedDump({}), "in.csv");
+  EXPECT_EQ(read.rows.size(), 1U);
+  if (read.rows.size() != 1) return {};
+  return bothWays(record, read.rows[0]);
+}
+
+// Numbers past the editor's range are taken the quick way only as the
+// record holds them: an age, which its code gives by a sum, and a number
+// of two bytes.
+TEST(QuickEditHeld, TakesTheRecordsOwnNumbersPastTheEditorsRange) {
+  const ScriptedSession session;
+  CharacterRecord held = heldRecord();
+  held.ageCode = 0xFF;  // age -171
+  held.fame = 0xABCD;
+  const Outcome outcome = ownDumpBothWays(held);
+  EXPECT_TRUE(outcome.quick);
+  expectAsTheEditor(outcome);
+  EXPECT_EQ(outcome.edited, held);
+}
+
 // A record in use whose name is blank, which the import tells, is left to
 // the editor whatever its row gives.
 TEST(QuickEditBlankName, IsLeftToTheEditor) {
   const ScriptedSession session;
   CharacterRecord blank = heldRecord();
   std::fill(std::begin(blank.nameKanji), std::end(blank.nameKanji), 0);
-  fillSide(1, 3, 1);
-  dataState.records[1][1] = blank;
-  const EditsRead read = readCsvEdits(changedDump({}), "in.csv");
-  ASSERT_EQ(read.rows.size(), 1U);
-  const Outcome outcome = bothWays(blank, read.rows[0]);
+  const Outcome outcome = ownDumpBothWays(blank);
   EXPECT_FALSE(outcome.quick);
   EXPECT_EQ(outcome.edited, blank);
 }
