@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <vector>
 
@@ -33,10 +32,6 @@ enum class Role : std::uint8_t {
 
 struct SlotRole {
   Role role = Role::Full;
-  // A number read straight from its bytes: their place in the record and
-  // their count, 1 or 2; 0 for a number read through the field.
-  std::uint8_t width = 0;
-  std::uint16_t at = 0;
   int slot = 0;
   const RecordField* field = nullptr;
   std::uint64_t written = 0;  // Plain and Hex: the field's bit among those written
@@ -71,28 +66,6 @@ Role ownRole(const RecordField& field) {
   return field.otherKey.empty() && !isFace(field) ? Role::Plain : Role::Held;
 }
 
-// The bytes of a number field's slot, when its accessor reads the value as
-// they hold it (an unsigned number of one or two bytes), else none: tried
-// on records that hold a few values that tell the ways of reading apart.
-std::uint8_t widthRead(const RecordField& field, int slot) {
-  if (field.kind != FieldKind::Number || (field.size != 1 && field.size != 2)) return 0;
-  const std::size_t at = field.offset + static_cast<std::size_t>(slot) * field.size;
-  constexpr std::uint16_t kTried[] = {0x00, 0x01, 0x55,   0x7F,   0x80,   0xAA,
-                                      0xFE, 0xFF, 0x0100, 0x1234, 0x8000, 0xFFFF};
-  for (const std::uint16_t value : kTried) {
-    if (field.size == 1 && value > 0xFF) break;
-    CharacterRecord record{};
-    auto* bytes = reinterpret_cast<std::uint8_t*>(&record) + at;
-    if (field.size == 1) {
-      *bytes = static_cast<std::uint8_t>(value);
-    } else {
-      std::memcpy(bytes, &value, sizeof value);
-    }
-    if (field.get(record, slot) != value) return 0;
-  }
-  return static_cast<std::uint8_t>(field.size);
-}
-
 // The role of every key slot, by its number (firstSlotNumber).
 const std::vector<SlotRole>& slotRoles() {
   static const std::vector<SlotRole> roles = [] {
@@ -100,14 +73,8 @@ const std::vector<SlotRole>& slotRoles() {
     auto assign = [&](std::string_view key, int slots, SlotRole role) {
       const auto first = static_cast<std::size_t>(firstSlotNumber(key));
       all.resize(std::max(all.size(), first + static_cast<std::size_t>(slots)));
-      for (int slot = 0; slot < slots; ++slot) {
-        SlotRole& each = all[first + static_cast<std::size_t>(slot)];
-        each = {role.role, 0, 0, slot, role.field, role.written};
-        if (role.field == nullptr) continue;
-        each.width = widthRead(*role.field, slot);
-        each.at = static_cast<std::uint16_t>(role.field->offset +
-                                             static_cast<std::size_t>(slot) * role.field->size);
-      }
+      for (int slot = 0; slot < slots; ++slot)
+        all[first + static_cast<std::size_t>(slot)] = {role.role, slot, role.field, role.written};
     };
     for (std::string_view key : {kSideKey, kNumberKey, kEmptyKey}) assign(key, 1, {Role::Row});
     const std::span<const RecordField> fields = recordFields();
@@ -117,9 +84,9 @@ const std::vector<SlotRole>& slotRoles() {
       // A field past the bits of Written is left to editRecord.
       if ((own == Role::Plain || own == Role::Hex) && place >= kWrittenBits) own = Role::Full;
       assign(field.key, field.slots,
-             {own, 0, 0, 0, &field, place < kWrittenBits ? Written{1} << place : 0});
+             {own, 0, &field, place < kWrittenBits ? Written{1} << place : 0});
       if (!field.otherKey.empty())
-        assign(field.otherKey, field.slots, {otherRole(field), 0, 0, 0, &field});
+        assign(field.otherKey, field.slots, {otherRole(field), 0, &field});
     }
     return all;
   }();
@@ -193,20 +160,6 @@ std::span<const std::uint8_t> bytesOf(const RecordField& field, const CharacterR
   return {reinterpret_cast<const std::uint8_t*>(&record) + field.offset, field.size};
 }
 
-// The number the record holds in the slot, from its bytes where the
-// accessor would read them as they are. Inline: it is asked of every
-// number.
-[[gnu::always_inline]] inline int heldNumber(const SlotRole& at, const CharacterRecord& record) {
-  const std::uint8_t* bytes = reinterpret_cast<const std::uint8_t*>(&record) + at.at;
-  if (at.width == 1) return *bytes;
-  if (at.width == 2) {
-    std::uint16_t value = 0;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
-  }
-  return at.field->get(record, at.slot);
-}
-
 // Whether the value leaves the row to the quick look: it is the record's,
 // or taken into edited. A plain number or opaque bytes that the record holds
 // are written back over one given before for the same field, so that of a
@@ -219,7 +172,7 @@ bool takes(const SlotRole& at, std::string_view text, const CharacterRecord& old
     case Role::Row:
       return true;
     case Role::Plain: {
-      const int held = heldNumber(at, old);
+      const int held = field->get(old, at.slot);
       if (givesNumber(text, held)) {
         if ((written & at.written) != 0) field->set(edited, at.slot, held);
         return true;
@@ -231,7 +184,7 @@ bool takes(const SlotRole& at, std::string_view text, const CharacterRecord& old
       return true;
     }
     case Role::Held: {
-      return givesNumber(text, heldNumber(at, old));
+      return givesNumber(text, field->get(old, at.slot));
     }
     case Role::Hex: {
       const std::span<const std::uint8_t> held = bytesOf(*field, old);
@@ -251,7 +204,7 @@ bool takes(const SlotRole& at, std::string_view text, const CharacterRecord& old
     case Role::SexWord:
       return text == sexWord(old.sexCode);
     case Role::SkillWord:
-      return text == skillWord(heldNumber(at, old));
+      return text == skillWord(field->get(old, at.slot));
     case Role::FormationWords:
       return isFormationText(text, old.formations);
     case Role::Full:
@@ -264,10 +217,11 @@ bool takes(const SlotRole& at, std::string_view text, const CharacterRecord& old
 
 bool quickEdit(const CharacterRecord& old, const RowEdit& row, CharacterRecord& edited) {
   if (isEmptyRecord(old)) return false;
-  const SlotRole* const roles = slotRoles().data();
+  const std::vector<SlotRole>& roles = slotRoles();
   edited = old;
   Written written = 0;
   for (const GivenValue& value : row.values)
-    if (!takes(roles[value.number()], value.text, old, edited, written)) return false;
+    if (!takes(roles[static_cast<std::size_t>(value.number())], value.text, old, edited, written))
+      return false;
   return true;
 }
