@@ -86,6 +86,8 @@ struct EditsRead {
 // The rows of a CSV file as --dump=csv writes it, with or without --bom;
 // the header names the columns, in any order and as many as wanted.
 EditsRead readCsvEdits(std::string_view text, const std::string& fileName);
+// The values are views into the text: a text that ends with the call is refused.
+EditsRead readCsvEdits(std::string&& text, const std::string& fileName) = delete;
 // The room past a text's end that the JSON reader reads (what it holds does
 // not matter): a text with as much allocated after it is parsed where it
 // lies, any other is copied first.
@@ -94,6 +96,8 @@ inline constexpr std::size_t kJsonTextRoom = 64;
 // kJsonTextRoom or 0.
 EditsRead readJsonEdits(std::string_view text, const std::string& fileName,
                         std::size_t roomAfter = 0);
+EditsRead readJsonEdits(std::string&& text, const std::string& fileName,
+                        std::size_t roomAfter = 0) = delete;
 
 // --set values (after "--set="): [SIDE:]N.FIELD=VALUE, one row each.
 bool isSetValue(std::string_view value);

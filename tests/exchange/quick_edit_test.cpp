@@ -116,7 +116,9 @@ class QuickEdit : public testing::TestWithParam<QuickCase> {
 
 TEST_P(QuickEdit, TakesOnlyWhatTheEditorWouldTakeAsItStands) {
   const QuickCase& c = GetParam();
-  const EditsRead read = readCsvEdits(changedDump(c.cells), "in.csv");
+  // The values are views into the text, which must outlive them.
+  const std::string text = changedDump(c.cells);
+  const EditsRead read = readCsvEdits(text, "in.csv");
   ASSERT_TRUE(read.problems.empty()) << read.problems.front();
   ASSERT_EQ(read.rows.size(), 1U);
   const Outcome outcome = bothWays(heldRecord(), read.rows[0]);
@@ -185,7 +187,8 @@ TEST(QuickEditTwice, TheLastValueOfAKeyCounts) {
     const char* last;  // the record's own
   };
   for (const Twice& twice : {Twice{"war", "81", "80"}, Twice{"opaqueA0", "01020304", "AB000000"}}) {
-    const EditsRead read = readCsvEdits(changedDump({{twice.key, twice.first}}), "in.csv");
+    const std::string text = changedDump({{twice.key, twice.first}});
+    const EditsRead read = readCsvEdits(text, "in.csv");
     ASSERT_EQ(read.rows.size(), 1U);
     std::vector<GivenValue> values(read.rows[0].values.begin(), read.rows[0].values.end());
     for (const GivenValue& value : read.rows[0].values)
@@ -203,7 +206,8 @@ TEST(QuickEditTwice, TheLastValueOfAKeyCounts) {
 Outcome ownDumpBothWays(const CharacterRecord& record) {
   fillSide(1, 3, 1);
   dataState.records[1][1] = record;
-  const EditsRead read = readCsvEdits(changedDump({}), "in.csv");
+  const std::string text = changedDump({});
+  const EditsRead read = readCsvEdits(text, "in.csv");
   EXPECT_EQ(read.rows.size(), 1U);
   if (read.rows.size() != 1) return {};
   return bothWays(record, read.rows[0]);
