@@ -22,13 +22,13 @@ struct CsvViewRow {
   std::vector<std::string_view> fields;
 };
 
+struct CsvBlockStops;
+
 // Reads the rows of text one at a time, a UTF-8 byte-order mark before them
 // passed over. A last line without a line end is a row too; an empty line is
 // none. The rows stop at the first flaw (an unclosed quote, text after a
 // closing quote, a quote inside a field that is not quoted), which problem
 // then names at problemLine.
-struct CsvBlockStops;
-
 class CsvReader {
  public:
   CsvReader(std::string_view text, TextStore& store);
