@@ -192,6 +192,16 @@ struct PendingCodes {
   const Column* column;
 };
 
+// The value of a Checked cell, unwrapped and left out when blank as its
+// rule says; the place after it.
+[[gnu::always_inline]] inline GivenValue* addChecked(const CellRule& cell, std::string_view text,
+                                                     const std::string_view* place,
+                                                     GivenValue* out) {
+  const std::string_view value = cell.hex ? hexText(text) : text;
+  if (!(cell.blankIsNone && value.empty())) *out++ = {value, place, cell.name};
+  return out;
+}
+
 // The reading of one row's cells as the reader finds them, each made into
 // its column's values at once. Made for each row and never passed on, so
 // that it stays in registers.
@@ -224,11 +234,9 @@ struct RowCells {
       case CellUse::Text:
         *out++ = {text, place, cell.name};
         break;
-      case CellUse::Checked: {
-        const std::string_view value = cell.hex ? hexText(text) : text;
-        if (!(cell.blankIsNone && value.empty())) *out++ = {value, place, cell.name};
+      case CellUse::Checked:
+        out = addChecked(cell, text, place, out);
         break;
-      }
       case CellUse::Codes:
         codes.push_back({cell.hex ? hexText(text) : text, out, cell.column});
         out += kSkillSlots;
@@ -261,10 +269,7 @@ struct RowCells {
       value.name = at->name;
       ++at;
     } else if (at->use == CellUse::Checked) {
-      const std::string_view text(start, size);
-      const std::string_view checked = at->hex ? hexText(text) : text;
-      if (!(at->blankIsNone && checked.empty())) *values++ = {checked, cellPlace, at->name};
-      ++at;
+      values = addChecked(*at++, {start, size}, cellPlace, values);
     } else if (at->use != CellUse::Past) {
       values = addCell(*at++, {start, size}, cellPlace, values, *codes);
     } else {
