@@ -44,10 +44,12 @@ bool convert(iconv_t converter, std::string_view input, std::string& output) {
 
 std::string toSjis(std::string_view utf8) {
   std::string result;
-  if (!convert(toCp932(), utf8, result))
+  if (!encodeSjis(utf8, result))
     throw std::runtime_error("text has no Shift-JIS form: " + std::string(utf8));
   return result;
 }
+
+bool encodeSjis(std::string_view utf8, std::string& sjis) { return convert(toCp932(), utf8, sjis); }
 
 std::string sjisCharToUtf8(std::string_view bytes) {
   std::string result;

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 
 #include "console/sjis.h"
 #include "console/sjis_bytes.h"
@@ -56,25 +55,10 @@ std::string_view decodeOne(const std::uint8_t* bytes, int size) {
 // The first character of text that has no Shift-JIS form; U+FFFD when the
 // text is not UTF-8 there.
 char32_t firstUnencodable(std::string_view text) {
-  for (const char32_t character : decodeUtf8(text, U'\uFFFD')) {
-    if (character == U'\uFFFD') return character;
-    try {
-      toSjis(utf8Of(character));
-    } catch (const std::runtime_error&) {
-      return character;
-    }
-  }
+  std::string sjis;
+  for (const char32_t character : decodeUtf8(text, U'\uFFFD'))
+    if (character == U'\uFFFD' || !encodeSjis(utf8Of(character), sjis)) return character;
   return U'\uFFFD';
-}
-
-// The CP932 bytes of text; false when a character has none.
-bool sjisOf(std::string_view text, std::string& sjis) {
-  try {
-    sjis = toSjis(text);
-  } catch (const std::runtime_error&) {
-    return false;
-  }
-  return true;
 }
 
 std::span<const std::uint8_t> asBytes(std::string_view text) {
@@ -171,7 +155,7 @@ bool decodesTo(std::span<const std::uint8_t> bytes, std::string_view text) {
 EncodedName encodeName(std::string_view text, NameCheck check, std::size_t size) {
   EncodedName name;
   std::string sjis;
-  if (!sjisOf(text, sjis)) {
+  if (!encodeSjis(text, sjis)) {
     name.problem = refusal(codePointName(firstUnencodable(text)), NameRefusal::NoShiftJisForm);
     return name;
   }
@@ -193,7 +177,7 @@ EncodedName encodeName(std::string_view text, NameCheck check, std::size_t size)
 
 bool isExactName(std::span<const std::uint8_t> bytes) {
   std::string sjis;
-  if (!sjisOf(decodeName(bytes), sjis) || sjis.size() > bytes.size()) return false;
+  if (!encodeSjis(decodeName(bytes), sjis) || sjis.size() > bytes.size()) return false;
   const std::span<const std::uint8_t> rest = bytes.subspan(sjis.size());
   return std::ranges::equal(asBytes(sjis), bytes.first(sjis.size())) &&
          std::ranges::all_of(rest, [](std::uint8_t byte) { return byte == 0; });
