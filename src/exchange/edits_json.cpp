@@ -39,6 +39,12 @@ namespace dom = simdjson::dom;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// The library's words after the name of its exception.
+std::string libraryWords(const std::string& what) {
+  const std::size_t name = what.find("] ");
+  return name == std::string::npos ? what : what.substr(name + 2);
+}
+
 // The library's words after its own prefix ("[json.exception...] parse
 // error at line 3, column 1: ").
 std::string parseProblem(const std::string& what) {
@@ -686,6 +692,10 @@ EditsRead readJsonDocumentEdits(std::string_view text, const std::string& fileNa
     } catch (const Json::parse_error& flaw) {
       read.problems.push_back(fileName + ":" + std::to_string(lineOf(text, flaw.byte - 1)) +
                               ": not valid JSON: " + parseProblem(flaw.what()));
+      return read;
+    } catch (const Json::out_of_range& flaw) {
+      // A number past a float's range, which nlohmann tells without its place.
+      read.problems.push_back(fileName + ": not valid JSON: " + libraryWords(flaw.what()));
       return read;
     }
     error = parse(*parser, document.dump(), false, top);
