@@ -60,14 +60,6 @@ JsonFormText::JsonFormText(std::string_view text, TextStore& texts)
   if (at_ != end_ && static_cast<unsigned char>(*at_) <= ' ') skipAnySpace();
 }
 
-// Where the dump writes one space: after a key's colon.
-[[gnu::always_inline]] inline void JsonFormText::skipOneSpace() {
-  if (end_ - at_ >= 2 && at_[0] == ' ' && static_cast<unsigned char>(at_[1]) > ' ')
-    ++at_;
-  else
-    skipSpace();
-}
-
 // Where the dump breaks the line and indents: after an opening bracket or
 // brace and after a comma. Up to seven spaces are passed at once.
 [[gnu::always_inline]] inline void JsonFormText::skipLineBreak() {
@@ -77,6 +69,20 @@ JsonFormText::JsonFormText(std::string_view text, TextStore& texts)
     at_ += others != 0 ? std::countr_zero(others) / 8 : 8;
   }
   skipSpace();
+}
+
+// After a value, where the dump writes a comma, breaks the line and
+// indents: true when that is passed, up to six spaces at once.
+[[gnu::always_inline]] inline bool JsonFormText::passNextLine() {
+  constexpr std::uint64_t kCommaBreakAndIndent =
+      (kOnes * ' ' & ~std::uint64_t{0xFFFF}) | std::uint64_t{'\n'} << 8 | ',';
+  if (end_ - at_ < 8) return false;
+  const std::uint64_t others = eightBytes(at_) ^ kCommaBreakAndIndent;
+  const int same = others != 0 ? std::countr_zero(others) / 8 : 8;
+  if (same < 2) return false;
+  at_ += same;
+  skipSpace();
+  return true;
 }
 
 // After a value: the comma, or the line break before the closing bracket
@@ -117,6 +123,7 @@ void JsonFormText::skipAnySpace() {
   if (here() != '{') return Next::OutOfForm;
   tape_.clear();
   if (!scanHeld<JsonType::Object, true>()) return Next::OutOfForm;
+  if (passNextLine()) return Next::Record;
   skipAfterValue();
   if (here() == ',') {
     ++at_;
@@ -145,6 +152,7 @@ bool JsonFormText::scanHeld() {
     for (;;) {
       if (!(kObject ? scanMember<kRecord>() : scanScalar())) return false;
       ++count;
+      if (passNextLine()) continue;
       skipAfterValue();
       if (here() != ',') break;
       ++at_;
@@ -160,10 +168,16 @@ bool JsonFormText::scanHeld() {
 template <bool kRecord>
 bool JsonFormText::scanMember() {
   if (here() != '"' || !scanString()) return false;
-  skipSpace();
-  if (here() != ':') return false;
-  ++at_;
-  skipOneSpace();
+  // The dump's colon and space, at once.
+  if (end_ - at_ >= 3 && at_[0] == ':' && at_[1] == ' ' &&
+      static_cast<unsigned char>(at_[2]) > ' ') {
+    at_ += 2;
+  } else {
+    skipSpace();
+    if (here() != ':') return false;
+    ++at_;
+    skipSpace();
+  }
   return kRecord ? scanValue() : scanScalar();
 }
 

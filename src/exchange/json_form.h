@@ -112,7 +112,7 @@ class JsonFormText {
   enum class State { Before, InArray, After };
 
   void skipSpace();
-  void skipOneSpace();
+  bool passNextLine();
   void skipLineBreak();
   void skipAfterValue();
   void skipAnySpace();
