@@ -98,8 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"keys in another order or left out, written close, or with tabs and CR LF",
                  "[{\"war\":5,\"number\":1},\r\n\t{ \"empty\" :true , \"number\"\t: 2 }\r\n]",
                  true},
-        FormCase{"indents deeper than eight spaces",
-                 "[\n          {\n                \"number\":          1}\n          ]", true},
+        FormCase{"indents of more spaces than the dump's, or of tabs, after commas and colons",
+                 "[\n          {\n                \"number\":          1,\n                "
+                 "\"war\":  2},\n\t{\"number\": 3,\n\t\"war\": 4}\n          ]",
+                 true},
         FormCase{"escapes: a name's quote, backslash and control bytes, in keys too",
                  R"([{"num\u0062er": 1, "nameKana": "a\"b\\c\/\b\f\n\r\t\u001f\u00e9\u6b66",
                       "opaque": {"A\u0030": "0A"}}])",
