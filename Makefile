@@ -71,7 +71,7 @@ lint:
 # committed corpus (fuzz/corpus/); new inputs and crashes stay in the build.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 300
-FUZZ_TARGETS := fuzz_loader fuzz_number_input fuzz_main_loop fuzz_image fuzz_round_trip
+FUZZ_TARGETS := fuzz_loader fuzz_number_input fuzz_main_loop fuzz_image fuzz_round_trip fuzz_json_edits
 
 fuzz:
 	tools/install-deps dev

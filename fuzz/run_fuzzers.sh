@@ -17,17 +17,19 @@ export UBSAN_OPTIONS=print_stacktrace=1
 # some hundred keys, so it gets long key sequences at once instead of
 # lengths that grow step by step.
 # The round trip dumps and imports every input six times: it gets the
-# loader's corpus and inputs as long.
+# loader's corpus and inputs as long. The JSON readers get the dump's keys
+# and the bytes that end its form.
 declare -A options=(
   [fuzz_loader]="-max_len=40000"
   [fuzz_number_input]="-max_len=4096"
   [fuzz_main_loop]="-max_len=1024 -len_control=0 -dict=$here/fuzz_main_loop.dict"
   [fuzz_image]="-max_len=32768"
   [fuzz_round_trip]="-max_len=40000"
+  [fuzz_json_edits]="-max_len=8192 -dict=$here/fuzz_json_edits.dict"
 )
 declare -A seeds=([fuzz_round_trip]=fuzz_loader)
 
-for target in fuzz_loader fuzz_number_input fuzz_main_loop fuzz_image fuzz_round_trip; do
+for target in fuzz_loader fuzz_number_input fuzz_main_loop fuzz_image fuzz_round_trip fuzz_json_edits; do
   work=$build/fuzz-work/$target
   mkdir -p "$work/corpus" "$work/artifacts"
   echo "== $target for $seconds s (new inputs in $work/corpus)"

@@ -1,10 +1,13 @@
-// Reading the edits of a JSON file. simdjson parses the whole text into its
-// document, which the reader walks. A record whose values are all of the
-// types their keys take, with no key given twice, as the dump writes them,
-// goes straight into its row; any other is read again key by key: a value
-// of its type goes straight in, and any other value, and one that a problem
-// shows, is made an nlohmann::json document, so that the messages quote the
-// same text as the dump writes. Keys are told in the
+// Reading the edits of a JSON file. A text in the form that --dump=json
+// writes, whose records each go straight into their rows, is read from the
+// text itself (json_form.h), as nearly every import is. Any other text
+// simdjson parses into its document, which the reader walks. A record whose
+// values are all of the types their keys take, with no key given twice, as
+// the dump writes them, goes straight into its row; the text reader and the
+// walk of the document share that path. Any other record is read again key
+// by key: a value of its type goes straight in, and any other value, and one
+// that a problem shows, is made an nlohmann::json document, so that the
+// messages quote the same text as the dump writes. Keys are told in the
 // order of their bytes, and of a key given twice the last counts, as in
 // nlohmann's document. A text that simdjson refuses goes to nlohmann, whose
 // words for the flaw are told; should nlohmann take it (a whole number past
@@ -23,6 +26,8 @@
 #include "exchange/edit_keys.h"
 #include "exchange/edits.h"
 #include "exchange/gathered_keys.h"
+#include "exchange/json_edits_detail.h"
+#include "exchange/json_form.h"
 #include "exchange/keys.h"
 #include "exchange/names.h"
 #include "exchange/record_editor.h"
@@ -34,7 +39,11 @@ namespace dom = simdjson::dom;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-enum class JsonType { Integer, Boolean, Text };
+// The library's words after the name of its exception.
+std::string libraryWords(const std::string& what) {
+  const std::size_t name = what.find("] ");
+  return name == std::string::npos ? what : what.substr(name + 2);
+}
 
 // The library's words after its own prefix ("[json.exception...] parse
 // error at line 3, column 1: ").
@@ -76,6 +85,56 @@ std::string_view smallNumber(std::size_t n) {
   if (n < 100) return {kSmallDigits.data() + 10 + (n - 10) * 2, 2};
   return {kSmallDigits.data() + 190 + (n - 100) * 3, 3};
 }
+
+// What the reader asks of a value of simdjson's document, as it asks it of
+// the text reader's (json_form.h).
+JsonType jsonTypeOf(dom::element value) {
+  switch (value.type()) {
+    case dom::element_type::INT64:
+    case dom::element_type::UINT64:
+      return JsonType::Integer;
+    case dom::element_type::BOOL:
+      return JsonType::Boolean;
+    case dom::element_type::STRING:
+      return JsonType::Text;
+    case dom::element_type::ARRAY:
+      return JsonType::Array;
+    case dom::element_type::OBJECT:
+      return JsonType::Object;
+    case dom::element_type::DOUBLE:
+    case dom::element_type::NULL_VALUE:
+      break;
+  }
+  return JsonType::Other;
+}
+
+// A scalar's text as a CSV cell holds it: a string's in the document, a
+// number's digits in the read's texts.
+std::string_view scalarText(dom::element value, TextStore& texts) {
+  switch (value.type()) {
+    case dom::element_type::INT64: {
+      const std::int64_t number = value.get_int64().value_unsafe();
+      return number >= 0 && number < std::int64_t{kSmallNumbers}
+                 ? smallNumber(static_cast<std::size_t>(number))
+                 : texts.keepNumber(number);
+    }
+    case dom::element_type::UINT64:
+      return texts.keepNumber(value.get_uint64().value_unsafe());
+    case dom::element_type::BOOL:
+      return value.get_bool().value_unsafe() ? "true" : "false";
+    case dom::element_type::STRING:
+      return value.get_string().value_unsafe();
+    case dom::element_type::ARRAY:
+    case dom::element_type::OBJECT:
+    case dom::element_type::DOUBLE:
+    case dom::element_type::NULL_VALUE:
+      break;
+  }
+  return {};
+}
+
+dom::array itemsOf(dom::element value) { return value.get_array().value_unsafe(); }
+dom::object membersOf(dom::element value) { return value.get_object().value_unsafe(); }
 
 // The place of item k of a list, after the record's: ".skills[2]".
 std::string itemAfter(std::string_view after, std::size_t k) {
@@ -181,7 +240,7 @@ class KeyTable {
   Entry* before_ = nullptr;  // the key met last
 };
 
-// The records of simdjson's document turned into rows.
+// The records of simdjson's document, or of the text reader, turned into rows.
 class JsonEditsReader {
  public:
   JsonEditsReader(const std::string& fileName, EditsRead& read) : file_(fileName), read_(read) {}
@@ -202,10 +261,25 @@ class JsonEditsReader {
     return true;
   }
 
+  // A record of the text reader: false when it does not go straight into
+  // its row, and the text is to be read by simdjson.
+  bool readFormRecord(FormMembers fields) {
+    startRecord();
+    std::span<const GivenValue> values;
+    if (!readRecordStraight(fields, values)) return false;
+    read_.rows.push_back({place_, read_.keepValues(values)});
+    ++index_;
+    return true;
+  }
+
  private:
-  void readRecord(dom::object fields) {
+  void startRecord() {
     place_ = read_.texts.keep({file_, ":$[", read_.texts.keepNumber(index_), "]"});
     rowPlace_ = read_.keepRowPlace(place_);
+  }
+
+  void readRecord(dom::object fields) {
+    startRecord();
     std::span<const GivenValue> values;
     if (!readRecordStraight(fields, values)) {
       keyByKey_.clear();
@@ -221,14 +295,15 @@ class JsonEditsReader {
   // False, with values to drop, on anything else. All that it calls is
   // inline in it: it reads nearly every value of an import, and a call of
   // one of simdjson's accessors costs as much as what the accessor does.
-  [[gnu::flatten]] bool readRecordStraight(dom::object fields,
-                                           std::span<const GivenValue>& values) {
+  // Members: simdjson's dom::object or the text reader's FormMembers.
+  template <class Members>
+  [[gnu::flatten]] bool readRecordStraight(Members fields, std::span<const GivenValue>& values) {
     // Room for six values of each key; the opaque object makes its own.
     const std::size_t keys = fields.size();
     if (keys >= kManyMembers) return false;
     GivenValue* out = roomFor(0, keys * kSkillSlots);
     std::size_t count = 0;
-    for (const dom::key_value_pair field : fields) {
+    for (const auto field : fields) {
       KeyInfo& info = keys_.at(field.key, count++, [&] { return keyInfo(field.key); });
       if (info.triedIn == index_ + 1) return false;
       info.triedIn = index_ + 1;
@@ -248,18 +323,20 @@ class JsonEditsReader {
 
   // The opaque object's members at out in straight_, with room for
   // roomAfter more values after them.
-  GivenValue* readOpaqueStraight(dom::element value, GivenValue* out, std::size_t roomAfter) {
-    dom::object members;
-    if (value.get_object().get(members) != simdjson::SUCCESS) return nullptr;
+  template <class Value>
+  GivenValue* readOpaqueStraight(Value value, GivenValue* out, std::size_t roomAfter) {
+    if (jsonTypeOf(value) != JsonType::Object) return nullptr;
+    const auto members = membersOf(value);
     const std::size_t room = members.size();
     if (room >= kManyMembers) return nullptr;
     out = roomFor(static_cast<std::size_t>(out - straight_.data()), room + roomAfter);
     std::size_t count = 0;
-    for (const dom::key_value_pair member : members) {
+    for (const auto member : members) {
       MemberInfo& info = memberAt(member.key, count++);
-      if (info.triedIn == index_ + 1 || !info.known || !member.value.is_string()) return nullptr;
+      if (info.triedIn == index_ + 1 || !info.known || jsonTypeOf(member.value) != JsonType::Text)
+        return nullptr;
       info.triedIn = index_ + 1;
-      *out++ = {member.value.get_string().value_unsafe(), rowPlace_, info.name};
+      *out++ = {scalarText(member.value, read_.texts), rowPlace_, info.name};
     }
     return out;
   }
@@ -332,60 +409,37 @@ class JsonEditsReader {
   // A value that is of the type its key takes (of a list, every item, and
   // each of the formations a name) into out, which has room for six: the
   // end of what it gave. Null for any other, which readValue tells about.
-  GivenValue* readStraight(const KeyInfo& info, dom::element value, GivenValue* out) {
+  template <class Value>
+  GivenValue* readStraight(const KeyInfo& info, Value value, GivenValue* out) {
     if (info.plain) {
       std::string_view text;
       if (!textHere(value, info.type, text)) return nullptr;
       if (!(info.meaning.blankIsNone && text.empty())) *out++ = {text, rowPlace_, info.name};
       return out;
     }
-    if (info.list) return value.is_array() ? readList(info, value, out) : nullptr;
+    if (info.list)
+      return jsonTypeOf(value) == JsonType::Array ? readList(info, itemsOf(value), out) : nullptr;
     return info.meaning.kind == KeyKind::Ignored ? out : nullptr;
   }
 
-  // The value's text when it is of the type, as a CSV cell would hold it: a
-  // string's in the document, a number's digits in the read's texts.
-  bool textHere(dom::element value, JsonType type, std::string_view& text) {
-    switch (value.type()) {
-      case dom::element_type::INT64: {
-        if (type != JsonType::Integer) return false;
-        const std::int64_t number = value.get_int64().value_unsafe();
-        text = number >= 0 && number < std::int64_t{kSmallNumbers}
-                   ? smallNumber(static_cast<std::size_t>(number))
-                   : read_.texts.keepNumber(number);
-        return true;
-      }
-      case dom::element_type::UINT64:
-        if (type != JsonType::Integer) return false;
-        text = read_.texts.keepNumber(value.get_uint64().value_unsafe());
-        return true;
-      case dom::element_type::BOOL:
-        if (type != JsonType::Boolean) return false;
-        text = value.get_bool().value_unsafe() ? "true" : "false";
-        return true;
-      case dom::element_type::STRING:
-        if (type != JsonType::Text) return false;
-        text = value.get_string().value_unsafe();
-        return true;
-      case dom::element_type::ARRAY:
-      case dom::element_type::OBJECT:
-      case dom::element_type::DOUBLE:
-      case dom::element_type::NULL_VALUE:
-        break;
-    }
-    return false;
+  // The value's text when it is of the type, as a CSV cell would hold it.
+  template <class Value>
+  bool textHere(Value value, JsonType type, std::string_view& text) {
+    if (jsonTypeOf(value) != type) return false;
+    text = scalarText(value, read_.texts);
+    return true;
   }
 
   // The whole place of a part of the record, for a message.
   std::string placeOf(std::string_view after) const { return ValuePlace{place_, after}.text(); }
 
   // The six slots of the skills or their codes, or the formations.
-  GivenValue* readList(const KeyInfo& info, dom::element value, GivenValue* out) {
-    const dom::array items = value.get_array().value_unsafe();
+  template <class Items>
+  GivenValue* readList(const KeyInfo& info, Items items, GivenValue* out) {
     if (info.meaning.key == kFormationWordsKey) return readFormations(info, items, out);
     if (items.size() != kSkillSlots) return nullptr;
     const ValueName* const* name = info.itemNames.data();
-    for (const dom::element item : items) {
+    for (const auto item : items) {
       std::string_view text;
       if (!textHere(item, info.listType, text)) return nullptr;
       *out++ = {text, rowPlace_, *name++};
@@ -393,11 +447,12 @@ class JsonEditsReader {
     return out;
   }
 
-  GivenValue* readFormations(const KeyInfo& info, dom::array items, GivenValue* out) {
+  template <class Items>
+  GivenValue* readFormations(const KeyInfo& info, Items items, GivenValue* out) {
     // As many as there are formations; more are read key by key.
     std::array<std::string_view, kFormationCount> names;
     std::size_t count = 0;
-    for (const dom::element item : items) {
+    for (const auto item : items) {
       if (count == names.size() || !textHere(item, JsonType::Text, names[count]) ||
           !isFormationName(names[count]))
         return nullptr;
@@ -603,7 +658,25 @@ simdjson::error_code parse(dom::parser& parser, std::string_view text, bool room
 
 }  // namespace
 
-EditsRead readJsonEdits(std::string_view text, const std::string& fileName, std::size_t roomAfter) {
+bool readJsonFormEdits(std::string_view text, const std::string& fileName, EditsRead& read) {
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  JsonFormText form(text, read.texts);
+  JsonEditsReader reader(fileName, read);
+  for (;;) {
+    switch (form.next()) {
+      case JsonFormText::Next::Record:
+        if (!reader.readFormRecord(form.record())) return false;
+        break;
+      case JsonFormText::Next::End:
+        return true;
+      case JsonFormText::Next::OutOfForm:
+        return false;
+    }
+  }
+}
+
+EditsRead readJsonDocumentEdits(std::string_view text, const std::string& fileName,
+                                std::size_t roomAfter) {
   EditsRead read;
   // The values' strings are views into the parser's document.
   const auto parser = std::make_shared<dom::parser>();
@@ -620,6 +693,10 @@ EditsRead readJsonEdits(std::string_view text, const std::string& fileName, std:
       read.problems.push_back(fileName + ":" + std::to_string(lineOf(text, flaw.byte - 1)) +
                               ": not valid JSON: " + parseProblem(flaw.what()));
       return read;
+    } catch (const Json::out_of_range& flaw) {
+      // A number past a float's range, which nlohmann tells without its place.
+      read.problems.push_back(fileName + ": not valid JSON: " + libraryWords(flaw.what()));
+      return read;
     }
     error = parse(*parser, document.dump(), false, top);
   }
@@ -634,4 +711,12 @@ EditsRead readJsonEdits(std::string_view text, const std::string& fileName, std:
     read.problems.push_back(fileName + ": not an array of records as --dump=json writes");
   }
   return read;
+}
+
+EditsRead readJsonEdits(std::string_view text, const std::string& fileName, std::size_t roomAfter) {
+  {
+    EditsRead read;
+    if (readJsonFormEdits(text, fileName, read)) return read;
+  }
+  return readJsonDocumentEdits(text, fileName, roomAfter);
 }

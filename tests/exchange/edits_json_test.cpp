@@ -255,6 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "[{\"war\": \"x\"},\n{\"number\": 2},\n{\"war\": }]",
                  "f.json:3: not valid JSON: syntax error while parsing value - unexpected '}'; "
                  "expected '[', '{', or a literal\n"},
+        JsonCase{"a number past a float's range", "[{\"number\": 1,\n \"war\": 1e999}]",
+                 "f.json: not valid JSON: number overflow parsing '1e999'\n"},
         JsonCase{"text after the array", "[{\"number\": 1}] x",
                  "f.json:1: not valid JSON: syntax error while parsing value - invalid literal; "
                  "last read: '1}] x'; expected end of input\n"}));
