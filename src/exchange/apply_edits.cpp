@@ -35,6 +35,10 @@ struct Plan {
   bool empty;
   const RowEdit* first;  // its place is the record's
   std::vector<const RowEdit*> sets;
+  // The quick look at the record, made while first's keys were found:
+  // looked when it was made, quick when it took the row.
+  bool looked;
+  std::optional<CharacterRecord> quick;
 };
 
 class Importer {
@@ -125,15 +129,42 @@ class Importer {
   // The record in use with the plan's values applied, the quick way when
   // its row alone gives them and asks nothing more.
   CharacterRecord edited(const Plan& plan, const CharacterRecord& old) {
-    CharacterRecord record;
-    if (plan.sets.empty() && quickEdit(old, *plan.first, record)) return record;
+    if (plan.sets.empty()) {
+      if (plan.quick) return *plan.quick;
+      CharacterRecord record;
+      if (!plan.looked && quickEdit(old, *plan.first, record)) return record;
+    }
     return editRecord(old, given(plan), sink_, false);
+  }
+
+  // The record in use as loaded that keys name, as identify reads them
+  // without a problem; nullptr for any other.
+  const CharacterRecord* recordNamed(const RowKeys& keys) const {
+    int side = 1;
+    if (keys.side != nullptr) {
+      const std::optional<long long> value = wholeNumber(keys.side->text);
+      if (!value || !(*value == 1 || (*value == 2 && dataState.hasSecondFile))) return nullptr;
+      side = static_cast<int>(*value);
+    }
+    const std::optional<long long> number = wholeNumber(keys.number->text);
+    if (!number || *number < 1 || *number >= firstEmpty_[side]) return nullptr;
+    return &originalRecord(side, static_cast<int>(*number));
   }
 
   void plan(const RowEdit& row, bool fromSet) {
     sink_.row = nextRow_++;
-    Plan next{sink_.row, 1, 0, false, &row, {}};
-    const RowKeys keys = rowKeysOf(row);
+    Plan next{sink_.row, 1, 0, false, &row, {}, false, std::nullopt};
+    RowKeys keys;
+    if (fromSet) {
+      keys = rowKeysOf(row);
+    } else {
+      CharacterRecord quick;
+      const RowLook look = lookAtRow(
+          row, [this](const RowKeys& named) { return recordNamed(named); }, quick);
+      keys = look.keys;
+      next.looked = look.looked;
+      if (look.quick) next.quick = quick;
+    }
     if (!identify(row, keys, next)) return;
     int& index = planOfRecord_[next.side][static_cast<std::size_t>(next.number)];
     if (index < 0) {

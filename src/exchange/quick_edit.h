@@ -5,8 +5,11 @@
 // editRecord, which tells every problem.
 #pragma once
 
+#include <cstddef>
+
 #include "data/record.h"
 #include "exchange/edits.h"
+#include "exchange/record_editor.h"
 
 // The record in use old with the row's values applied, into edited, when
 // the row asks nothing of editRecord: each value a whole number or hex that
@@ -17,3 +20,33 @@
 // other row: a problem, such a value that differs, a record without a
 // name. Not for a record put in use, which is held to every range.
 bool quickEdit(const CharacterRecord& old, const RowEdit& row, CharacterRecord& edited);
+
+// What one walk over a row's values finds: the row's keys, as rowKeysOf
+// finds them, and on the way the quick look at the record that the keys
+// before the first value of a field name, the common row's.
+struct RowLook {
+  RowKeys keys;
+  bool looked = false;  // at the record that keys name: quickEdit would say the same
+  bool quick = false;   // and the row taken, into edited, as by quickEdit
+};
+
+// The look from the value at first on, the keys before it given, at old:
+// the record in use that they name, or nullptr for none.
+RowLook lookAtRest(const RowEdit& row, std::size_t first, const RowKeys& keys,
+                   const CharacterRecord* old, CharacterRecord& edited);
+
+// The walk, recordNamed(keys) giving the record in use that the row's keys
+// before its first field's value name, or nullptr for keys that name none
+// (a problem, a record past those in use).
+template <class RecordNamed>
+RowLook lookAtRow(const RowEdit& row, const RecordNamed& recordNamed, CharacterRecord& edited) {
+  RowKeys keys;
+  std::size_t first = 0;
+  while (first < row.values.size() && noteRowKey(keys, row.values[first])) ++first;
+  return lookAtRest(row, first, keys, keys.number != nullptr ? recordNamed(keys) : nullptr, edited);
+}
+
+// The quick look's terms for the key slot of that number (firstSlotNumber),
+// worked out once for each value's name; one that leaves a value to
+// editRecord for any other number.
+const QuickSlot* quickSlotOf(int number);

@@ -388,11 +388,9 @@ int firstSlotNumber(std::string_view key) {
 RowKeys rowKeysOf(const RowEdit& row) {
   // The row's keys are numbered first, one slot each, in RowKeys' order.
   static_assert(kRowKeys[0] == kSideKey && kRowKeys[1] == kNumberKey && kRowKeys[2] == kEmptyKey);
-  std::array<const GivenValue*, std::size(kRowKeys)> found{};
-  for (const GivenValue& value : row.values)
-    if (const auto number = static_cast<std::size_t>(value.number()); number < found.size())
-      found[number] = &value;
-  return {found[0], found[1], found[2]};
+  RowKeys keys;
+  for (const GivenValue& value : row.values) noteRowKey(keys, value);
+  return keys;
 }
 
 const GivenValue* Given::find(const RecordField& field, int slot) const {
