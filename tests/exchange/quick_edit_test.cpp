@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -239,3 +242,110 @@ TEST(QuickEditBlankName, IsLeftToTheEditor) {
 }
 
 }  // namespace
+
+// The walk that finds a row's keys and looks at its record on the way: the
+// keys are rowKeysOf's whatever the row holds, and the look is taken only
+// when the keys before the first field's value name the record that all of
+// them name, and then says what quickEdit says.
+struct LookCase {
+  const char* what;
+  // The values of the record's own row, as read, changed.
+  std::vector<GivenValue> (*change)(std::vector<GivenValue> values);
+  bool looked;
+};
+
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.what; }
+
+const GivenValue& valueOf(const std::vector<GivenValue>& values, std::string_view key) {
+  return *std::find_if(values.begin(), values.end(),
+                       [&](const GivenValue& value) { return value.key() == key; });
+}
+
+// The value with another text, the same key and place.
+GivenValue withText(const GivenValue& value, std::string_view text) {
+  return {text, value.row, value.name};
+}
+
+class LookAtRow : public testing::TestWithParam<LookCase> {
+ protected:
+  void SetUp() override {
+    fillSide(1, 3, 1);
+    dataState.records[1][1] = heldRecord();
+  }
+  const ScriptedSession session;
+};
+
+TEST_P(LookAtRow, FindsTheKeysAndLooksOnlyAtTheRecordTheyName) {
+  const LookCase& c = GetParam();
+  const std::string text = changedDump({{"war", "81"}});
+  const EditsRead read = readCsvEdits(text, "in.csv");
+  ASSERT_EQ(read.rows.size(), 1U);
+  const std::vector<GivenValue> values =
+      c.change({read.rows[0].values.begin(), read.rows[0].values.end()});
+  const RowEdit row{read.rows[0].place, values};
+  // Record N of side 1 for the number N.
+  auto recordNamed = [](const RowKeys& keys) -> const CharacterRecord* {
+    const std::optional<long long> number = wholeNumber(keys.number->text);
+    if ((keys.side != nullptr && keys.side->text != "1") || !number || *number < 1 || *number > 3)
+      return nullptr;
+    return &dataState.records[*number][1];
+  };
+  CharacterRecord looked{};
+  const RowLook look = lookAtRow(row, recordNamed, looked);
+  const RowKeys keys = rowKeysOf(row);
+  EXPECT_EQ(look.keys.side, keys.side);
+  EXPECT_EQ(look.keys.number, keys.number);
+  EXPECT_EQ(look.keys.empty, keys.empty);
+  EXPECT_EQ(look.looked, c.looked);
+  if (!look.looked) return;
+  CharacterRecord quick{};
+  EXPECT_EQ(look.quick, quickEdit(*recordNamed(keys), row, quick));
+  if (look.quick) {
+    EXPECT_EQ(looked, quick);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LookAtRow,
+    testing::Values(LookCase{"the row as read, its keys first",
+                             [](std::vector<GivenValue> values) { return values; }, true},
+                    LookCase{"a value the quick look leaves to the editor",
+                             [](std::vector<GivenValue> values) {
+                               values.push_back(withText(valueOf(values, "war"), "x"));
+                               return values;
+                             },
+                             true},
+                    LookCase{"the number given again after the fields, another record's",
+                             [](std::vector<GivenValue> values) {
+                               values.push_back(withText(valueOf(values, "number"), "2"));
+                               return values;
+                             },
+                             false},
+                    LookCase{"the number given again after a value left to the editor",
+                             [](std::vector<GivenValue> values) {
+                               values.push_back(withText(valueOf(values, "war"), "x"));
+                               values.push_back(withText(valueOf(values, "number"), "2"));
+                               return values;
+                             },
+                             false},
+                    LookCase{"empty given again after the fields",
+                             [](std::vector<GivenValue> values) {
+                               values.push_back(withText(valueOf(values, "empty"), "true"));
+                               return values;
+                             },
+                             true},
+                    LookCase{"a field's value before the number",
+                             [](std::vector<GivenValue> values) {
+                               values.insert(values.begin(), valueOf(values, "war"));
+                               return values;
+                             },
+                             false},
+                    LookCase{"keys that name no record",
+                             [](std::vector<GivenValue> values) {
+                               GivenValue& number = *std::find_if(
+                                   values.begin(), values.end(),
+                                   [](const GivenValue& value) { return value.key() == "number"; });
+                               number = withText(number, "4");
+                               return values;
+                             },
+                             false}));
