@@ -88,22 +88,28 @@ int readAs(Read read, const CharacterRecord& record, std::size_t offset) {
   return word;
 }
 
-// The read of a number slot's bytes as they lie, where it gives what the
-// field gives for records of two patterns of bytes; else through the field.
-Read readOf(const RecordField& field, int slot, std::size_t offset) {
-  for (const Read read : {Read::Byte, Read::Word}) {
-    if (field.size != (read == Read::Byte ? 1U : 2U)) continue;
-    bool same = true;
-    for (const std::uint8_t seed : {std::uint8_t{0x35}, std::uint8_t{0xC6}}) {
-      CharacterRecord probe{};
-      auto* const bytes = reinterpret_cast<std::uint8_t*>(&probe);
-      for (std::size_t at = 0; at < sizeof probe; ++at)
-        bytes[at] = static_cast<std::uint8_t>(seed + at * 29);
-      same = same && field.get(probe, slot) == readAs(read, probe, offset);
+// Two records of different bytes in every place, on which a read is tried.
+const std::array<CharacterRecord, 2>& probes() {
+  static const std::array<CharacterRecord, 2> both = [] {
+    std::array<CharacterRecord, 2> all{};
+    for (std::size_t one = 0; one < all.size(); ++one) {
+      auto* const bytes = reinterpret_cast<std::uint8_t*>(&all[one]);
+      for (std::size_t at = 0; at < sizeof(CharacterRecord); ++at)
+        bytes[at] = static_cast<std::uint8_t>(0x35 + one * 0x91 + at * 29);
     }
-    if (same) return read;
-  }
-  return Read::Field;
+    return all;
+  }();
+  return both;
+}
+
+// The read of a number slot's bytes as they lie, where it gives what the
+// field gives for both probes; else through the field.
+Read readOf(const RecordField& field, int slot, std::size_t offset) {
+  if (field.size != 1 && field.size != 2) return Read::Field;
+  const Read read = field.size == 1 ? Read::Byte : Read::Word;
+  for (const CharacterRecord& probe : probes())
+    if (field.get(probe, slot) != readAs(read, probe, offset)) return Read::Field;
+  return read;
 }
 
 // The terms of a key's slots, at their numbers in all; field is none for
@@ -303,7 +309,7 @@ RowLook lookAtRest(const RowEdit& row, std::size_t first, const RowKeys& keys,
     }
   }
   // The keys of the values that the quick look did not come to.
-  for (; at != end; ++at) noteRowKey(look.keys, *at);
+  addRowKeys(look.keys, {at, end});
   // A key given again after the fields' values names another record.
   look.looked = old != nullptr && look.keys.side == keys.side && look.keys.number == keys.number;
   look.quick = look.looked && taking;

@@ -37,7 +37,9 @@ RowLook lookAtRest(const RowEdit& row, std::size_t first, const RowKeys& keys,
 
 // The walk, recordNamed(keys) giving the record in use that the row's keys
 // before its first field's value name, or nullptr for keys that name none
-// (a problem, a record past those in use).
+// (a problem, a record past those in use). A row whose number comes after
+// a field's value (a JSON record's, whose keys come in the order of their
+// bytes) is only walked for its keys, and left to quickEdit.
 template <class RecordNamed>
 RowLook lookAtRow(const RowEdit& row, const RecordNamed& recordNamed, CharacterRecord& edited) {
   RowKeys keys;

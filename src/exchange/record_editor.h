@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,6 +45,8 @@ struct RowKeys {
   const GivenValue* empty = nullptr;
 };
 RowKeys rowKeysOf(const RowEdit& row);
+// The keys with those among the values added.
+void addRowKeys(RowKeys& keys, std::span<const GivenValue> values);
 // The value noted among keys when it is one of the row's keys, which are
 // numbered first (firstSlotNumber) in RowKeys' order; false for any other.
 inline bool noteRowKey(RowKeys& keys, const GivenValue& value) {
