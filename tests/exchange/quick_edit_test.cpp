@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -108,7 +109,9 @@ void expectAsTheEditor(const Outcome& outcome) {
   EXPECT_EQ(outcome.quickRecord, outcome.edited);
 }
 
-class QuickEdit : public testing::TestWithParam<QuickCase> {
+// Rows of cases applied to the first of three records in use, heldRecord().
+template <class Case>
+class HeldRecordRows : public testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
     fillSide(1, 3, 1);
@@ -116,6 +119,8 @@ class QuickEdit : public testing::TestWithParam<QuickCase> {
   }
   const ScriptedSession session;
 };
+
+using QuickEdit = HeldRecordRows<QuickCase>;
 
 TEST_P(QuickEdit, TakesOnlyWhatTheEditorWouldTakeAsItStands) {
   const QuickCase& c = GetParam();
@@ -249,39 +254,40 @@ TEST(QuickEditBlankName, IsLeftToTheEditor) {
 // them name, and then says what quickEdit says.
 struct LookCase {
   const char* what;
-  // The values of the record's own row, as read, changed.
-  std::vector<GivenValue> (*change)(std::vector<GivenValue> values);
+  // The values of the record's own row, as read, changed: its number's
+  // text (none: as read), its war moved before its keys, and values under
+  // the row's keys added after it (key, text).
+  const char* number;
+  bool warFirst;
+  std::vector<std::pair<std::string_view, std::string_view>> added;
   bool looked;
 };
 
 void PrintTo(const LookCase& c, std::ostream* os) { *os << c.what; }
 
-const GivenValue& valueOf(const std::vector<GivenValue>& values, std::string_view key) {
-  return *std::find_if(values.begin(), values.end(),
-                       [&](const GivenValue& value) { return value.key() == key; });
-}
-
-// The value with another text, the same key and place.
-GivenValue withText(const GivenValue& value, std::string_view text) {
-  return {text, value.row, value.name};
-}
-
-class LookAtRow : public testing::TestWithParam<LookCase> {
- protected:
-  void SetUp() override {
-    fillSide(1, 3, 1);
-    dataState.records[1][1] = heldRecord();
+std::vector<GivenValue> changedValues(const LookCase& c, std::span<const GivenValue> read) {
+  std::vector<GivenValue> values(read.begin(), read.end());
+  auto valueOf = [&](std::string_view key) {
+    return std::find_if(values.begin(), values.end(),
+                        [&](const GivenValue& value) { return value.key() == key; });
+  };
+  if (c.number != nullptr) valueOf("number")->text = c.number;
+  if (c.warFirst) std::rotate(values.begin(), valueOf("war"), valueOf("war") + 1);
+  for (const auto& [key, text] : c.added) {
+    const GivenValue& given = *valueOf(key);
+    values.push_back({text, given.row, given.name});
   }
-  const ScriptedSession session;
-};
+  return values;
+}
+
+using LookAtRow = HeldRecordRows<LookCase>;
 
 TEST_P(LookAtRow, FindsTheKeysAndLooksOnlyAtTheRecordTheyName) {
   const LookCase& c = GetParam();
   const std::string text = changedDump({{"war", "81"}});
   const EditsRead read = readCsvEdits(text, "in.csv");
   ASSERT_EQ(read.rows.size(), 1U);
-  const std::vector<GivenValue> values =
-      c.change({read.rows[0].values.begin(), read.rows[0].values.end()});
+  const std::vector<GivenValue> values = changedValues(c, read.rows[0].values);
   const RowEdit row{read.rows[0].place, values};
   // Record N of side 1 for the number N.
   auto recordNamed = [](const RowKeys& keys) -> const CharacterRecord* {
@@ -307,45 +313,20 @@ TEST_P(LookAtRow, FindsTheKeysAndLooksOnlyAtTheRecordTheyName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, LookAtRow,
-    testing::Values(LookCase{"the row as read, its keys first",
-                             [](std::vector<GivenValue> values) { return values; }, true},
-                    LookCase{"a value the quick look leaves to the editor",
-                             [](std::vector<GivenValue> values) {
-                               values.push_back(withText(valueOf(values, "war"), "x"));
-                               return values;
-                             },
-                             true},
-                    LookCase{"the number given again after the fields, another record's",
-                             [](std::vector<GivenValue> values) {
-                               values.push_back(withText(valueOf(values, "number"), "2"));
-                               return values;
-                             },
-                             false},
-                    LookCase{"the number given again after a value left to the editor",
-                             [](std::vector<GivenValue> values) {
-                               values.push_back(withText(valueOf(values, "war"), "x"));
-                               values.push_back(withText(valueOf(values, "number"), "2"));
-                               return values;
-                             },
-                             false},
-                    LookCase{"empty given again after the fields",
-                             [](std::vector<GivenValue> values) {
-                               values.push_back(withText(valueOf(values, "empty"), "true"));
-                               return values;
-                             },
-                             true},
-                    LookCase{"a field's value before the number",
-                             [](std::vector<GivenValue> values) {
-                               values.insert(values.begin(), valueOf(values, "war"));
-                               return values;
-                             },
-                             false},
-                    LookCase{"keys that name no record",
-                             [](std::vector<GivenValue> values) {
-                               GivenValue& number = *std::find_if(
-                                   values.begin(), values.end(),
-                                   [](const GivenValue& value) { return value.key() == "number"; });
-                               number = withText(number, "4");
-                               return values;
-                             },
-                             false}));
+    testing::Values(
+        LookCase{"the row as read, its keys first", nullptr, false, {}, true},
+        LookCase{
+            "a value the quick look leaves to the editor", nullptr, false, {{"war", "x"}}, true},
+        LookCase{"the number given again after the fields, another record's",
+                 nullptr,
+                 false,
+                 {{"number", "2"}},
+                 false},
+        LookCase{"the number given again after a value left to the editor",
+                 nullptr,
+                 false,
+                 {{"war", "x"}, {"number", "2"}},
+                 false},
+        LookCase{"empty given again after the fields", nullptr, false, {{"empty", "true"}}, true},
+        LookCase{"a field's value before the number", nullptr, true, {}, false},
+        LookCase{"keys that name no record", "4", false, {}, false}));
