@@ -45,7 +45,11 @@ RowLook lookAtRow(const RowEdit& row, const RecordNamed& recordNamed, CharacterR
   RowKeys keys;
   std::size_t first = 0;
   while (first < row.values.size() && noteRowKey(keys, row.values[first])) ++first;
-  return lookAtRest(row, first, keys, keys.number != nullptr ? recordNamed(keys) : nullptr, edited);
+  if (keys.number == nullptr) {
+    addRowKeys(keys, row.values.subspan(first));
+    return {keys};
+  }
+  return lookAtRest(row, first, keys, recordNamed(keys), edited);
 }
 
 // The quick look's terms for the key slot of that number (firstSlotNumber),
