@@ -100,14 +100,18 @@ class Importer {
       else
         plan.number = static_cast<int>(*value);
     }
+    return identifyEmpty(keys, plan) && sink_.problems.size() == before;
+  }
+
+  // The row's emptiness alone, or false after a problem.
+  bool identifyEmpty(const RowKeys& keys, Plan& plan) {
     plan.empty = false;
-    if (const GivenValue* empty = keys.empty) {
-      const bool isTrue = isWordInAnyCase(empty->text, "true");
-      if (!isTrue && !isWordInAnyCase(empty->text, "false"))
-        sink_.problem(*empty, quotedText(empty->text) + " is neither true nor false");
-      plan.empty = isTrue;
-    }
-    return sink_.problems.size() == before;
+    const GivenValue* empty = keys.empty;
+    if (empty == nullptr) return true;
+    plan.empty = isWordInAnyCase(empty->text, "true");
+    if (plan.empty || isWordInAnyCase(empty->text, "false")) return true;
+    sink_.problem(*empty, quotedText(empty->text) + " is neither true nor false");
+    return false;
   }
 
   void addValues(const RowEdit& row) {
@@ -138,8 +142,9 @@ class Importer {
   }
 
   // The record in use as loaded that keys name, as identify reads them
-  // without a problem; nullptr for any other.
-  const CharacterRecord* recordNamed(const RowKeys& keys) const {
+  // without a problem, its side and number kept in named_; nullptr for any
+  // other.
+  const CharacterRecord* recordNamed(const RowKeys& keys) {
     int side = 1;
     if (keys.side != nullptr) {
       const std::optional<long long> value = wholeNumber(keys.side->text);
@@ -148,7 +153,8 @@ class Importer {
     }
     const std::optional<long long> number = wholeNumber(keys.number->text);
     if (!number || *number < 1 || *number >= firstEmpty_[side]) return nullptr;
-    return &originalRecord(side, static_cast<int>(*number));
+    named_ = {side, static_cast<int>(*number)};
+    return &originalRecord(side, named_.number);
   }
 
   void plan(const RowEdit& row, bool fromSet) {
@@ -165,7 +171,14 @@ class Importer {
       next.looked = look.looked;
       if (look.quick) next.quick = quick;
     }
-    if (!identify(row, keys, next)) return;
+    // Keys that named the record looked at are read already.
+    if (next.looked) {
+      next.side = named_.side;
+      next.number = named_.number;
+      if (!identifyEmpty(keys, next)) return;
+    } else if (!identify(row, keys, next)) {
+      return;
+    }
     int& index = planOfRecord_[next.side][static_cast<std::size_t>(next.number)];
     if (index < 0) {
       index = static_cast<int>(plans_.size());
@@ -272,6 +285,10 @@ class Importer {
   // The tables as loaded, by side and number.
   std::vector<CharacterRecord> original_[3];
   int firstEmpty_[3] = {};
+  struct {
+    int side = 1;
+    int number = 0;
+  } named_;  // by the last recordNamed that named a record
   std::vector<Plan> plans_;
   std::vector<int> planOfRecord_[3];  // by number, -1 for none
   int nextRow_ = 0;
