@@ -310,9 +310,7 @@ RowLook lookAtRest(const RowEdit& row, std::size_t first, const RowKeys& keys,
   }
   // The keys of the values that the quick look did not come to.
   addRowKeys(look.keys, {at, end});
-  // A key given again after the fields' values names another record.
-  look.looked = old != nullptr && look.keys.side == keys.side && look.keys.number == keys.number;
-  look.quick = look.looked && taking;
+  look.quick = taking;
   return look;
 }
 
