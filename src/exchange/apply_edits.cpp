@@ -35,6 +35,10 @@ struct Plan {
   bool empty;
   const RowEdit* first;  // its place is the record's
   std::vector<const RowEdit*> sets;
+  // The quick look at the record, made while first's keys were found:
+  // looked when it was made, quick when it took the row.
+  bool looked;
+  std::optional<CharacterRecord> quick;
 };
 
 class Importer {
@@ -96,14 +100,18 @@ class Importer {
       else
         plan.number = static_cast<int>(*value);
     }
+    return identifyEmpty(keys, plan) && sink_.problems.size() == before;
+  }
+
+  // The row's emptiness alone, or false after a problem.
+  bool identifyEmpty(const RowKeys& keys, Plan& plan) {
     plan.empty = false;
-    if (const GivenValue* empty = keys.empty) {
-      const bool isTrue = isWordInAnyCase(empty->text, "true");
-      if (!isTrue && !isWordInAnyCase(empty->text, "false"))
-        sink_.problem(*empty, quotedText(empty->text) + " is neither true nor false");
-      plan.empty = isTrue;
-    }
-    return sink_.problems.size() == before;
+    const GivenValue* empty = keys.empty;
+    if (empty == nullptr) return true;
+    plan.empty = isWordInAnyCase(empty->text, "true");
+    if (plan.empty || isWordInAnyCase(empty->text, "false")) return true;
+    sink_.problem(*empty, quotedText(empty->text) + " is neither true nor false");
+    return false;
   }
 
   void addValues(const RowEdit& row) {
@@ -125,16 +133,55 @@ class Importer {
   // The record in use with the plan's values applied, the quick way when
   // its row alone gives them and asks nothing more.
   CharacterRecord edited(const Plan& plan, const CharacterRecord& old) {
-    CharacterRecord record;
-    if (plan.sets.empty() && quickEdit(old, *plan.first, record)) return record;
+    if (plan.sets.empty()) {
+      if (plan.quick) return *plan.quick;
+      CharacterRecord record;
+      if (!plan.looked && quickEdit(old, *plan.first, record)) return record;
+    }
     return editRecord(old, given(plan), sink_, false);
+  }
+
+  // The record in use as loaded that keys name, as identify reads them
+  // without a problem, its side and number kept in named_; nullptr for any
+  // other.
+  const CharacterRecord* recordNamed(const RowKeys& keys) {
+    int side = 1;
+    if (keys.side != nullptr) {
+      const std::optional<long long> value = wholeNumber(keys.side->text);
+      if (!value || !(*value == 1 || (*value == 2 && dataState.hasSecondFile))) return nullptr;
+      side = static_cast<int>(*value);
+    }
+    const std::optional<long long> number = wholeNumber(keys.number->text);
+    if (!number || *number < 1 || *number >= firstEmpty_[side]) return nullptr;
+    named_ = {side, static_cast<int>(*number)};
+    return &originalRecord(side, named_.number);
   }
 
   void plan(const RowEdit& row, bool fromSet) {
     sink_.row = nextRow_++;
-    Plan next{sink_.row, 1, 0, false, &row, {}};
-    const RowKeys keys = rowKeysOf(row);
-    if (!identify(row, keys, next)) return;
+    Plan next{sink_.row, 1, 0, false, &row, {}, false, std::nullopt};
+    RowKeys keys;
+    if (fromSet) {
+      keys = rowKeysOf(row);
+    } else {
+      CharacterRecord quick;
+      const RowLook look = lookAtRow(
+          row, [this](const RowKeys& named) { return recordNamed(named); }, guess_, quick);
+      keys = look.keys;
+      next.looked = look.looked;
+      if (look.quick) next.quick = quick;
+    }
+    // Keys that named the record looked at are read already.
+    if (next.looked) {
+      next.side = named_.side;
+      next.number = named_.number;
+      if (!identifyEmpty(keys, next)) return;
+    } else if (!identify(row, keys, next)) {
+      return;
+    }
+    // The rows of a dump name the records in order.
+    guess_ = next.number + 1 < firstEmpty_[next.side] ? &originalRecord(next.side, next.number + 1)
+                                                      : nullptr;
     int& index = planOfRecord_[next.side][static_cast<std::size_t>(next.number)];
     if (index < 0) {
       index = static_cast<int>(plans_.size());
@@ -241,6 +288,11 @@ class Importer {
   // The tables as loaded, by side and number.
   std::vector<CharacterRecord> original_[3];
   int firstEmpty_[3] = {};
+  struct {
+    int side = 1;
+    int number = 0;
+  } named_;                                 // by the last recordNamed that named a record
+  const CharacterRecord* guess_ = nullptr;  // the record after the last row's
   std::vector<Plan> plans_;
   std::vector<int> planOfRecord_[3];  // by number, -1 for none
   int nextRow_ = 0;

@@ -17,10 +17,38 @@ constexpr char kArrow[] = " \xE2\x86\x92 ";  // " → "
 // More than an int's digits and sign.
 constexpr std::size_t kNumberRoom = 16;
 
+// The digits of 0 to 999, a count and three characters each: a change
+// line's numbers are mostly so small, and std::to_chars costs some tens of
+// instructions for each.
+struct SmallDigits {
+  std::uint8_t size;
+  std::array<char, 3> digits;
+};
+constexpr std::size_t kSmallNumbers = 1000;
+constexpr std::array<SmallDigits, kSmallNumbers> kSmallDigits = [] {
+  std::array<SmallDigits, kSmallNumbers> all{};
+  for (std::size_t value = 0; value < all.size(); ++value) {
+    SmallDigits& small = all[value];
+    small.size = value < 10 ? 1 : value < 100 ? 2 : 3;
+    std::size_t rest = value;
+    for (std::size_t at = small.size; at-- > 0; rest /= 10)
+      small.digits[at] = static_cast<char>('0' + rest % 10);
+  }
+  return all;
+}();
+
+// value's digits written at at, in room for kNumberRoom; the end.
+char* writeNumber(char* at, int value) {
+  if (value < 0 || static_cast<std::size_t>(value) >= kSmallNumbers)
+    return std::to_chars(at, at + kNumberRoom, value).ptr;
+  const SmallDigits& small = kSmallDigits[static_cast<std::size_t>(value)];
+  std::memcpy(at, small.digits.data(), small.digits.size());
+  return at + small.size;
+}
+
 void appendNumber(std::string& text, int value) {
   char digits[kNumberRoom];
-  const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), value);
-  text.append(digits, written.ptr);
+  text.append(digits, writeNumber(digits, value));
 }
 
 void appendWords(std::string& text, std::string_view words) {
@@ -33,9 +61,9 @@ constexpr std::size_t kRecordNameRoom = 8 + 2 * kNumberRoom;
 // "side 1 #12" written at at, up to kRecordNameRoom bytes; the end.
 char* writeRecordName(char* at, int side, int number) {
   at = std::copy_n("side ", 5, at);
-  at = std::to_chars(at, at + kNumberRoom, side).ptr;
+  at = writeNumber(at, side);
   at = std::copy_n(" #", 2, at);
-  return std::to_chars(at, at + kNumberRoom, number).ptr;
+  return writeNumber(at, number);
 }
 
 void appendRecordName(std::string& text, int side, int number) {
@@ -176,9 +204,9 @@ void appendFieldChanges(std::string& lines, int side, int number, const Characte
         lines.resize(start + recordSize + changed.heading.size() + 2 * kNumberRoom + sizeof kArrow);
         char* end = std::copy_n(record, recordSize, lines.data() + start);
         end = std::copy_n(changed.heading.data(), changed.heading.size(), end);
-        end = std::to_chars(end, end + kNumberRoom, field.get(from, changed.slot)).ptr;
+        end = writeNumber(end, field.get(from, changed.slot));
         end = std::copy_n(kArrow, sizeof kArrow - 1, end);
-        end = std::to_chars(end, end + kNumberRoom, field.get(to, changed.slot)).ptr;
+        end = writeNumber(end, field.get(to, changed.slot));
         *end++ = '\n';
         lines.resize(static_cast<std::size_t>(end - lines.data()));
         continue;

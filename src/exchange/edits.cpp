@@ -7,6 +7,7 @@
 #include "exchange/edit_keys.h"
 #include "exchange/keys.h"
 #include "exchange/names.h"
+#include "exchange/quick_edit.h"
 #include "exchange/record_editor.h"
 #include "exchange/words.h"
 
@@ -70,6 +71,12 @@ std::string fieldProblem(const ValuePlace& place, std::string_view key, std::str
 bool isSetValue(std::string_view value) {
   SetParts parts;
   return splitSet(value, parts);
+}
+
+const ValueName* EditsRead::keepName(const ValueName& name) {
+  ValueName& kept = names.emplace_back(name);
+  kept.quick = quickSlotOf(name.number);
+  return &kept;
 }
 
 std::span<const GivenValue> EditsRead::keepValues(std::span<const GivenValue> values) {

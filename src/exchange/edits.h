@@ -13,6 +13,9 @@
 
 #include "exchange/text_store.h"
 
+// The quick look's terms for a key slot (quick_edit.h).
+struct QuickSlot;
+
 // Where a value was given: its row's place (FILE:LINE, FILE:$[3] or
 // --set=12.war=5), which all the row's values share, and the part after it
 // (.war, .skills[2], .opaque.A0; empty in CSV and --set), made once per JSON
@@ -36,6 +39,10 @@ struct ValueName {
   std::string_view after;     // the place's part after the row's; empty in CSV and --set
   int slot;                   // skills and skillCodes: 0 to 5; else 0
   int number;                 // the slot's place among every key's slots (firstSlotNumber)
+  // How the quick look compares a value of the slot with the record's own,
+  // set by keepName from number; none leaves every row with the value to
+  // editRecord.
+  const QuickSlot* quick = nullptr;
 };
 
 // The text is a view into the text that was read (which must outlive it)
@@ -68,7 +75,7 @@ struct EditsRead {
   std::deque<ValueName> names;
   std::deque<std::string_view> rowPlaces;
 
-  const ValueName* keepName(const ValueName& name) { return &names.emplace_back(name); }
+  const ValueName* keepName(const ValueName& name);
   const std::string_view* keepRowPlace(std::string_view place) {
     return &rowPlaces.emplace_back(place);
   }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -14,28 +15,37 @@
 #include "exchange/record_editor.h"
 #include "exchange/words.h"
 
-namespace {
+// What a value given under a key slot is to the quick look: its role, and
+// where the record holds it.
+struct QuickSlot {
+  enum class Role : std::uint8_t {
+    Row,             // side, number, empty: the plan's
+    Plain,           // a number that nothing else depends on: taken when in range
+    Held,            // a code, a face or a bank: must be the record's
+    Hex,             // opaque bytes: taken when hex
+    NameText,        // must decode from the record's bytes
+    NameBytes,       // must be the record's bytes
+    SexWord,         // must be the record's sex
+    SkillWord,       // must be the name of the record's code
+    FormationWords,  // must be the record's formations as the dump writes them
+    Full,            // left to editRecord
+  };
+  // How a number is read from the record: its byte or its two bytes as
+  // they lie, or through its field (the age, kept as its code).
+  enum class Read : std::uint8_t { Byte, Word, Field };
 
-// What a value given under a key's slot is to the quick look.
-enum class Role : std::uint8_t {
-  Row,             // side, number, empty: the plan's
-  Plain,           // a number that nothing else depends on: taken when in range
-  Held,            // a code, a face or a bank: must be the record's
-  Hex,             // opaque bytes: taken when hex
-  NameText,        // must decode from the record's bytes
-  NameBytes,       // must be the record's bytes
-  SexWord,         // must be the record's sex
-  SkillWord,       // must be the name of the record's code
-  FormationWords,  // must be the record's formations as the dump writes them
-  Full,            // left to editRecord
-};
-
-struct SlotRole {
   Role role = Role::Full;
+  Read read = Read::Field;
   int slot = 0;
+  std::size_t offset = 0;  // the slot's first byte in a CharacterRecord
   const RecordField* field = nullptr;
   std::uint64_t written = 0;  // Plain and Hex: the field's bit among those written
 };
+
+namespace {
+
+using Role = QuickSlot::Role;
+using Read = QuickSlot::Read;
 
 // The fields that a row has written into edited so far, one bit each.
 using Written = std::uint64_t;
@@ -66,31 +76,77 @@ Role ownRole(const RecordField& field) {
   return field.otherKey.empty() && !isFace(field) ? Role::Plain : Role::Held;
 }
 
-// The role of every key slot, by its number (firstSlotNumber).
-const std::vector<SlotRole>& slotRoles() {
-  static const std::vector<SlotRole> roles = [] {
-    std::vector<SlotRole> all;
-    auto assign = [&](std::string_view key, int slots, SlotRole role) {
-      const auto first = static_cast<std::size_t>(firstSlotNumber(key));
-      all.resize(std::max(all.size(), first + static_cast<std::size_t>(slots)));
-      for (int slot = 0; slot < slots; ++slot)
-        all[first + static_cast<std::size_t>(slot)] = {role.role, slot, role.field, role.written};
-    };
-    for (std::string_view key : {kSideKey, kNumberKey, kEmptyKey}) assign(key, 1, {Role::Row});
+const std::uint8_t* bytesAt(const CharacterRecord& record, std::size_t offset) {
+  return reinterpret_cast<const std::uint8_t*>(&record) + offset;
+}
+
+int readAs(Read read, const CharacterRecord& record, std::size_t offset) {
+  const std::uint8_t* const bytes = bytesAt(record, offset);
+  if (read == Read::Byte) return bytes[0];
+  std::uint16_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// Two records of different bytes in every place, on which a read is tried.
+const std::array<CharacterRecord, 2>& probes() {
+  static const std::array<CharacterRecord, 2> both = [] {
+    std::array<CharacterRecord, 2> all{};
+    for (std::size_t one = 0; one < all.size(); ++one) {
+      auto* const bytes = reinterpret_cast<std::uint8_t*>(&all[one]);
+      for (std::size_t at = 0; at < sizeof(CharacterRecord); ++at)
+        bytes[at] = static_cast<std::uint8_t>(0x35 + one * 0x91 + at * 29);
+    }
+    return all;
+  }();
+  return both;
+}
+
+// The read of a number slot's bytes as they lie, where it gives what the
+// field gives for both probes; else through the field.
+Read readOf(const RecordField& field, int slot, std::size_t offset) {
+  if (field.size != 1 && field.size != 2) return Read::Field;
+  const Read read = field.size == 1 ? Read::Byte : Read::Word;
+  for (const CharacterRecord& probe : probes())
+    if (field.get(probe, slot) != readAs(read, probe, offset)) return Read::Field;
+  return read;
+}
+
+// The terms of a key's slots, at their numbers in all; field is none for
+// the row's keys.
+void assignSlots(std::vector<QuickSlot>& all, std::string_view key, int count, Role role,
+                 const RecordField* field, Written written) {
+  const auto first = static_cast<std::size_t>(firstSlotNumber(key));
+  all.resize(std::max(all.size(), first + static_cast<std::size_t>(count)));
+  for (int slot = 0; slot < count; ++slot) {
+    QuickSlot& at = all[first + static_cast<std::size_t>(slot)];
+    at = {role, Read::Field, slot, 0, field, written};
+    if (field == nullptr) continue;
+    at.offset = field->offset + static_cast<std::size_t>(slot) * field->size;
+    if (field->kind == FieldKind::Number) at.read = readOf(*field, slot, at.offset);
+  }
+}
+
+// Every key slot's terms, by its number (firstSlotNumber).
+const std::vector<QuickSlot>& quickSlots() {
+  static const std::vector<QuickSlot> slots = [] {
+    std::vector<QuickSlot> all;
+    for (std::string_view key : {kSideKey, kNumberKey, kEmptyKey})
+      assignSlots(all, key, 1, Role::Row, nullptr, 0);
     const std::span<const RecordField> fields = recordFields();
     for (std::size_t place = 0; place < fields.size(); ++place) {
       const RecordField& field = fields[place];
       Role own = ownRole(field);
       // A field past the bits of Written is left to editRecord.
       if ((own == Role::Plain || own == Role::Hex) && place >= kWrittenBits) own = Role::Full;
-      assign(field.key, field.slots,
-             {own, 0, &field, place < kWrittenBits ? Written{1} << place : 0});
+      assignSlots(all, field.key, field.slots, own, &field,
+                  place < kWrittenBits ? Written{1} << place : 0);
       if (!field.otherKey.empty())
-        assign(field.otherKey, field.slots, {otherRole(field), 0, &field});
+        assignSlots(all, field.otherKey, field.slots, otherRole(field), &field, 0);
     }
     return all;
   }();
-  return roles;
+  return slots;
 }
 
 // A number as the dump writes it: an optional minus and one to nine digits.
@@ -156,23 +212,33 @@ constexpr std::array<std::uint32_t, 256> kByteDigits = [] {
 
 // The bytes of a name or opaque field, found by their place in the record
 // rather than through the field's accessor.
-std::span<const std::uint8_t> bytesOf(const RecordField& field, const CharacterRecord& record) {
-  return {reinterpret_cast<const std::uint8_t*>(&record) + field.offset, field.size};
+std::span<const std::uint8_t> bytesOf(const QuickSlot& at, const CharacterRecord& record) {
+  return {bytesAt(record, at.offset), at.field->size};
+}
+
+// A number slot's value in the record.
+int heldNumber(const QuickSlot& at, const CharacterRecord& record) {
+  return at.read == Read::Field ? at.field->get(record, at.slot)
+                                : readAs(at.read, record, at.offset);
 }
 
 // Whether the value leaves the row to the quick look: it is the record's,
 // or taken into edited. A plain number or opaque bytes that the record holds
 // are written back over one given before for the same field, so that of a
 // key given twice the last counts, as in editRecord; a value of the other
-// kinds changes nothing.
-bool takes(const SlotRole& at, std::string_view text, const CharacterRecord& old,
-           CharacterRecord& edited, Written& written) {
+// kinds changes nothing. A row's own key is noted among keys, when given.
+// Inline: it is asked of every value.
+[[gnu::always_inline]] inline bool takes(const QuickSlot& at, const GivenValue& given,
+                                         const CharacterRecord& old, CharacterRecord& edited,
+                                         Written& written, RowKeys* keys) {
+  const std::string_view text = given.text;
   const RecordField* field = at.field;  // none for the row's keys and Full
   switch (at.role) {
     case Role::Row:
+      if (keys != nullptr) noteRowKey(*keys, given);
       return true;
     case Role::Plain: {
-      const int held = field->get(old, at.slot);
+      const int held = heldNumber(at, old);
       if (givesNumber(text, held)) {
         if ((written & at.written) != 0) field->set(edited, at.slot, held);
         return true;
@@ -184,27 +250,26 @@ bool takes(const SlotRole& at, std::string_view text, const CharacterRecord& old
       return true;
     }
     case Role::Held: {
-      return givesNumber(text, field->get(old, at.slot));
+      return givesNumber(text, heldNumber(at, old));
     }
     case Role::Hex: {
-      const std::span<const std::uint8_t> held = bytesOf(*field, old);
+      const std::span<const std::uint8_t> held = bytesOf(at, old);
       if (!hexGives(text, held)) {
         written |= at.written;
         return parseHex(text, field->bytes(edited));
       }
       if ((written & at.written) != 0)
-        std::copy(held.begin(), held.end(),
-                  reinterpret_cast<std::uint8_t*>(&edited) + field->offset);
+        std::copy(held.begin(), held.end(), reinterpret_cast<std::uint8_t*>(&edited) + at.offset);
       return true;
     }
     case Role::NameText:
-      return decodesTo(bytesOf(*field, old), text);
+      return decodesTo(bytesOf(at, old), text);
     case Role::NameBytes:
-      return hexGives(text, bytesOf(*field, old));
+      return hexGives(text, bytesOf(at, old));
     case Role::SexWord:
       return text == sexWord(old.sexCode);
     case Role::SkillWord:
-      return text == skillWord(field->get(old, at.slot));
+      return text == skillWord(heldNumber(at, old));
     case Role::FormationWords:
       return isFormationText(text, old.formations);
     case Role::Full:
@@ -217,11 +282,42 @@ bool takes(const SlotRole& at, std::string_view text, const CharacterRecord& old
 
 bool quickEdit(const CharacterRecord& old, const RowEdit& row, CharacterRecord& edited) {
   if (isEmptyRecord(old)) return false;
-  const std::vector<SlotRole>& roles = slotRoles();
   edited = old;
   Written written = 0;
-  for (const GivenValue& value : row.values)
-    if (!takes(roles[static_cast<std::size_t>(value.number())], value.text, old, edited, written))
-      return false;
+  for (const GivenValue& value : row.values) {
+    const QuickSlot* const at = value.name->quick;
+    if (at == nullptr || !takes(*at, value, old, edited, written, nullptr)) return false;
+  }
   return true;
+}
+
+RowLook lookAtRest(const RowEdit& row, std::size_t first, const RowKeys& keys,
+                   const CharacterRecord* old, CharacterRecord& edited) {
+  RowLook look{keys};
+  const GivenValue* at = row.values.data() + first;
+  const GivenValue* const end = row.values.data() + row.values.size();
+  bool taking = old != nullptr && !isEmptyRecord(*old);
+  if (taking) {
+    edited = *old;
+    Written written = 0;
+    for (; at != end; ++at) {
+      const QuickSlot* const slot = at->name->quick;
+      if (slot == nullptr || !takes(*slot, *at, *old, edited, written, &look.keys)) {
+        taking = false;
+        break;
+      }
+    }
+  }
+  // The keys of the values that the quick look did not come to.
+  addRowKeys(look.keys, {at, end});
+  look.quick = taking;
+  return look;
+}
+
+const QuickSlot* quickSlotOf(int number) {
+  static const QuickSlot kFull{};
+  const std::vector<QuickSlot>& slots = quickSlots();
+  return number >= 0 && static_cast<std::size_t>(number) < slots.size()
+             ? &slots[static_cast<std::size_t>(number)]
+             : &kFull;
 }

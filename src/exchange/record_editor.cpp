@@ -386,13 +386,19 @@ int firstSlotNumber(std::string_view key) {
 }
 
 RowKeys rowKeysOf(const RowEdit& row) {
+  RowKeys keys;
+  addRowKeys(keys, row.values);
+  return keys;
+}
+
+void addRowKeys(RowKeys& keys, std::span<const GivenValue> values) {
   // The row's keys are numbered first, one slot each, in RowKeys' order.
   static_assert(kRowKeys[0] == kSideKey && kRowKeys[1] == kNumberKey && kRowKeys[2] == kEmptyKey);
-  std::array<const GivenValue*, std::size(kRowKeys)> found{};
-  for (const GivenValue& value : row.values)
+  std::array<const GivenValue*, std::size(kRowKeys)> found{keys.side, keys.number, keys.empty};
+  for (const GivenValue& value : values)
     if (const auto number = static_cast<std::size_t>(value.number()); number < found.size())
       found[number] = &value;
-  return {found[0], found[1], found[2]};
+  keys = {found[0], found[1], found[2]};
 }
 
 const GivenValue* Given::find(const RecordField& field, int slot) const {

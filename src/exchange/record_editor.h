@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,6 +45,25 @@ struct RowKeys {
   const GivenValue* empty = nullptr;
 };
 RowKeys rowKeysOf(const RowEdit& row);
+// The keys with those among the values added.
+void addRowKeys(RowKeys& keys, std::span<const GivenValue> values);
+// The value noted among keys when it is one of the row's keys, which are
+// numbered first (firstSlotNumber) in RowKeys' order; false for any other.
+inline bool noteRowKey(RowKeys& keys, const GivenValue& value) {
+  switch (value.number()) {
+    case 0:
+      keys.side = &value;
+      return true;
+    case 1:
+      keys.number = &value;
+      return true;
+    case 2:
+      keys.empty = &value;
+      return true;
+    default:
+      return false;
+  }
+}
 
 // A parent face that changed, or that of a record put in use: once every
 // record is in place it must be the face of a record in use, or 255,255.

@@ -46,20 +46,6 @@ const SkillWords& skillWords() {
   return all;
 }
 
-// a == b for the few bytes of a word: of 4 to 8 bytes by two loads of four
-// each, which may overlap, sparing a call to compare them.
-bool sameWord(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  constexpr std::size_t kPart = sizeof(std::uint32_t);
-  if (a.size() < kPart || a.size() > 2 * kPart) return a == b;
-  std::uint32_t parts[4];
-  std::memcpy(&parts[0], a.data(), kPart);
-  std::memcpy(&parts[1], a.data() + a.size() - kPart, kPart);
-  std::memcpy(&parts[2], b.data(), kPart);
-  std::memcpy(&parts[3], b.data() + b.size() - kPart, kPart);
-  return parts[0] == parts[2] && parts[1] == parts[3];
-}
-
 }  // namespace
 
 const std::string& skillWord(int code) {
@@ -83,20 +69,54 @@ std::vector<std::string> formationWords(std::uint16_t bits) {
   return words;
 }
 
+namespace {
+
+// A formation name as a text is compared with it: a name of 4 to 8 bytes by
+// its first and its last four, which may overlap, loaded once, sparing a
+// call to compare them.
+struct PackedName {
+  std::string_view text;
+  std::uint32_t head = 0;
+  std::uint32_t tail = 0;
+};
+constexpr std::size_t kPart = sizeof(std::uint32_t);
+
+bool isPacked(std::string_view name) { return name.size() >= kPart && name.size() <= 2 * kPart; }
+
+// Whether the name's bytes stand at at, which has room for them.
+bool standsAt(const PackedName& name, const char* at) {
+  if (!isPacked(name.text)) return std::string_view(at, name.text.size()) == name.text;
+  std::uint32_t head = 0;
+  std::uint32_t tail = 0;
+  std::memcpy(&head, at, kPart);
+  std::memcpy(&tail, at + name.text.size() - kPart, kPart);
+  return head == name.head && tail == name.tail;
+}
+
+}  // namespace
+
 bool isFormationText(std::string_view text, std::uint16_t bits) {
-  static const std::array<std::string_view, kFormationCount> names = [] {
-    std::array<std::string_view, kFormationCount> all;
-    for (std::size_t bit = 0; bit < all.size(); ++bit) all[bit] = kFormationNames[bit];
+  static const std::array<PackedName, kFormationCount> names = [] {
+    std::array<PackedName, kFormationCount> all;
+    for (std::size_t bit = 0; bit < all.size(); ++bit) {
+      PackedName& name = all[bit];
+      name.text = kFormationNames[bit];
+      if (!isPacked(name.text)) continue;
+      std::memcpy(&name.head, name.text.data(), kPart);
+      std::memcpy(&name.tail, name.text.data() + name.text.size() - kPart, kPart);
+    }
     return all;
   }();
-  std::size_t at = 0;
+  const char* at = text.data();
+  const char* const end = at + text.size();
   for (unsigned left = bits & ((1u << kFormationCount) - 1); left != 0; left &= left - 1) {
-    if (at != 0 && (at >= text.size() || text[at++] != ' ')) return false;
-    const std::string_view name = names[static_cast<std::size_t>(std::countr_zero(left))];
-    if (!sameWord(text.substr(at, name.size()), name)) return false;
-    at += name.size();
+    // A blank between two names.
+    if (at != text.data() && (at == end || *at++ != ' ')) return false;
+    const PackedName& name = names[static_cast<std::size_t>(std::countr_zero(left))];
+    if (static_cast<std::size_t>(end - at) < name.text.size() || !standsAt(name, at)) return false;
+    at += name.text.size();
   }
-  return at == text.size();
+  return at == end;
 }
 
 int formationBitOf(std::string_view name) {

@@ -8,9 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -105,7 +109,9 @@ void expectAsTheEditor(const Outcome& outcome) {
   EXPECT_EQ(outcome.quickRecord, outcome.edited);
 }
 
-class QuickEdit : public testing::TestWithParam<QuickCase> {
+// Rows of cases applied to the first of three records in use, heldRecord().
+template <class Case>
+class HeldRecordRows : public testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
     fillSide(1, 3, 1);
@@ -113,6 +119,8 @@ class QuickEdit : public testing::TestWithParam<QuickCase> {
   }
   const ScriptedSession session;
 };
+
+using QuickEdit = HeldRecordRows<QuickCase>;
 
 TEST_P(QuickEdit, TakesOnlyWhatTheEditorWouldTakeAsItStands) {
   const QuickCase& c = GetParam();
@@ -239,3 +247,108 @@ TEST(QuickEditBlankName, IsLeftToTheEditor) {
 }
 
 }  // namespace
+
+// The walk that finds a row's keys and looks at its record on the way: the
+// keys are rowKeysOf's whatever the row holds, and the look is taken only
+// when the keys before the first field's value name the record that all of
+// them name, and then says what quickEdit says.
+struct LookCase {
+  const char* what;
+  // The values of the record's own row, as read, changed: its number's
+  // text (none: as read), its war moved before its keys, and values under
+  // the row's keys added after it (key, text).
+  const char* number;
+  bool warFirst;
+  std::vector<std::pair<std::string_view, std::string_view>> added;
+  bool looked;
+  int guess = 0;  // the record guessed; 0: none
+};
+
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.what; }
+
+std::vector<GivenValue> changedValues(const LookCase& c, std::span<const GivenValue> read) {
+  std::vector<GivenValue> values(read.begin(), read.end());
+  auto valueOf = [&](std::string_view key) {
+    return std::find_if(values.begin(), values.end(),
+                        [&](const GivenValue& value) { return value.key() == key; });
+  };
+  if (c.number != nullptr) valueOf("number")->text = c.number;
+  if (c.warFirst) std::rotate(values.begin(), valueOf("war"), valueOf("war") + 1);
+  for (const auto& [key, text] : c.added) {
+    const GivenValue& given = *valueOf(key);
+    values.push_back({text, given.row, given.name});
+  }
+  return values;
+}
+
+using LookAtRow = HeldRecordRows<LookCase>;
+
+TEST_P(LookAtRow, FindsTheKeysAndLooksOnlyAtTheRecordTheyName) {
+  const LookCase& c = GetParam();
+  const std::string text = changedDump({{"war", "81"}});
+  const EditsRead read = readCsvEdits(text, "in.csv");
+  ASSERT_EQ(read.rows.size(), 1U);
+  const std::vector<GivenValue> values = changedValues(c, read.rows[0].values);
+  const RowEdit row{read.rows[0].place, values};
+  // Record N of side 1 for the number N.
+  auto recordNamed = [](const RowKeys& keys) -> const CharacterRecord* {
+    const std::optional<long long> number = wholeNumber(keys.number->text);
+    if ((keys.side != nullptr && keys.side->text != "1") || !number || *number < 1 || *number > 3)
+      return nullptr;
+    return &dataState.records[*number][1];
+  };
+  CharacterRecord looked{};
+  const RowLook look =
+      lookAtRow(row, recordNamed, c.guess != 0 ? &dataState.records[c.guess][1] : nullptr, looked);
+  const RowKeys keys = rowKeysOf(row);
+  EXPECT_EQ(look.keys.side, keys.side);
+  EXPECT_EQ(look.keys.number, keys.number);
+  EXPECT_EQ(look.keys.empty, keys.empty);
+  EXPECT_EQ(look.looked, c.looked);
+  if (!look.looked) return;
+  CharacterRecord quick{};
+  EXPECT_EQ(look.quick, quickEdit(*recordNamed(keys), row, quick));
+  if (look.quick) {
+    EXPECT_EQ(looked, quick);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LookAtRow,
+    testing::Values(
+        LookCase{"the row as read, its keys first", nullptr, false, {}, true},
+        LookCase{
+            "a value the quick look leaves to the editor", nullptr, false, {{"war", "x"}}, true},
+        LookCase{"the number given again after the fields, another record's",
+                 nullptr,
+                 false,
+                 {{"number", "2"}},
+                 false},
+        LookCase{"the number given again after a value left to the editor",
+                 nullptr,
+                 false,
+                 {{"war", "x"}, {"number", "2"}},
+                 false},
+        LookCase{"empty given again after the fields", nullptr, false, {{"empty", "true"}}, true},
+        LookCase{"a field's value before the number", nullptr, true, {}, false},
+        LookCase{"keys that name no record", "4", false, {}, false},
+        LookCase{
+            "a field's value before the number, the record guessed", nullptr, true, {}, true, 1},
+        LookCase{"a field's value before the number, another record guessed",
+                 nullptr,
+                 true,
+                 {},
+                 false,
+                 2},
+        LookCase{"a field's value before the number, the record guessed, another named after",
+                 nullptr,
+                 true,
+                 {{"number", "2"}},
+                 false,
+                 1},
+        LookCase{"a value left to the editor before the number, the record guessed",
+                 nullptr,
+                 true,
+                 {{"war", "x"}},
+                 true,
+                 1}));
