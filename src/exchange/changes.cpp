@@ -9,6 +9,7 @@
 
 #include "exchange/keys.h"
 #include "exchange/names.h"
+#include "exchange/small_numbers.h"
 #include "exchange/words.h"
 
 namespace {
@@ -17,33 +18,13 @@ constexpr char kArrow[] = " \xE2\x86\x92 ";  // " → "
 // More than an int's digits and sign.
 constexpr std::size_t kNumberRoom = 16;
 
-// The digits of 0 to 999, a count and three characters each: a change
-// line's numbers are mostly so small, and std::to_chars costs some tens of
-// instructions for each.
-struct SmallDigits {
-  std::uint8_t size;
-  std::array<char, 3> digits;
-};
-constexpr std::size_t kSmallNumbers = 1000;
-constexpr std::array<SmallDigits, kSmallNumbers> kSmallDigits = [] {
-  std::array<SmallDigits, kSmallNumbers> all{};
-  for (std::size_t value = 0; value < all.size(); ++value) {
-    SmallDigits& small = all[value];
-    small.size = value < 10 ? 1 : value < 100 ? 2 : 3;
-    std::size_t rest = value;
-    for (std::size_t at = small.size; at-- > 0; rest /= 10)
-      small.digits[at] = static_cast<char>('0' + rest % 10);
-  }
-  return all;
-}();
-
 // value's digits written at at, in room for kNumberRoom; the end.
 char* writeNumber(char* at, int value) {
   if (value < 0 || static_cast<std::size_t>(value) >= kSmallNumbers)
     return std::to_chars(at, at + kNumberRoom, value).ptr;
-  const SmallDigits& small = kSmallDigits[static_cast<std::size_t>(value)];
-  std::memcpy(at, small.digits.data(), small.digits.size());
-  return at + small.size;
+  const std::string_view digits = smallNumber(static_cast<std::size_t>(value));
+  std::memcpy(at, digits.data(), 3);
+  return at + digits.size();
 }
 
 void appendNumber(std::string& text, int value) {

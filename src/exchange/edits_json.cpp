@@ -31,6 +31,7 @@
 #include "exchange/keys.h"
 #include "exchange/names.h"
 #include "exchange/record_editor.h"
+#include "exchange/small_numbers.h"
 
 namespace {
 
@@ -62,29 +63,8 @@ JsonType typeOf(const KeyMeaning& meaning) {
   return field != nullptr && field->kind == FieldKind::Number ? JsonType::Integer : JsonType::Text;
 }
 
-constexpr std::size_t kSmallNumbers = 1000;
 // simdjson counts an object's members up to this, and past it tells no more.
 constexpr std::size_t kManyMembers = 0xFFFFFF;
-
-// The digits of the numbers below kSmallNumbers one after the other: most
-// numbers of a record are as small, and their texts are views into it.
-constexpr auto kSmallDigits = [] {
-  std::array<char, 10 + 90 * 2 + 900 * 3> digits{};
-  std::size_t at = 0;
-  for (std::size_t n = 0; n < kSmallNumbers; ++n) {
-    if (n >= 100) digits[at++] = static_cast<char>('0' + n / 100);
-    if (n >= 10) digits[at++] = static_cast<char>('0' + n / 10 % 10);
-    digits[at++] = static_cast<char>('0' + n % 10);
-  }
-  return digits;
-}();
-
-// The digits of a number below kSmallNumbers.
-std::string_view smallNumber(std::size_t n) {
-  if (n < 10) return {kSmallDigits.data() + n, 1};
-  if (n < 100) return {kSmallDigits.data() + 10 + (n - 10) * 2, 2};
-  return {kSmallDigits.data() + 190 + (n - 100) * 3, 3};
-}
 
 // What the reader asks of a value of simdjson's document, as it asks it of
 // the text reader's (json_form.h).

@@ -30,12 +30,7 @@ struct QuickSlot {
     FormationWords,  // must be the record's formations as the dump writes them
     Full,            // left to editRecord
   };
-  // How a number is read from the record: its byte or its two bytes as
-  // they lie, or through its field (the age, kept as its code).
-  enum class Read : std::uint8_t { Byte, Word, Field };
-
   Role role = Role::Full;
-  Read read = Read::Field;
   int slot = 0;
   std::size_t offset = 0;  // the slot's first byte in a CharacterRecord
   const RecordField* field = nullptr;
@@ -45,7 +40,6 @@ struct QuickSlot {
 namespace {
 
 using Role = QuickSlot::Role;
-using Read = QuickSlot::Read;
 
 // The fields that a row has written into edited so far, one bit each.
 using Written = std::uint64_t;
@@ -80,38 +74,6 @@ const std::uint8_t* bytesAt(const CharacterRecord& record, std::size_t offset) {
   return reinterpret_cast<const std::uint8_t*>(&record) + offset;
 }
 
-int readAs(Read read, const CharacterRecord& record, std::size_t offset) {
-  const std::uint8_t* const bytes = bytesAt(record, offset);
-  if (read == Read::Byte) return bytes[0];
-  std::uint16_t word = 0;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-// Two records of different bytes in every place, on which a read is tried.
-const std::array<CharacterRecord, 2>& probes() {
-  static const std::array<CharacterRecord, 2> both = [] {
-    std::array<CharacterRecord, 2> all{};
-    for (std::size_t one = 0; one < all.size(); ++one) {
-      auto* const bytes = reinterpret_cast<std::uint8_t*>(&all[one]);
-      for (std::size_t at = 0; at < sizeof(CharacterRecord); ++at)
-        bytes[at] = static_cast<std::uint8_t>(0x35 + one * 0x91 + at * 29);
-    }
-    return all;
-  }();
-  return both;
-}
-
-// The read of a number slot's bytes as they lie, where it gives what the
-// field gives for both probes; else through the field.
-Read readOf(const RecordField& field, int slot, std::size_t offset) {
-  if (field.size != 1 && field.size != 2) return Read::Field;
-  const Read read = field.size == 1 ? Read::Byte : Read::Word;
-  for (const CharacterRecord& probe : probes())
-    if (field.get(probe, slot) != readAs(read, probe, offset)) return Read::Field;
-  return read;
-}
-
 // The terms of a key's slots, at their numbers in all; field is none for
 // the row's keys.
 void assignSlots(std::vector<QuickSlot>& all, std::string_view key, int count, Role role,
@@ -120,10 +82,8 @@ void assignSlots(std::vector<QuickSlot>& all, std::string_view key, int count, R
   all.resize(std::max(all.size(), first + static_cast<std::size_t>(count)));
   for (int slot = 0; slot < count; ++slot) {
     QuickSlot& at = all[first + static_cast<std::size_t>(slot)];
-    at = {role, Read::Field, slot, 0, field, written};
-    if (field == nullptr) continue;
-    at.offset = field->offset + static_cast<std::size_t>(slot) * field->size;
-    if (field->kind == FieldKind::Number) at.read = readOf(*field, slot, at.offset);
+    at = {role, slot, 0, field, written};
+    if (field != nullptr) at.offset = field->offset + static_cast<std::size_t>(slot) * field->size;
   }
 }
 
@@ -218,8 +178,7 @@ std::span<const std::uint8_t> bytesOf(const QuickSlot& at, const CharacterRecord
 
 // A number slot's value in the record.
 int heldNumber(const QuickSlot& at, const CharacterRecord& record) {
-  return at.read == Read::Field ? at.field->get(record, at.slot)
-                                : readAs(at.read, record, at.offset);
+  return at.field->get(record, at.slot);
 }
 
 // Whether the value leaves the row to the quick look: it is the record's,
