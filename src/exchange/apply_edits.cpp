@@ -166,7 +166,7 @@ class Importer {
     } else {
       CharacterRecord quick;
       const RowLook look = lookAtRow(
-          row, [this](const RowKeys& named) { return recordNamed(named); }, guess_, quick);
+          row, [this](const RowKeys& named) { return recordNamed(named); }, quick);
       keys = look.keys;
       next.looked = look.looked;
       if (look.quick) next.quick = quick;
@@ -179,9 +179,6 @@ class Importer {
     } else if (!identify(row, keys, next)) {
       return;
     }
-    // The rows of a dump name the records in order.
-    guess_ = next.number + 1 < firstEmpty_[next.side] ? &originalRecord(next.side, next.number + 1)
-                                                      : nullptr;
     int& index = planOfRecord_[next.side][static_cast<std::size_t>(next.number)];
     if (index < 0) {
       index = static_cast<int>(plans_.size());
@@ -291,8 +288,7 @@ class Importer {
   struct {
     int side = 1;
     int number = 0;
-  } named_;                                 // by the last recordNamed that named a record
-  const CharacterRecord* guess_ = nullptr;  // the record after the last row's
+  } named_;  // by the last recordNamed that named a record
   std::vector<Plan> plans_;
   std::vector<int> planOfRecord_[3];  // by number, -1 for none
   int nextRow_ = 0;

@@ -269,7 +269,9 @@ RowLook lookAtRest(const RowEdit& row, std::size_t first, const RowKeys& keys,
   }
   // The keys of the values that the quick look did not come to.
   addRowKeys(look.keys, {at, end});
-  look.quick = taking;
+  // A key given again after the fields' values names another record.
+  look.looked = old != nullptr && look.keys.side == keys.side && look.keys.number == keys.number;
+  look.quick = look.looked && taking;
   return look;
 }
 

@@ -22,45 +22,34 @@
 bool quickEdit(const CharacterRecord& old, const RowEdit& row, CharacterRecord& edited);
 
 // What one walk over a row's values finds: the row's keys, as rowKeysOf
-// finds them, and on the way the quick look at the record that they name,
-// the common row's.
+// finds them, and on the way the quick look at the record that the keys
+// before the first value of a field name, the common row's.
 struct RowLook {
   RowKeys keys;
   bool looked = false;  // at the record that keys name: quickEdit would say the same
   bool quick = false;   // and the row taken, into edited, as by quickEdit
 };
 
-// The look from the value at first on, the keys before it given, at old
-// (none: the keys alone); looked is left to the caller.
+// The look from the value at first on, the keys before it given, at old:
+// the record in use that they name, or nullptr for none.
 RowLook lookAtRest(const RowEdit& row, std::size_t first, const RowKeys& keys,
                    const CharacterRecord* old, CharacterRecord& edited);
 
-// The walk, recordNamed(keys) giving the record in use that keys name, or
-// nullptr for keys that name none (a problem, a record past those in use).
-// The record looked at is the one that the keys before the row's first
-// field's value name, or where they do not name it (a JSON record's keys
-// come in the order of their bytes, its number after fields), the guess
-// (the record after the row before's, as in a dump; none: the keys alone),
-// which counts only when all the row's keys name it.
+// The walk, recordNamed(keys) giving the record in use that the row's keys
+// before its first field's value name, or nullptr for keys that name none
+// (a problem, a record past those in use). A row whose number comes after
+// a field's value (a JSON record's, whose keys come in the order of their
+// bytes) is only walked for its keys, and left to quickEdit.
 template <class RecordNamed>
-RowLook lookAtRow(const RowEdit& row, const RecordNamed& recordNamed, const CharacterRecord* guess,
-                  CharacterRecord& edited) {
+RowLook lookAtRow(const RowEdit& row, const RecordNamed& recordNamed, CharacterRecord& edited) {
   RowKeys keys;
   std::size_t first = 0;
   while (first < row.values.size() && noteRowKey(keys, row.values[first])) ++first;
   if (keys.number == nullptr) {
-    RowLook look = lookAtRest(row, first, keys, guess, edited);
-    look.looked =
-        guess != nullptr && look.keys.number != nullptr && recordNamed(look.keys) == guess;
-    look.quick = look.quick && look.looked;
-    return look;
+    addRowKeys(keys, row.values.subspan(first));
+    return {keys};
   }
-  const CharacterRecord* const old = recordNamed(keys);
-  RowLook look = lookAtRest(row, first, keys, old, edited);
-  // A key given again after the fields' values may name another record.
-  look.looked = old != nullptr && look.keys.side == keys.side && look.keys.number == keys.number;
-  look.quick = look.quick && look.looked;
-  return look;
+  return lookAtRest(row, first, keys, recordNamed(keys), edited);
 }
 
 // The quick look's terms for the key slot of that number (firstSlotNumber),

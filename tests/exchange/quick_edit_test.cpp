@@ -261,7 +261,6 @@ struct LookCase {
   bool warFirst;
   std::vector<std::pair<std::string_view, std::string_view>> added;
   bool looked;
-  int guess = 0;  // the record guessed; 0: none
 };
 
 void PrintTo(const LookCase& c, std::ostream* os) { *os << c.what; }
@@ -298,8 +297,7 @@ TEST_P(LookAtRow, FindsTheKeysAndLooksOnlyAtTheRecordTheyName) {
     return &dataState.records[*number][1];
   };
   CharacterRecord looked{};
-  const RowLook look =
-      lookAtRow(row, recordNamed, c.guess != 0 ? &dataState.records[c.guess][1] : nullptr, looked);
+  const RowLook look = lookAtRow(row, recordNamed, looked);
   const RowKeys keys = rowKeysOf(row);
   EXPECT_EQ(look.keys.side, keys.side);
   EXPECT_EQ(look.keys.number, keys.number);
@@ -331,24 +329,4 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         LookCase{"empty given again after the fields", nullptr, false, {{"empty", "true"}}, true},
         LookCase{"a field's value before the number", nullptr, true, {}, false},
-        LookCase{"keys that name no record", "4", false, {}, false},
-        LookCase{
-            "a field's value before the number, the record guessed", nullptr, true, {}, true, 1},
-        LookCase{"a field's value before the number, another record guessed",
-                 nullptr,
-                 true,
-                 {},
-                 false,
-                 2},
-        LookCase{"a field's value before the number, the record guessed, another named after",
-                 nullptr,
-                 true,
-                 {{"number", "2"}},
-                 false,
-                 1},
-        LookCase{"a value left to the editor before the number, the record guessed",
-                 nullptr,
-                 true,
-                 {{"war", "x"}},
-                 true,
-                 1}));
+        LookCase{"keys that name no record", "4", false, {}, false}));
