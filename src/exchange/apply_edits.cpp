@@ -74,33 +74,45 @@ class Importer {
 
   // The side, number and emptiness of a row, or false after a problem.
   bool identify(const RowEdit& row, const RowKeys& keys, Plan& plan) {
-    const std::size_t before = sink_.problems.size();
-    plan.side = 1;
-    if (const GivenValue* side = keys.side) {
-      const std::optional<long long> value = wholeNumber(side->text);
+    const bool placed = readPlace(row, keys, true, plan.side, plan.number);
+    return identifyEmpty(keys, plan) && placed;
+  }
+
+  // The side and number that keys name, each set only when it is one the
+  // tables hold; false for any other. With tell, each problem is told; the
+  // quick look only asks.
+  bool readPlace(const RowEdit& row, const RowKeys& keys, bool tell, int& side, int& number) {
+    bool placed = true;
+    const auto problem = [&](const GivenValue& value, const std::string& message) {
+      placed = false;
+      if (tell) sink_.problem(value, message);
+    };
+    side = 1;
+    if (const GivenValue* given = keys.side) {
+      const std::optional<long long> value = wholeNumber(given->text);
       if (!value)
-        sink_.problem(*side, quotedText(side->text) + " is not a whole number");
+        problem(*given, quotedText(given->text) + " is not a whole number");
       else if (*value != 1 && *value != 2)
-        sink_.problem(*side, std::string(side->text) + " is out of range (1 to 2)");
+        problem(*given, std::string(given->text) + " is out of range (1 to 2)");
       else if (*value == 2 && !dataState.hasSecondFile)
-        sink_.problem(*side, "side 2 is not loaded: no second file was named");
+        problem(*given, "side 2 is not loaded: no second file was named");
       else
-        plan.side = static_cast<int>(*value);
+        side = static_cast<int>(*value);
     }
-    const GivenValue* number = keys.number;
-    if (number == nullptr) {
-      sink_.problem(std::string(row.place) + ": no record " + std::string(kNumberKey));
-    } else {
-      const std::optional<long long> value = wholeNumber(number->text);
-      if (!value)
-        sink_.problem(*number, quotedText(number->text) + " is not a whole number");
-      else if (*value < 1 || *value > dataState.recordCount)
-        sink_.problem(*number, std::string(number->text) + " is out of range (1 to " +
-                                   std::to_string(dataState.recordCount) + ")");
-      else
-        plan.number = static_cast<int>(*value);
+    const GivenValue* given = keys.number;
+    if (given == nullptr) {
+      if (tell) sink_.problem(std::string(row.place) + ": no record " + std::string(kNumberKey));
+      return false;
     }
-    return identifyEmpty(keys, plan) && sink_.problems.size() == before;
+    const std::optional<long long> value = wholeNumber(given->text);
+    if (!value)
+      problem(*given, quotedText(given->text) + " is not a whole number");
+    else if (*value < 1 || *value > dataState.recordCount)
+      problem(*given, std::string(given->text) + " is out of range (1 to " +
+                          std::to_string(dataState.recordCount) + ")");
+    else
+      number = static_cast<int>(*value);
+    return placed;
   }
 
   // The row's emptiness alone, or false after a problem.
@@ -141,20 +153,14 @@ class Importer {
     return editRecord(old, given(plan), sink_, false);
   }
 
-  // The record in use as loaded that keys name, as identify reads them
-  // without a problem, its side and number kept in named_; nullptr for any
-  // other.
-  const CharacterRecord* recordNamed(const RowKeys& keys) {
+  // The record in use as loaded that the row's keys name, its side and
+  // number kept in named_; nullptr for any other.
+  const CharacterRecord* recordNamed(const RowEdit& row, const RowKeys& keys) {
     int side = 1;
-    if (keys.side != nullptr) {
-      const std::optional<long long> value = wholeNumber(keys.side->text);
-      if (!value || !(*value == 1 || (*value == 2 && dataState.hasSecondFile))) return nullptr;
-      side = static_cast<int>(*value);
-    }
-    const std::optional<long long> number = wholeNumber(keys.number->text);
-    if (!number || *number < 1 || *number >= firstEmpty_[side]) return nullptr;
-    named_ = {side, static_cast<int>(*number)};
-    return &originalRecord(side, named_.number);
+    int number = 0;
+    if (!readPlace(row, keys, false, side, number) || number >= firstEmpty_[side]) return nullptr;
+    named_ = {side, number};
+    return &originalRecord(side, number);
   }
 
   void plan(const RowEdit& row, bool fromSet) {
@@ -166,7 +172,7 @@ class Importer {
     } else {
       CharacterRecord quick;
       const RowLook look = lookAtRow(
-          row, [this](const RowKeys& named) { return recordNamed(named); }, quick);
+          row, [this, &row](const RowKeys& named) { return recordNamed(row, named); }, quick);
       keys = look.keys;
       next.looked = look.looked;
       if (look.quick) next.quick = quick;
