@@ -122,7 +122,7 @@ void JsonFormText::skipAnySpace() {
   }
   if (here() != '{') return Next::OutOfForm;
   tape_.clear();
-  if (!scanHeld<JsonType::Object, true>()) return Next::OutOfForm;
+  if (!scanRecord()) return Next::OutOfForm;
   if (passNextLine()) return Next::Record;
   skipAfterValue();
   if (here() == ',') {
@@ -137,57 +137,120 @@ void JsonFormText::skipAnySpace() {
   return Next::Record;
 }
 
-// At an opening brace or bracket: an object's members, an array's items.
-// A record's values may be arrays and objects, whose own are scalars.
-template <JsonType kType, bool kRecord>
+// At a record's opening brace. Records give the same keys in the same
+// order, laid out alike: where the bytes from the end of a value (or the
+// brace) to the next value are those a record before had at the same
+// place, they are passed at once, and hold the same key.
+bool JsonFormText::scanRecord() {
+  tape_.push_back({at_, 0, JsonType::Object});
+  ++at_;
+  std::uint32_t count = 0;
+  for (;; ++count) {
+    const char* const from = at_;
+    if (isAtLead(count)) {
+      const Lead& lead = leads_[count];
+      tape_.push_back({from + lead.keyOffset, lead.keySize, JsonType::Text});
+      at_ = from + lead.size;
+      skipSpace();
+    } else {
+      if (!(count == 0 ? passFirstLineBreak('}') : passComma())) break;
+      const std::size_t key = tape_.size();
+      if (!scanKey()) return false;
+      keepLead(count, from, tape_[key]);
+    }
+    if (!scanValue()) return false;
+  }
+  if (here() != '}') return false;
+  ++at_;
+  tape_.front().size = count;
+  return true;
+}
+
+// Whether the bytes from here on are those of the lead of the record's
+// member count, eight at a time: a lead is a line's indent and key.
+bool JsonFormText::isAtLead(std::uint32_t count) const {
+  if (count >= leads_.size()) return false;
+  const Lead& lead = leads_[count];
+  const std::size_t size = lead.size;
+  if (size == 0 || static_cast<std::size_t>(end_ - at_) < size) return false;
+  if (size < 8) return std::memcmp(at_, lead.at, size) == 0;
+  for (std::size_t k = 0; k + 8 < size; k += 8)
+    if (eightBytes(at_ + k) != eightBytes(lead.at + k)) return false;
+  return eightBytes(at_ + size - 8) == eightBytes(lead.at + size - 8);
+}
+
+// The lead of the record's member count, from on.
+void JsonFormText::keepLead(std::uint32_t count, const char* from, const FormToken& key) {
+  if (leads_.size() <= count) leads_.resize(count + 1);
+  Lead& lead = leads_[count];
+  const bool inText = key.at > from && key.at < at_;  // not a key with escapes, unescaped
+  lead = inText ? Lead{from, static_cast<std::uint32_t>(at_ - from),
+                       static_cast<std::uint32_t>(key.at - from), key.size}
+                : Lead{};
+}
+
+// After an opening brace or bracket: true unless the next byte closes it.
+bool JsonFormText::passFirstLineBreak(char close) {
+  skipLineBreak();
+  return here() != close;
+}
+
+// After a value: true when a comma and the space after it are passed; false
+// at anything else, which should close the object or array.
+bool JsonFormText::passComma() {
+  if (passNextLine()) return true;
+  skipAfterValue();
+  if (here() != ',') return false;
+  ++at_;
+  skipLineBreak();
+  return true;
+}
+
+// At an opening brace or bracket in a record: an object's members, an
+// array's items, scalars all.
+template <JsonType kType>
 bool JsonFormText::scanHeld() {
   constexpr bool kObject = kType == JsonType::Object;
   constexpr char kClose = kObject ? '}' : ']';
   const std::size_t opened = tape_.size();
   tape_.push_back({at_, 0, kType});
   ++at_;
-  skipLineBreak();
   std::uint32_t count = 0;
-  if (here() != kClose) {
-    for (;;) {
-      if (!(kObject ? scanMember<kRecord>() : scanScalar())) return false;
+  if (passFirstLineBreak(kClose)) {
+    do {
+      if (!((!kObject || scanKey()) && scanScalar())) return false;
       ++count;
-      if (passNextLine()) continue;
-      skipAfterValue();
-      if (here() != ',') break;
-      ++at_;
-      skipLineBreak();
-    }
-    if (here() != kClose) return false;
+    } while (passComma());
   }
+  if (here() != kClose) return false;
   ++at_;
   tape_[opened].size = count;
   return true;
 }
 
-template <bool kRecord>
-bool JsonFormText::scanMember() {
+// A key and the colon after it, up to its value.
+bool JsonFormText::scanKey() {
   if (here() != '"' || !scanString()) return false;
   // The dump's colon and space, at once.
   if (end_ - at_ >= 3 && at_[0] == ':' && at_[1] == ' ' &&
       static_cast<unsigned char>(at_[2]) > ' ') {
     at_ += 2;
-  } else {
-    skipSpace();
-    if (here() != ':') return false;
-    ++at_;
-    skipSpace();
+    return true;
   }
-  return kRecord ? scanValue() : scanScalar();
+  skipSpace();
+  if (here() != ':') return false;
+  ++at_;
+  skipSpace();
+  return true;
 }
 
 // A value of a record.
 bool JsonFormText::scanValue() {
   switch (here()) {
     case '[':
-      return scanHeld<JsonType::Array, false>();
+      return scanHeld<JsonType::Array>();
     case '{':
-      return scanHeld<JsonType::Object, false>();
+      return scanHeld<JsonType::Object>();
     default:
       return scanScalar();
   }

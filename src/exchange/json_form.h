@@ -116,10 +116,14 @@ class JsonFormText {
   void skipLineBreak();
   void skipAfterValue();
   void skipAnySpace();
-  template <JsonType kType, bool kRecord>
+  bool scanRecord();
+  bool isAtLead(std::uint32_t count) const;
+  void keepLead(std::uint32_t count, const char* from, const FormToken& key);
+  bool passFirstLineBreak(char close);
+  bool passComma();
+  template <JsonType kType>
   bool scanHeld();
-  template <bool kRecord>
-  bool scanMember();
+  bool scanKey();
   bool scanValue();
   bool scanScalar();
   bool scanString();
@@ -134,6 +138,15 @@ class JsonFormText {
   const char* end_;
   TextStore& texts_;
   State state_ = State::Before;
+  // The bytes of a record from the end of a value (or its brace) up to the
+  // next member's value, and its key's place among them.
+  struct Lead {
+    const char* at = nullptr;
+    std::uint32_t size = 0;  // none: no record's bytes are taken as it
+    std::uint32_t keyOffset = 0;
+    std::uint32_t keySize = 0;
+  };
+  std::vector<Lead> leads_;      // of the records before, at each member's place
   std::vector<FormToken> tape_;  // the record's
   std::string unescaped_;        // a string with escapes, as it is made
 };

@@ -86,6 +86,11 @@ const std::string kRecord = R"({
 
 std::string records(const std::string& inside) { return "[\n  " + inside + "\n]\n"; }
 
+// Two records in the dump's layout, from their lines between the braces.
+std::string twoRecords(const std::string& first, const std::string& second) {
+  return records("{\n    " + first + "\n  },\n  {\n    " + second + "\n  }");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Inputs, JsonFormReading,
     testing::Values(
@@ -106,6 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
                  R"([{"num\u0062er": 1, "nameKana": "a\"b\\c\/\b\f\n\r\t\u001f\u00e9\u6b66",
                       "opaque": {"A\u0030": "0A"}}])",
                  true},
+        FormCase{"a key line as the record before had it, with more space before the value",
+                 twoRecords("\"number\": 1,\n    \"war\": 2", "\"number\": 3,\n    \"war\":  \n 4"),
+                 true},
+        FormCase{"a record of fewer keys between two of more",
+                 records(kRecord + ",\n  {\n    \"number\": 9\n  },\n  " + kRecord), true},
+        FormCase{"the same key with an escape in two records",
+                 twoRecords(R"("num\u0062er": 1)", R"("num\u0062er": 2)"), true},
         FormCase{"no records", " [ ] \n", true},
         FormCase{"empty records, lists and opaque objects",
                  R"([{}, {"number": 1, "parents": [], "formations": [], "opaque": {}}])", true},
@@ -129,6 +141,13 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"an object in a list", R"([{"number": 1, "parents": [{}]}])", false},
         FormCase{"an object in the opaque object", R"([{"opaque": {"A0": {}}}])", false},
         FormCase{"a key given twice", R"([{"number": 1, "war": 4, "war": 5}])", false},
+        FormCase{"a key given twice in a record laid out as the one before",
+                 twoRecords("\"number\": 1,\n    \"war\": 2",
+                            "\"number\": 3,\n    \"war\": 4,\n    \"war\": 5"),
+                 false},
+        FormCase{"a value missing after a key line as the record before had it",
+                 twoRecords("\"number\": 1,\n    \"war\": 2", "\"number\": 3,\n    \"war\": }"),
+                 false},
         FormCase{"an opaque member given twice", R"([{"opaque": {"A6": "12", "A6": "ab"}}])",
                  false},
         FormCase{"an unknown key", R"([{"number": 1, "skill3": "x"}])", false},
@@ -150,6 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"cut short in a string", "[{\"number\": 1, \"nameKanji\": \"武", false},
         FormCase{"cut short in an escape", "[{\"number\": 1, \"nameKanji\": \"a\\", false},
         FormCase{"cut short after a value", "[{\"number\": 1", false},
+        FormCase{"cut short in a key line as the record before had it",
+                 twoRecords("\"number\": 1,\n    \"war\": 2", "\"number\": 3,\n    \"war\": 4")
+                     .substr(0, 69),
+                 false},
         FormCase{"cut short in a word", "[{\"empty\": tru", false},
         FormCase{"cut short after the last record", "[{\"number\": 1}", false},
         FormCase{"no text", "", false}));
