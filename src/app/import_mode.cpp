@@ -17,6 +17,7 @@
 
 #include "app/options.h"
 #include "app/startup.h"
+#include "console/os/memory.h"
 #include "console/utf8.h"
 #include "data/data_state.h"
 #include "data/file_state.h"
@@ -73,6 +74,7 @@ class ImportText {
     const std::uintmax_t size = std::filesystem::file_size(file, unknown);
     if (unknown) return readAll(stream, grown_);
     bytes_ = std::make_unique_for_overwrite<char[]>(size + kJsonTextRoom);
+    prepareToFill(bytes_.get(), size + kJsonTextRoom);
     stream.read(bytes_.get(), static_cast<std::streamsize>(size));
     if (stream.bad()) return false;
     size_ = static_cast<std::size_t>(stream.gcount());

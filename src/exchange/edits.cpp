@@ -2,7 +2,11 @@
 #include "exchange/edits.h"
 
 #include <algorithm>
+#include <memory>
+#include <type_traits>
+#include <utility>
 
+#include "console/os/memory.h"
 #include "data/record.h"
 #include "exchange/edit_keys.h"
 #include "exchange/keys.h"
@@ -79,16 +83,26 @@ const ValueName* EditsRead::keepName(const ValueName& name) {
   return &kept;
 }
 
+void EditsRead::FreeValueBlock::operator()(GivenValue* block) const { ::operator delete(block); }
+
 std::span<const GivenValue> EditsRead::keepValues(std::span<const GivenValue> values) {
   // 64 KB: the import of a slot's rows takes some nine, each from the heap.
+  // A block's values are copied in, never made first: its pages are then
+  // first written by the copies, after they have been asked for at once.
+  static_assert(std::is_trivially_copyable_v<GivenValue> &&
+                std::is_trivially_destructible_v<GivenValue>);
   constexpr std::size_t kBlockValues = 2048;
   if (valueBlocks_.empty() || blockSize_ - blockUsed_ < values.size()) {
     blockSize_ = std::max(kBlockValues, values.size());
-    valueBlocks_.push_back(std::make_unique_for_overwrite<GivenValue[]>(blockSize_));
+    const std::size_t bytes = blockSize_ * sizeof(GivenValue);
+    std::unique_ptr<GivenValue, FreeValueBlock> block(
+        static_cast<GivenValue*>(::operator new(bytes)));
+    prepareToFill(block.get(), bytes);
+    valueBlocks_.push_back(std::move(block));
     blockUsed_ = 0;
   }
   GivenValue* const kept = valueBlocks_.back().get() + blockUsed_;
-  std::copy(values.begin(), values.end(), kept);
+  std::uninitialized_copy(values.begin(), values.end(), kept);
   blockUsed_ += values.size();
   return {kept, values.size()};
 }

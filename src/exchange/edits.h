@@ -85,7 +85,10 @@ struct EditsRead {
   std::span<const GivenValue> keepValues(std::span<const GivenValue> values);
 
  private:
-  std::vector<std::unique_ptr<GivenValue[]>> valueBlocks_;
+  struct FreeValueBlock {
+    void operator()(GivenValue* block) const;
+  };
+  std::vector<std::unique_ptr<GivenValue, FreeValueBlock>> valueBlocks_;
   std::size_t blockUsed_ = 0;
   std::size_t blockSize_ = 0;
 };

@@ -1,0 +1,10 @@
+// Memory about to be written whole, such as a buffer a file is read into.
+#pragma once
+
+#include <cstddef>
+
+// Asks the kernel at once for the pages that lie whole inside
+// [data, data + size): one call for all of them costs about a third of
+// taking them one page fault at a time as they are first written. A
+// kernel without the call (before Linux 5.14) hands them out as before.
+void prepareToFill(void* data, std::size_t size);
