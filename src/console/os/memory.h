@@ -7,4 +7,5 @@
 // [data, data + size): one call for all of them costs about a third of
 // taking them one page fault at a time as they are first written. A
 // kernel without the call (before Linux 5.14) hands them out as before.
-void prepareToFill(void* data, std::size_t size);
+// True when the kernel gave them.
+bool prepareToFill(void* data, std::size_t size);
