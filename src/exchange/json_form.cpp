@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include "console/utf8.h"
@@ -183,7 +184,9 @@ bool JsonFormText::isAtLead(std::uint32_t count) const {
 void JsonFormText::keepLead(std::uint32_t count, const char* from, const FormToken& key) {
   if (leads_.size() <= count) leads_.resize(count + 1);
   Lead& lead = leads_[count];
-  const bool inText = key.at > from && key.at < at_;  // not a key with escapes, unescaped
+  // Not a key with escapes, whose unescaped bytes lie elsewhere.
+  const std::less<const char*> before;
+  const bool inText = before(from, key.at) && before(key.at, at_);
   lead = inText ? Lead{from, static_cast<std::uint32_t>(at_ - from),
                        static_cast<std::uint32_t>(key.at - from), key.size}
                 : Lead{};
