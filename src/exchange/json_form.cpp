@@ -124,17 +124,10 @@ void JsonFormText::skipAnySpace() {
   if (here() != '{') return Next::OutOfForm;
   tape_.clear();
   if (!scanRecord()) return Next::OutOfForm;
-  if (passNextLine()) return Next::Record;
-  skipAfterValue();
-  if (here() == ',') {
-    ++at_;
-    skipLineBreak();
-  } else if (here() == ']') {
-    ++at_;
-    state_ = State::After;
-  } else {
-    return Next::OutOfForm;
-  }
+  if (passComma()) return Next::Record;
+  if (here() != ']') return Next::OutOfForm;
+  ++at_;
+  state_ = State::After;
   return Next::Record;
 }
 
