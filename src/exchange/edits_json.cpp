@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
@@ -184,6 +185,36 @@ struct MemberInfo {
   std::size_t triedIn = 0;
 };
 
+// The bytes of a word at at, which need not be aligned.
+template <class Word>
+Word wordAt(const char* at) {
+  Word word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// Whether the bytes of two texts of size bytes are the same, by two words
+// that may overlap, each as wide as size allows.
+template <class Word>
+bool sameEnds(const char* a, const char* b, std::size_t size) {
+  return wordAt<Word>(a) == wordAt<Word>(b) &&
+         wordAt<Word>(a + size - sizeof(Word)) == wordAt<Word>(b + size - sizeof(Word));
+}
+
+// Whether a key is the one met before, compared inline: keys are short,
+// and a call of memcmp for each key of each record costs more than the
+// compare itself.
+bool isSameKey(std::string_view key, std::string_view met) {
+  const std::size_t size = key.size();
+  if (size != met.size()) return false;
+  const char* const a = key.data();
+  const char* const b = met.data();
+  if (size >= 8) return size <= 16 ? sameEnds<std::uint64_t>(a, b, size) : key == met;
+  if (size >= 4) return sameEnds<std::uint32_t>(a, b, size);
+  if (size >= 2) return sameEnds<std::uint16_t>(a, b, size);
+  return size == 0 || *a == *b;
+}
+
 // What each key of an object means, worked out when it is first met.
 // Records give their keys in the same order: the key that came after the
 // one before, when last met, is tried first, so that a key that one record
@@ -196,7 +227,7 @@ class KeyTable {
   template <class Make>
   Info& at(std::string_view key, std::size_t place, Make make) {
     Entry*& expected = place == 0 ? first_ : before_->after;
-    if (expected == nullptr || expected->info.kept != key) expected = &lookUp(key, make);
+    if (expected == nullptr || !isSameKey(key, expected->info.kept)) expected = &lookUp(key, make);
     before_ = expected;
     return expected->info;
   }
